@@ -1,0 +1,21 @@
+#pragma once
+
+#include "glyphs/glyph_set.h"
+#include "raster/mono_image.h"
+#include "scheme/picture_model.h"
+
+namespace kanvik {
+
+/// Pixels between neighbouring cells of the scheme.
+constexpr int kCellPitch = 11;
+
+/// A white 1-bit image of 11 pixels per cell in each direction (no pixels for an empty model).
+MonoImage MakeSchemeImage(const PictureModel& model);
+
+/// Paints every cell onto the scheme: the dotted square copied at (11x, 11y), then the cell's
+/// symbol ANDed at (11x + 1, 11y + 1), row by row, each cell after its left neighbour, clipped
+/// to the image. The result is that of the per-cell blits, built a whole pixel row at a time.
+/// Every cell byte must be a bare colour index (no outline flags).
+void DrawScheme(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme);
+
+}  // namespace kanvik
