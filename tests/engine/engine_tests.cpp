@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "scheme/engine.h"
+#include "scheme/scheme_image.h"
+#include "test_pictures.h"
+
+namespace kanvik {
+namespace {
+
+constexpr Colour kRed = MakeColour(200, 10, 20);
+constexpr Colour kGreen = MakeColour(10, 200, 20);
+
+Picture Stripes(int width, int height) {
+  return test::MakePicture(width, height, [](int x, int) { return x < 3 ? kRed : kGreen; });
+}
+
+TEST(Engine, StartsWithNothingDrawn) {
+  const Engine engine;
+  EXPECT_FALSE(engine.PictureOpened());
+  EXPECT_FALSE(engine.HasScheme());
+  EXPECT_FALSE(engine.HasTable());
+  EXPECT_EQ(engine.DragSource(), -1);
+}
+
+TEST(Engine, OpenBuildsModelSchemeAndTable) {
+  Engine engine;
+  std::vector<Cursor> cursors;
+  engine.SetCursorHandler([&](Cursor c) { cursors.push_back(c); });
+  const OpenSummary summary = engine.Open(Stripes(6, 4));
+  EXPECT_EQ(summary.width, 6);
+  EXPECT_EQ(summary.height, 4);
+  EXPECT_EQ(summary.colours, 2);
+  EXPECT_TRUE(engine.PictureOpened());
+  EXPECT_EQ(engine.SchemeImage().Width(), 66);
+  EXPECT_EQ(engine.SchemeImage().Height(), 44);
+  EXPECT_EQ(engine.TableImage().Pixel(40, 10), kGreen);
+  EXPECT_EQ(cursors, (std::vector<Cursor>{Cursor::Hourglass, Cursor::Default}));
+}
+
+TEST(Engine, RefusedPicturesChangeNothing) {
+  Engine engine;
+  engine.Open(Stripes(6, 4));
+  engine.SwapSymbols(1, 9);
+  const MonoImage scheme = engine.SchemeImage();
+  const ColourImage table = engine.TableImage();
+  const Picture tooMany = test::MakePicture(33, 1, [](int x, int) { return static_cast<Colour>(x); });
+  const Picture tooWide = test::MakePicture(501, 1, [](int, int) { return kRed; });
+  EXPECT_THROW(engine.Open(tooMany), TooManyColoursError);
+  EXPECT_THROW(engine.Open(tooWide), OverLimitError);
+  EXPECT_EQ(engine.SchemeImage(), scheme);
+  EXPECT_EQ(engine.TableImage(), table);
+  EXPECT_EQ(engine.SourcePicture().width, 6);
+  EXPECT_EQ(engine.Model().lastColumn, 5);
+}
+
+TEST(Engine, EmptyPictureGivesNoSchemePixelsAndThirtyTwoBlackEntries) {
+  Engine engine;
+  engine.Open(Stripes(6, 4));
+  engine.Open(Picture{});
+  EXPECT_TRUE(engine.PictureOpened());
+  EXPECT_EQ(engine.Model().lastColumn, -1);
+  EXPECT_EQ(engine.Model().lastRow, -1);
+  EXPECT_TRUE(engine.SchemeImage().Empty());
+  for (int i = 0; i < kPaletteSize; ++i) {
+    const StoredRect& cell = engine.Cells()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(engine.TableImage().Pixel(cell.left, cell.bottom + 1 < 0 ? 0 : cell.bottom + 1), kBlack) << i;
+  }
+  EXPECT_EQ(engine.OutlinePass(0), 0);
+}
+
+TEST(Engine, AssignmentSurvivesANewPictureAndASwapErasesOutlines) {
+  Engine engine;
+  engine.Open(Stripes(6, 4));
+  const MonoImage plain = engine.SchemeImage();
+  EXPECT_EQ(engine.OutlinePass(5), 2);
+  const MonoImage outlined = engine.SchemeImage();
+  EXPECT_NE(outlined, plain);
+  EXPECT_EQ(engine.OutlinePass(5), 2);
+  EXPECT_EQ(engine.SchemeImage(), outlined) << "the same pass twice gives the same image";
+
+  engine.SwapSymbols(0, 3);
+  engine.SwapSymbols(0, 3);
+  EXPECT_EQ(engine.SchemeImage(), plain) << "a swap redraws the scheme without outlines";
+
+  engine.SwapSymbols(0, 7);
+  engine.Open(Stripes(6, 4));
+  EXPECT_EQ(engine.Glyphs().SymbolNumber(0), 7);
+}
+
+TEST(Engine, OutlinePassReportsEachFramedAreaWithTheHourglassAroundIt) {
+  Engine engine;
+  engine.Open(Stripes(6, 4));
+  std::vector<std::string> events;
+  engine.SetCursorHandler([&](Cursor c) { events.push_back(c == Cursor::Hourglass ? "wait" : "default"); });
+  const int framed = engine.OutlinePass(5, [&](const PixelRect& rect) {
+    events.push_back("framed " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
+                     std::to_string(rect.width) + "x" + std::to_string(rect.height));
+  });
+  EXPECT_EQ(framed, 2);
+  // The redraw, then each area framed: both areas change only the line between them.
+  EXPECT_EQ(events, (std::vector<std::string>{"wait", "default", "wait", "default", "framed 22,0 12x44", "wait",
+                                              "default", "framed 33,0 12x44"}));
+}
+
+}  // namespace
+}  // namespace kanvik

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "scheme/engine.h"
+#include "scheme/scheme_image.h"
+#include "support/ascii_image.h"
+#include "support/reference_scheme.h"
+#include "test_pictures.h"
+
+namespace kanvik {
+namespace {
+
+PictureModel ModelOf(const Picture& picture) {
+  PictureModel model;
+  BuildPaletteAndGrid(picture, model);
+  return model;
+}
+
+MonoImage DrawnScheme(const PictureModel& model, const GlyphSet& glyphs) {
+  MonoImage scheme = MakeSchemeImage(model);
+  DrawScheme(model, glyphs, scheme);
+  return scheme;
+}
+
+// The leftmost 11 columns of a cell: its square's dotted left line and top line.
+const std::vector<std::string> kEmptyCell = {
+    "#.#.#.#.#.#", "...........", "#..........", "...........", "#..........", "...........",
+    "#..........", "...........", "#..........", "#..........", "...........",
+};
+
+TEST(SchemeImage, OnePixelGivesOneElevenPixelCellWithoutRightOrBottomLine) {
+  const GlyphSet glyphs;
+  const MonoImage scheme = DrawnScheme(ModelOf(test::MakePicture(1, 1, [](int, int) { return kWhite; })), glyphs);
+  ASSERT_EQ(scheme.Width(), 11);
+  ASSERT_EQ(scheme.Height(), 11);
+  EXPECT_TRUE(test::MatchesArt(scheme, 0, 0, kEmptyCell));
+}
+
+TEST(SchemeImage, CellsShowTheirSymbolsAndShareFrameLines) {
+  GlyphSet glyphs;
+  glyphs.Exchange(0, 3);  // entry 0 shows the vertical bar of K3, entry 3 shows nothing
+  const Colour red = MakeColour(255, 0, 0);
+  const PictureModel model = ModelOf(test::PictureFromArt({"ab", "aa"}, {red, kBlack}));
+  const MonoImage scheme = DrawnScheme(model, glyphs);
+  ASSERT_EQ(scheme.Width(), 22);
+  ASSERT_EQ(scheme.Height(), 22);
+  EXPECT_TRUE(test::MatchesArt(scheme, 0, 0,
+                               {
+                                   "#.#.#.#.#.##.#.#.#.#.#",
+                                   "......................",
+                                   "#..........#..........",
+                                   ".....#................",
+                                   "#....#.....#..........",
+                                   ".....#..........##....",
+                                   "#....#.....#....##....",
+                                   ".....#................",
+                                   "#....#.....#..........",
+                                   "#..........#..........",
+                                   "......................",
+                                   "#.#.#.#.#.##.#.#.#.#.#",
+                                   "......................",
+                                   "#..........#..........",
+                                   ".....#..........#.....",
+                                   "#....#.....#....#.....",
+                                   ".....#..........#.....",
+                                   "#....#.....#....#.....",
+                                   ".....#..........#.....",
+                                   "#....#.....#....#.....",
+                                   "#..........#..........",
+                                   "......................",
+                               }));
+}
+
+TEST(SchemeImage, SizeIsElevenPixelsPerCell) {
+  const GlyphSet glyphs;
+  const MonoImage scheme = DrawnScheme(ModelOf(test::MakePicture(3, 2, [](int, int) { return kWhite; })), glyphs);
+  EXPECT_EQ(scheme.Width(), 33);
+  EXPECT_EQ(scheme.Height(), 22);
+  EXPECT_TRUE(DrawnScheme(ModelOf(Picture{}), glyphs).Empty());
+}
+
+// The fast drawing must give exactly the image of the per-cell blits, padding bits included.
+TEST(SchemeImage, MatchesThePerCellBlitsOnRandomGrids) {
+  std::mt19937 random(20261222);
+  const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 1}, {1, 7}, {3, 2}, {5, 5},  {29, 3},
+                                                  {31, 4}, {32, 2}, {64, 3}, {97, 13}, {500, 2}, {3, 500}};
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const int colours = 1 + static_cast<int>(random() % 32);
+    const PictureModel model = ModelOf(test::MakePicture(width, height, [&](int, int) {
+      return static_cast<Colour>(random() % static_cast<unsigned>(colours));
+    }));
+    GlyphSet glyphs;
+    for (int i = 0; i < 10; ++i) glyphs.Exchange(static_cast<int>(random() % 32), static_cast<int>(random() % 32));
+
+    MonoImage fast = MakeSchemeImage(model);
+    MonoImage reference = fast;
+    DrawScheme(model, glyphs, fast);
+    test::DrawSchemeByBlits(model, glyphs, reference);
+    EXPECT_EQ(fast, reference);
+  }
+}
+
+TEST(SchemeImage, RedrawReplacesEverythingUnderTheCells) {
+  const GlyphSet glyphs;
+  const PictureModel model = ModelOf(test::MakePicture(9, 4, [](int x, int y) { return static_cast<Colour>((x + y) % 5); }));
+  MonoImage scheme = MakeSchemeImage(model);
+  for (int y = 0; y < scheme.Height(); ++y)
+    for (int x = 0; x < scheme.Width(); ++x) scheme.SetPixel(x, y, (x * 31 + y * 17) % 3 == 0);
+  DrawScheme(model, glyphs, scheme);
+  EXPECT_EQ(scheme, DrawnScheme(model, glyphs));
+}
+
+// A swap before any picture draws the one-cell start model on a blank 601 x 257 image, where
+// the square's right and bottom lines stay visible.
+TEST(SchemeImage, SwapBeforeAnyPictureDrawsTheStartCellOnTheBlankControl) {
+  Engine engine;
+  EXPECT_FALSE(engine.HasScheme());
+  engine.SwapSymbols(0, 5);
+  ASSERT_TRUE(engine.HasScheme());
+  const MonoImage& scheme = engine.SchemeImage();
+  ASSERT_EQ(scheme.Width(), 601);
+  ASSERT_EQ(scheme.Height(), 257);
+
+  MonoImage reference(601, 257);
+  test::DrawSchemeByBlits(engine.Model(), engine.Glyphs(), reference);
+  EXPECT_EQ(scheme, reference);
+  EXPECT_TRUE(test::MatchesArt(scheme, 0, 0,
+                               {
+                                   "#.#.#.#.#.##.",
+                                   ".............",
+                                   "#..........#.",
+                                   "...######....",
+                                   "#..#....#..#.",
+                                   "...#....#....",
+                                   "#..#....#..#.",
+                                   "...#....#....",
+                                   "#..######..#.",
+                                   "#..........#.",
+                                   ".............",
+                                   "#.#.#.#.#.##.",
+                                   ".............",
+                               }));
+}
+
+}  // namespace
+}  // namespace kanvik

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "raster/bmp_writer.h"
+#include "raster/error.h"
+#include "raster/file_save.h"
+#include "scheme/engine.h"
+#include "support/bmp_builder.h"
+#include "test_pictures.h"
+
+namespace kanvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+std::uint16_t U16At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+struct HeaderCase {
+  const char* name;
+  std::vector<std::uint8_t> file;
+  std::uint32_t size, offBits, width, height, bitCount, imageSize, coloursUsed;
+};
+
+void ExpectHeader(const HeaderCase& c) {
+  SCOPED_TRACE(c.name);
+  const std::vector<std::uint8_t>& f = c.file;
+  ASSERT_EQ(f.size(), c.size);
+  EXPECT_EQ(f[0], 'B');
+  EXPECT_EQ(f[1], 'M');
+  EXPECT_EQ(U32At(f, 2), c.size);
+  EXPECT_EQ(U32At(f, 6), 0U);
+  EXPECT_EQ(U32At(f, 10), c.offBits);
+  EXPECT_EQ(U32At(f, 14), 40U);
+  EXPECT_EQ(U32At(f, 18), c.width);
+  EXPECT_EQ(U32At(f, 22), c.height);
+  EXPECT_EQ(U16At(f, 26), 1);
+  EXPECT_EQ(U16At(f, 28), c.bitCount);
+  EXPECT_EQ(U32At(f, 30), 0U);
+  EXPECT_EQ(U32At(f, 34), c.imageSize);
+  EXPECT_EQ(U32At(f, 38), 0U);
+  EXPECT_EQ(U32At(f, 42), 0U);
+  EXPECT_EQ(U32At(f, 46), c.coloursUsed);
+  EXPECT_EQ(U32At(f, 50), 0U);
+}
+
+std::vector<std::uint8_t> SchemeFileOf(int width, int height) {
+  Engine engine;
+  engine.Open(test::MakePicture(width, height, [](int x, int) { return x % 2 ? kWhite : kBlack; }));
+  return engine.SchemeFile();
+}
+
+TEST(BmpWriter, FileLayouts) {
+  Engine engine;
+  engine.Open(test::MakePicture(2, 2, [](int x, int) { return static_cast<Colour>(x); }));
+  ExpectHeader({"1 x 1 scheme", SchemeFileOf(1, 1), 106, 62, 11, 11, 1, 44, 2});
+  ExpectHeader({"3 x 2 scheme", SchemeFileOf(3, 2), 238, 62, 33, 22, 1, 176, 2});
+  ExpectHeader({"table", engine.TableFile(), 54 + 1260 * 129, 54, 420, 129, 24, 1260 * 129, 0});
+}
+
+TEST(BmpWriter, SchemeFileHoldsBlackWhiteTableAndRowsBottomFirst) {
+  const std::vector<std::uint8_t> file = SchemeFileOf(1, 1);
+  ASSERT_EQ(file.size(), 106U);
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 54, file.begin() + 62),
+            (std::vector<std::uint8_t>{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0}));
+  // Bottom row first: row 10 is white, row 9 has the dot of the square's vertical pair,
+  // ...; the top row (last stored) is the dotted line #.#.#.#.#.#
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 62, file.begin() + 66), (std::vector<std::uint8_t>{0xFF, 0xE0, 0, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 66, file.begin() + 70), (std::vector<std::uint8_t>{0x7F, 0xE0, 0, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(file.end() - 4, file.end()), (std::vector<std::uint8_t>{0x55, 0x40, 0, 0}));
+}
+
+TEST(BmpWriter, TablePixelsAreBlueGreenRedBottomRowFirst) {
+  Engine engine;
+  engine.Open(test::MakePicture(1, 1, [](int, int) { return MakeColour(0x11, 0x22, 0x33); }));
+  const std::vector<std::uint8_t> file = engine.TableFile();
+  // Row 0 of the image (entry 0's block, column 12) is the last stored row.
+  const std::size_t topRow = 54 + 1260 * 128;
+  EXPECT_EQ(file[topRow + 12 * 3], 0x33);
+  EXPECT_EQ(file[topRow + 12 * 3 + 1], 0x22);
+  EXPECT_EQ(file[topRow + 12 * 3 + 2], 0x11);
+  EXPECT_EQ(file[topRow], 0xFF);  // column 0 is white
+}
+
+TEST(BmpWriter, EmptySchemeIsAnEmptyFile) {
+  Engine engine;
+  engine.Open(Picture{});
+  EXPECT_TRUE(engine.SchemeFile().empty());
+  EXPECT_EQ(engine.TableFile().size(), 54U + 1260 * 129);
+}
+
+class SaveTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("kanvik-save-" + std::to_string(std::rand()) + "-" +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  std::vector<std::string> FilesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static void ExpectMessage(const std::function<void()>& action, const std::string& message) {
+    try {
+      action();
+      ADD_FAILURE() << "no error; expected " << message;
+    } catch (const Error& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(SaveTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
+  const std::string target = PathOf("scheme.bmp");
+  test::WriteBytes(target, std::vector<std::uint8_t>(5000, 7));
+  const std::vector<std::uint8_t> bytes = {'B', 'M', 1, 2, 3};
+  SaveFileReplacing(target, bytes);
+  EXPECT_EQ(test::ReadBytes(target), bytes);
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"scheme.bmp"});
+  SaveFileReplacing(target, {});
+  EXPECT_TRUE(test::ReadBytes(target).empty());
+}
+
+TEST_F(SaveTest, ReadOnlyTargetIsRefusedAndKept) {
+  const std::string target = PathOf("kept.bmp");
+  const std::vector<std::uint8_t> old(300, 9);
+  test::WriteBytes(target, old);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(10, 1)); }, "Cannot create file " + target);
+  EXPECT_EQ(test::ReadBytes(target), old);
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"kept.bmp"});
+}
+
+TEST_F(SaveTest, MissingFolderOrAFolderAsTargetCannotBeCreated) {
+  for (const std::string& target : {PathOf("no-such-folder/scheme.bmp"), folder_.string()}) {
+    ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(10, 1)); }, "Cannot create file " + target);
+  }
+  EXPECT_TRUE(FilesInFolder().empty());
+}
+
+// A full disk: a tiny tmpfs, which only root can mount.
+TEST_F(SaveTest, DiskFullIsAStreamWriteErrorAndKeepsTheOldFile) {
+  const fs::path mountPoint = folder_ / "tiny";
+  fs::create_directories(mountPoint);
+  const std::string mount = "mount -t tmpfs -o size=64k kanvik-test " + mountPoint.string() + " 2>/dev/null";
+  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  struct Unmount {
+    std::string command;
+    ~Unmount() { (void)std::system(command.c_str()); }
+  } unmount{"umount " + mountPoint.string()};
+
+  const std::string target = (mountPoint / "scheme.bmp").string();
+  const std::vector<std::uint8_t> old(20000, 3);
+  test::WriteBytes(target, old);
+  ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(200000, 1)); }, "Stream write error");
+  EXPECT_EQ(test::ReadBytes(target), old);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(mountPoint)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"scheme.bmp"});
+}
+
+}  // namespace
+}  // namespace kanvik
