@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and fuzzes
+# each one for a bounded time, both at once. Fails on any finding: a crash, a failed check, a
+# leak, an allocation over the memory limit, or an input slower than the time limit. Each finding
+# is then shrunk to the smallest input that still shows it, ready for tests/crashers/.
+#   FUZZ_SECONDS  time per target (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+bmpsuite=../shared/bmpsuite
+runs=build/fuzz/runs
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+# The readers may hold no more than a 500 x 500 picture (1,000,000 bytes of pixels) and its file:
+# no input is longer than 1 MiB, the size of an uncompressed 32-bit file of that picture, so no
+# single allocation needs more than 2 MB; the fuzz target also measures the peak that a decode
+# holds in all (its allocation meter). The whole job also makes the scheme of such a picture,
+# 5500 x 5500 pixels at 1 bit (3.8 MB), and its file: 8 MB. The RSS limit only catches runaway
+# growth, as AddressSanitizer's quarantine alone keeps up to 256 MB.
+declare -A malloc_limit_mb=([fuzz_readers]=2 [fuzz_pipeline]=8)
+# A 500 x 500 picture decodes in milliseconds and goes through the whole job in well under a
+# second, even instrumented; anything slower is a hang.
+declare -A timeout_seconds=([fuzz_readers]=5 [fuzz_pipeline]=20)
+max_len=1048576
+
+fuzz_options() {
+  local target=$1
+  echo "-malloc_limit_mb=${malloc_limit_mb[$target]} -rss_limit_mb=1024 -timeout=${timeout_seconds[$target]}" \
+    "-max_len=$max_len -dict=fuzz/bmp.dict"
+}
+
+fuzz() {
+  local target=$1 dir=$runs/$1
+  rm -rf "$dir" && mkdir -p "$dir/corpus" "$dir/findings"
+  # New inputs go to the first folder only; the seed folders are read, never written.
+  # shellcheck disable=SC2046
+  "build/fuzz/fuzz/$target" $(fuzz_options "$target") -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/" "$dir/corpus" fuzz/corpus "$bmpsuite/g" "$bmpsuite/q" "$bmpsuite/b" \
+    >"$dir/log" 2>&1
+}
+
+summarize() {
+  local target=$1 log=$runs/$1/log
+  local edges executions final
+  edges=$(grep -m1 -o '([0-9]* inline 8-bit counters)' "$log" | grep -o '[0-9]*' || echo '?')
+  executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+  final=$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -o 'cov: [0-9]* ft: [0-9]* corp: [^ ]*' || echo '?')
+  echo "$target: $executions executions in ${seconds}s, $final of $edges edges," \
+    "$(find "$runs/$target/findings" -type f | wc -l) findings"
+}
+
+shrink() {
+  local target=$1 finding=$2
+  local smallest=$finding.min
+  # shellcheck disable=SC2046
+  "build/fuzz/fuzz/$target" $(fuzz_options "$target") -minimize_crash=1 -max_total_time=60 \
+    -exact_artifact_path="$smallest" "$finding" >"$finding.shrink.log" 2>&1 || true
+  [ -s "$smallest" ] || cp "$finding" "$smallest"
+  echo "  $finding -> $smallest ($(stat -c %s "$smallest") bytes): add it as tests/crashers/$target/<name>"
+}
+
+targets=(fuzz_readers fuzz_pipeline)
+pids=()
+for target in "${targets[@]}"; do
+  fuzz "$target" &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || { failed=1; echo "${targets[$i]} stopped on a finding; its log: $runs/${targets[$i]}/log"; }
+done
+
+for target in "${targets[@]}"; do
+  summarize "$target"
+  for finding in "$runs/$target"/findings/*; do
+    [ -f "$finding" ] || continue
+    failed=1
+    shrink "$target" "$finding"
+  done
+done
+exit "$failed"

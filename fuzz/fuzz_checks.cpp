@@ -1,0 +1,74 @@
+#include "fuzz/fuzz_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "raster/colour.h"
+
+namespace kanvik::fuzz {
+namespace {
+
+constexpr std::array<PictureKind, 4> kKindByLowBits = {PictureKind::Icon, PictureKind::Metafile,
+                                                       PictureKind::Bitmap, PictureKind::Metafile};
+
+constexpr std::size_t kMaxPictureBytes =
+    static_cast<std::size_t>(kMaxPictureSide) * static_cast<std::size_t>(kMaxPictureSide) * sizeof(Colour);
+constexpr std::size_t kHeaderAllowance = 64 * 1024;
+
+bool MessageIsOneOf(std::string_view message, std::initializer_list<std::string_view> allowed) {
+  return std::find(allowed.begin(), allowed.end(), message) != allowed.end();
+}
+
+// The message a reader gives for content it cannot take.
+std::string_view ReaderMessage(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::Bitmap:
+      return "Bitmap image is not valid";
+    case PictureKind::Icon:
+      return "Icon image is not valid";
+    case PictureKind::Metafile:
+      return "Metafile is not valid";
+  }
+  return {};
+}
+
+}  // namespace
+
+PictureKind KindOf(std::span<const std::uint8_t> input) {
+  return input.empty() ? PictureKind::Bitmap : kKindByLowBits[input.front() & 3U];
+}
+
+std::size_t ReaderBudget(std::size_t fileSize) { return kMaxPictureBytes + fileSize + kHeaderAllowance; }
+
+void Require(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "check failed: %s\n", what);
+  std::abort();
+}
+
+void RequireWellFormed(const Picture& picture, PictureKind kind) {
+  Require(picture.width >= 0 && picture.height >= 0, "picture sides are not negative");
+  Require(picture.width <= kMaxPictureSide && picture.height <= kMaxPictureSide, "picture sides within the limit");
+  Require(picture.pixels.size() ==
+              static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
+          "one pixel for each place of the picture");
+  Require(std::all_of(picture.pixels.begin(), picture.pixels.end(), [](Colour c) { return (c >> 24) == 0; }),
+          "pixels hold 24-bit colours only");
+  if (kind != PictureKind::Bitmap) Require(picture.pixels.empty(), "icons and metafiles give an empty picture");
+}
+
+void RequireReaderMessage(const Error& error, PictureKind kind) {
+  // Over-limit refusals carry the limit's own text.
+  if (dynamic_cast<const OverLimitError*>(&error) != nullptr) {
+    Require(kind == PictureKind::Bitmap, "only bitmaps are refused as over the limit");
+    return;
+  }
+  if (MessageIsOneOf(error.what(), {"Stream read error", ReaderMessage(kind)})) return;
+  std::fprintf(stderr, "check failed: a refusal with the reader's message, not \"%s\"\n", error.what());
+  std::abort();
+}
+
+}  // namespace kanvik::fuzz
