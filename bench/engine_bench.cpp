@@ -1,2 +1,129 @@
+// Speed of the engine's heavy paths, each beside a baseline measured in the same run:
+// a memset of the 500 x 500 scheme's bytes, and the plain per-cell blits.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+
+#include "raster/picture_file.h"
+#include "scheme/engine.h"
+#include "scheme/outline.h"
+#include "scheme/scheme_image.h"
+#include "support/bmp_builder.h"
+#include "support/reference_scheme.h"
+
+namespace kanvik {
+namespace {
+
+constexpr int kSide = 500;
+
+Picture RandomPicture(int colours) {
+  std::mt19937 random(7);
+  Picture picture{kSide, kSide, {}};
+  for (int i = 0; i < kSide * kSide; ++i) picture.pixels.push_back(static_cast<Colour>(random() % static_cast<unsigned>(colours)) * 0x010203);
+  return picture;
+}
+
+template <typename ColourOf>
+Picture PictureOf(ColourOf colourOf) {
+  Picture picture{kSide, kSide, {}};
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) picture.pixels.push_back(colourOf(x, y));
+  return picture;
+}
+
+PictureModel ModelOf(const Picture& picture) {
+  PictureModel model;
+  BuildPaletteAndGrid(picture, model);
+  return model;
+}
+
+void BM_MemsetOfScheme(benchmark::State& state) {
+  MonoImage scheme(kCellPitch * kSide, kCellPitch * kSide);
+  auto* bytes = const_cast<std::uint8_t*>(scheme.Data());
+  int value = 0;
+  for (auto _ : state) {
+    std::memset(bytes, ++value, scheme.SizeInBytes());
+    benchmark::DoNotOptimize(bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(scheme.SizeInBytes()));
+}
+BENCHMARK(BM_MemsetOfScheme)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawScheme(benchmark::State& state) {
+  const PictureModel model = ModelOf(RandomPicture(32));
+  const GlyphSet glyphs;
+  MonoImage scheme = MakeSchemeImage(model);
+  for (auto _ : state) {
+    DrawScheme(model, glyphs, scheme);
+    benchmark::DoNotOptimize(scheme.Data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawScheme)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawSchemeByPerCellBlits(benchmark::State& state) {
+  const PictureModel model = ModelOf(RandomPicture(32));
+  const GlyphSet glyphs;
+  MonoImage scheme = MakeSchemeImage(model);
+  for (auto _ : state) {
+    test::DrawSchemeByBlits(model, glyphs, scheme);
+    benchmark::DoNotOptimize(scheme.Data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawSchemeByPerCellBlits)->Unit(benchmark::kMicrosecond);
+
+// The whole outline pass: flags cleared, full redraw, seed scan, framing.
+void OutlinePass(benchmark::State& state, const Picture& picture, int threshold) {
+  PictureModel model = ModelOf(picture);
+  const GlyphSet glyphs;
+  Outliner outliner;
+  MonoImage scheme = MakeSchemeImage(model);
+  int framed = 0;
+  for (auto _ : state) {
+    ClearFlags(model);
+    DrawScheme(model, glyphs, scheme);
+    framed = outliner.FrameAreas(model, glyphs, scheme, threshold, {});
+    benchmark::DoNotOptimize(scheme.Data());
+  }
+  state.counters["areas_framed"] = framed;
+}
+
+void BM_OutlineOneArea(benchmark::State& state) {
+  OutlinePass(state, PictureOf([](int, int) { return kWhite; }), 20);
+}
+BENCHMARK(BM_OutlineOneArea)->Unit(benchmark::kMicrosecond);
+
+void BM_OutlineCheckerboard(benchmark::State& state) {
+  OutlinePass(state, PictureOf([](int x, int y) { return (x + y) % 2 ? kWhite : kBlack; }), 20);
+}
+BENCHMARK(BM_OutlineCheckerboard)->Unit(benchmark::kMicrosecond);
+
+void BM_OutlineCheckerboardAllFramed(benchmark::State& state) {
+  OutlinePass(state, PictureOf([](int x, int y) { return (x + y) % 2 ? kWhite : kBlack; }), 0);
+}
+BENCHMARK(BM_OutlineCheckerboardAllFramed)->Unit(benchmark::kMicrosecond);
+
+// 32 colours in blocks of 10 x 10 cells, every block framed.
+void BM_OutlineColourBlocks(benchmark::State& state) {
+  OutlinePass(state, PictureOf([](int x, int y) { return static_cast<Colour>((x / 10 + 7 * (y / 10)) % 32) * 0x030201; }), 20);
+}
+BENCHMARK(BM_OutlineColourBlocks)->Unit(benchmark::kMicrosecond);
+
+// Decode, model, scheme and table for a 500 x 500, 32-colour, 24-bit BMP held in memory.
+void BM_OpenBmp500(benchmark::State& state) {
+  const std::vector<std::uint8_t> file = test::Make24BitBmp(RandomPicture(32));
+  for (auto _ : state) {
+    Engine engine;
+    engine.Open(DecodePicture(file, PictureKind::Bitmap));
+    benchmark::DoNotOptimize(engine.TableImage().Words());
+  }
+}
+BENCHMARK(BM_OpenBmp500)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kanvik
+
 BENCHMARK_MAIN();
