@@ -29,8 +29,8 @@ std::atomic<long long> peak{0};
 #ifdef KANVIK_HAS_ALLOCATION_HOOKS
 void OnMalloc(const volatile void*, std::size_t size) {
   if (!metering.load(std::memory_order_relaxed)) return;
-  const long long now = held.fetch_add(static_cast<long long>(size), std::memory_order_relaxed) +
-                        static_cast<long long>(size);
+  const long long now =
+      held.fetch_add(static_cast<long long>(size), std::memory_order_relaxed) + static_cast<long long>(size);
   long long seen = peak.load(std::memory_order_relaxed);
   while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
   }

@@ -11,12 +11,12 @@
 namespace kanvik::fuzz {
 namespace {
 
-constexpr std::array<PictureKind, 4> kKindByLowBits = {PictureKind::Icon, PictureKind::Metafile,
-                                                       PictureKind::Bitmap, PictureKind::Metafile};
+constexpr std::array<PictureKind, 4> kKindByLowBits = {PictureKind::Icon, PictureKind::Metafile, PictureKind::Bitmap,
+                                                       PictureKind::Metafile};
 
 constexpr std::size_t kMaxPictureBytes =
     static_cast<std::size_t>(kMaxPictureSide) * static_cast<std::size_t>(kMaxPictureSide) * sizeof(Colour);
-constexpr std::size_t kHeaderAllowance = 64 * 1024;
+constexpr std::size_t kHeaderAllowance = std::size_t{64} * 1024;
 
 bool MessageIsOneOf(std::string_view message, std::initializer_list<std::string_view> allowed) {
   return std::find(allowed.begin(), allowed.end(), message) != allowed.end();
@@ -52,8 +52,7 @@ void Require(bool condition, const char* what) {
 void RequireWellFormed(const Picture& picture, PictureKind kind) {
   Require(picture.width >= 0 && picture.height >= 0, "picture sides are not negative");
   Require(picture.width <= kMaxPictureSide && picture.height <= kMaxPictureSide, "picture sides within the limit");
-  Require(picture.pixels.size() ==
-              static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
+  Require(picture.pixels.size() == static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
           "one pixel for each place of the picture");
   Require(std::all_of(picture.pixels.begin(), picture.pixels.end(), [](Colour c) { return (c >> 24) == 0; }),
           "pixels hold 24-bit colours only");

@@ -96,8 +96,7 @@ void RunPipeline(std::span<const std::uint8_t> input) {
   RequireBmpOf(engine.SchemeFile(), scheme.Width(), scheme.Height(), scheme.Stride(), 62);
   const std::vector<std::uint8_t> tableFile = engine.TableFile();
   const ColourImage& table = engine.TableImage();
-  RequireBmpOf(tableFile, table.Width(), table.Height(), (static_cast<std::size_t>(table.Width()) * 3 + 3) / 4 * 4,
-               54);
+  RequireBmpOf(tableFile, table.Width(), table.Height(), (static_cast<std::size_t>(table.Width()) * 3 + 3) / 4 * 4, 54);
   RequireTableReadsBack(engine, tableFile);
 }
 

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   xvfb xauth x11-utils
   clang libclang-rt-14-dev clang-tidy cppcheck
-  dpkg-dev file
+  dpkg-dev file desktop-file-utils groff-base gzip
 )
 
 missing=()
