@@ -87,6 +87,44 @@ void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op)
   }
 }
 
+InkStamp::InkStamp(const MonoImage& glyph) : width_(std::min(glyph.Width(), 25)) {
+  for (int y = 0; y < glyph.Height(); ++y) {
+    const std::uint32_t bits = ReadBits(glyph.Row(y), 0, width_);
+    if (bits == static_cast<std::uint32_t>(LowMask(width_))) continue;
+    InkRow row{y, bits, {}};
+    for (int align = 0; align < 8; ++align) {
+      // 32 bits holding the row at bit offset `align` from the top, white everywhere else.
+      const auto ink = static_cast<std::uint32_t>(~bits & LowMask(width_)) << (32 - width_ - align);
+      for (int k = 0; k < 4; ++k) row.masks[static_cast<std::size_t>(align)][static_cast<std::size_t>(k)] =
+          static_cast<std::uint8_t>(~(ink >> (24 - 8 * k)));
+    }
+    rows_.push_back(row);
+  }
+}
+
+void InkStamp::AndOnto(MonoImage& target, int x, int y) const {
+  const int left = std::max(x, 0);
+  const int right = std::min(x + width_, target.Width());
+  if (left >= right) return;
+  const bool clipped = left != x || right != x + width_;
+  const int count = right - left;
+  const int firstByte = x >> 3;
+  const int lastByte = (x + width_ - 1) >> 3;
+  for (const InkRow& row : rows_) {
+    const int ty = y + row.dy;
+    if (ty < 0 || ty >= target.Height()) continue;
+    std::uint8_t* to = target.Row(ty);
+    if (clipped) {
+      // Drop the columns clipped off at the right, then those clipped off at the left.
+      const auto bits = static_cast<std::uint32_t>((row.bits >> (x + width_ - right)) & LowMask(count));
+      WriteBits(to, left, count, bits, RasterOp::And);
+      continue;
+    }
+    const auto& mask = row.masks[static_cast<std::size_t>(x & 7)];
+    for (int b = firstByte; b <= lastByte; ++b) to[b] &= mask[static_cast<std::size_t>(b - firstByte)];
+  }
+}
+
 std::vector<std::uint8_t> StoredRows(const MonoImage& image) {
   std::vector<std::uint8_t> rows;
   rows.reserve(image.SizeInBytes());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -51,6 +52,28 @@ enum class RasterOp { Copy, And };
 
 /// Draws `source` with its top-left corner at (x, y) of `target`, clipped to the target.
 void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op);
+
+/// A glyph prepared for drawing many times with RasterOp::And: only its rows holding ink are
+/// kept, since white paper changes nothing under an AND.
+class InkStamp {
+ public:
+  InkStamp() = default;
+  explicit InkStamp(const MonoImage& glyph);
+
+  /// Same as Blit(target, x, y, glyph, RasterOp::And), clipped to the target. Glyphs up to
+  /// 25 pixels wide.
+  void AndOnto(MonoImage& target, int x, int y) const;
+
+ private:
+  struct InkRow {
+    int dy;
+    std::uint32_t bits;  // the row's pixels, column 0 in bit width - 1, 1 = white
+    // The row as byte masks for each bit alignment of its left edge, for unclipped drawing.
+    std::array<std::array<std::uint8_t, 4>, 8> masks;
+  };
+  int width_ = 0;
+  std::vector<InkRow> rows_;
+};
 
 /// The image's rows bottom row first, each padded to 4 bytes: the pixel block of a BMP file.
 std::vector<std::uint8_t> StoredRows(const MonoImage& image);

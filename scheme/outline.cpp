@@ -12,61 +12,69 @@ void ClearFlags(PictureModel& model) {
 }
 
 int Outliner::CountRegion(PictureModel& model, std::uint8_t b, int x, int y) {
-  marked_.clear();
-  stack_.clear();
+  spans_.clear();
   if (x < 0 || y < 0 || x > model.lastColumn || y > model.lastRow) return 0;
   const int columns = model.lastColumn + 1;
-  const int rows = model.lastRow + 1;
   std::uint8_t* cells = model.grid.Data();
+  const auto rowOf = [&](int row) { return cells + static_cast<std::ptrdiff_t>(row) * columns; };
 
-  // Flagged cells never equal b (its flag bits are clear), so each cell is marked once.
-  const auto visit = [&](int index) {
-    if (cells[index] != b) return;
-    cells[index] |= kRegionFlag;
-    stack_.push_back(index);
-    marked_.push_back(index);
-  };
-  visit(y * columns + x);
-  while (!stack_.empty()) {
-    const int index = stack_.back();
-    stack_.pop_back();
-    const int cx = index % columns;
-    const int cy = index / columns;
-    if (cx > 0) visit(index - 1);
-    if (cx < columns - 1) visit(index + 1);
-    if (cy > 0) visit(index - columns);
-    if (cy < rows - 1) visit(index + columns);
+  // Scan-line fill with an explicit stack of seeds, never one nested call per cell. Each seed
+  // grows into the whole run of b cells around it; flagged cells never equal b (its flag bits
+  // are clear), so each cell is marked once. Runs of b in the rows above and below give the
+  // next seeds, one per run.
+  int count = 0;
+  seeds_.clear();
+  seeds_.push_back({x, y});
+  while (!seeds_.empty()) {
+    const CellAt seed = seeds_.back();
+    seeds_.pop_back();
+    std::uint8_t* row = rowOf(seed.y);
+    if (row[seed.x] != b) continue;
+    int first = seed.x;
+    while (first > 0 && row[first - 1] == b) --first;
+    int last = seed.x;
+    while (last < model.lastColumn && row[last + 1] == b) ++last;
+    for (int cx = first; cx <= last; ++cx) row[cx] |= kRegionFlag;
+    spans_.push_back({seed.y, first, last});
+    count += last - first + 1;
+    for (const int ny : {seed.y - 1, seed.y + 1}) {
+      if (ny < 0 || ny > model.lastRow) continue;
+      const std::uint8_t* next = rowOf(ny);
+      for (int cx = first; cx <= last; ++cx)
+        if (next[cx] == b && (cx == first || next[cx - 1] != b)) seeds_.push_back({cx, ny});
+    }
   }
-  return static_cast<int>(marked_.size());
+  return count;
 }
 
-PixelRect Outliner::OutlineRegion(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme) {
+PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme) {
   const int columns = model.lastColumn + 1;
   const std::uint8_t* cells = model.grid.Data();
-  const auto outside = [&](int index) { return (cells[index] & kRegionFlag) == 0; };
+  const auto outside = [&](int cx, int cy) { return (cells[cy * columns + cx] & kRegionFlag) == 0; };
   int left = scheme.Width();
   int top = scheme.Height();
   int right = 0;
   int bottom = 0;
-  for (const int index : marked_) {
-    const int x = index % columns;
-    const int y = index / columns;
-    const int px = kCellPitch * x;
-    const int py = kCellPitch * y;
-    bool drawn = false;
-    const auto edge = [&](FrameGlyph piece) {
-      Blit(scheme, px, py, glyphs.Frame(piece), RasterOp::And);
-      drawn = true;
-    };
-    if (x > 0 && outside(index - 1)) edge(kEdgeLeft);
-    if (x < model.lastColumn && outside(index + 1)) edge(kEdgeRight);
-    if (y > 0 && outside(index - columns)) edge(kEdgeUpper);
-    if (y < model.lastRow && outside(index + columns)) edge(kEdgeLower);
-    if (!drawn) continue;
-    left = std::min(left, px);
-    top = std::min(top, py);
-    right = std::max(right, std::min(px + kFrameSize, scheme.Width()));
-    bottom = std::max(bottom, std::min(py + kFrameSize, scheme.Height()));
+  for (const Span& span : spans_) {
+    const int y = span.y;
+    for (int x = span.first; x <= span.last; ++x) {
+      const int px = kCellPitch * x;
+      const int py = kCellPitch * y;
+      bool drawn = false;
+      const auto edge = [&](FrameGlyph piece) {
+        edges_[static_cast<std::size_t>(piece)].AndOnto(scheme, px, py);
+        drawn = true;
+      };
+      if (x > 0 && outside(x - 1, y)) edge(kEdgeLeft);
+      if (x < model.lastColumn && outside(x + 1, y)) edge(kEdgeRight);
+      if (y > 0 && outside(x, y - 1)) edge(kEdgeUpper);
+      if (y < model.lastRow && outside(x, y + 1)) edge(kEdgeLower);
+      if (!drawn) continue;
+      left = std::min(left, px);
+      top = std::min(top, py);
+      right = std::max(right, std::min(px + kFrameSize, scheme.Width()));
+      bottom = std::max(bottom, std::min(py + kFrameSize, scheme.Height()));
+    }
   }
   if (left >= right || top >= bottom) return {};
   return {left, top, right - left, bottom - top};
@@ -74,13 +82,30 @@ PixelRect Outliner::OutlineRegion(const PictureModel& model, const GlyphSet& gly
 
 void Outliner::RetireRegion(PictureModel& model) {
   std::uint8_t* cells = model.grid.Data();
-  for (const int index : marked_)
-    cells[index] = static_cast<std::uint8_t>((cells[index] & 0x3F) | kVisitedFlag);
-  marked_.clear();
+  const int columns = model.lastColumn + 1;
+  for (const Span& span : spans_) {
+    std::uint8_t* row = cells + static_cast<std::ptrdiff_t>(span.y) * columns;
+    for (int x = span.first; x <= span.last; ++x) row[x] = static_cast<std::uint8_t>((row[x] & 0x3F) | kVisitedFlag);
+  }
+  spans_.clear();
 }
+
+namespace {
+
+bool IsLoneCell(const PictureModel& model, int x, int y) {
+  const int columns = model.lastColumn + 1;
+  const std::uint8_t* cell = model.grid.Data() + static_cast<std::ptrdiff_t>(y) * columns + x;
+  const std::uint8_t b = *cell;
+  return (x == 0 || cell[-1] != b) && (x == model.lastColumn || cell[1] != b) && (y == 0 || cell[-columns] != b) &&
+         (y == model.lastRow || cell[columns] != b);
+}
+
+}  // namespace
 
 int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
                          const Hooks& hooks) {
+  for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
+    edges_[static_cast<std::size_t>(piece)] = InkStamp(glyphs.Frame(piece));
   int framed = 0;
   const std::uint8_t* cells = model.grid.Data();
   const int columns = model.lastColumn + 1;
@@ -88,9 +113,12 @@ int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage&
     for (int y = 0; y <= model.lastRow; ++y) {
       const std::uint8_t b = cells[y * columns + x];
       if ((b & kVisitedFlag) != 0 && (b & kRegionFlag) == 0) continue;
+      // A cell with no neighbour of its colour is an area of one: below any threshold from 1
+      // up, and no other count can reach it, so it needs neither counting nor retiring.
+      if (threshold >= 1 && IsLoneCell(model, x, y)) continue;
       if (CountRegion(model, b, x, y) > threshold) {
         if (hooks.framing) hooks.framing();
-        const PixelRect changed = OutlineRegion(model, glyphs, scheme);
+        const PixelRect changed = OutlineRegion(model, scheme);
         ++framed;
         if (hooks.framed) hooks.framed(changed);
       }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -18,8 +19,8 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-/// Frames same-colour areas on the scheme. Owns the work stack and the list of marked cells,
-/// so that a pass allocates nothing once they have grown.
+/// Frames same-colour areas on the scheme. Owns the work stack of the count and the runs of
+/// cells it marked, so that a pass allocates nothing once they have grown.
 class Outliner {
  public:
   using FramedHandler = std::function<void(const PixelRect& changed)>;
@@ -32,9 +33,6 @@ class Outliner {
   /// Counts the 4-connected area of cells equal to `b` around (x, y), marks it with
   /// kRegionFlag and returns its size (0 when (x, y) is outside or differs from `b`).
   int CountRegion(PictureModel& model, std::uint8_t b, int x, int y);
-  /// ANDs the edge pieces onto every side of the marked area that has a neighbour outside it,
-  /// and returns the scheme pixels it touched.
-  PixelRect OutlineRegion(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme);
   /// Turns kRegionFlag of the marked cells into kVisitedFlag.
   void RetireRegion(PictureModel& model);
 
@@ -45,8 +43,22 @@ class Outliner {
                  const Hooks& hooks);
 
  private:
-  std::vector<int> stack_;   // cell indices still to visit
-  std::vector<int> marked_;  // cells of the area being counted, in the order they were marked
+  /// ANDs the edge pieces onto every side of the marked area that has a neighbour outside it,
+  /// and returns the scheme pixels it touched.
+  PixelRect OutlineRegion(const PictureModel& model, MonoImage& scheme);
+
+  std::array<InkStamp, 4> edges_;  // KW-L, KW-U, KW-R, KW-D
+  struct CellAt {
+    int x;
+    int y;
+  };
+  struct Span {
+    int y;
+    int first;  // columns first to last, both included
+    int last;
+  };
+  std::vector<CellAt> seeds_;  // cells still to grow into runs
+  std::vector<Span> spans_;    // the runs of the area being counted
 };
 
 /// Clears bits 5 to 7 of every cell.

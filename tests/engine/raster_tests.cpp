@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "raster/colour_image.h"
+#include "raster/mono_image.h"
+#include "support/ascii_image.h"
+
+namespace kanvik {
+namespace {
+
+MonoImage FromArt(const std::vector<std::string>& art) {
+  MonoImage image(static_cast<int>(art[0].size()), static_cast<int>(art.size()));
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '.');
+  return image;
+}
+
+TEST(MonoImage, RowsAreStoredAsABmpStoresThem) {
+  MonoImage image(33, 2);
+  EXPECT_EQ(image.Stride(), 8U);
+  image.SetPixel(0, 1, false);
+  image.SetPixel(9, 1, false);
+  EXPECT_EQ(image.Row(1)[0], 0x7F);
+  EXPECT_EQ(image.Row(1)[1], 0xBF);
+  EXPECT_EQ(image.Row(1)[4], 0x80) << "pixel 32 is the top bit of byte 4";
+  EXPECT_EQ(image.Row(1)[5], 0x00) << "padding bits stay 0";
+}
+
+TEST(MonoImage, BlitsCopyOrAndAndClipAtEveryEdge) {
+  const MonoImage glyph = FromArt({"#.#", "..#"});
+  struct Case {
+    const char* name;
+    int x, y;
+    RasterOp op;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"copy inside", 1, 1, RasterOp::Copy, {"####", "##.#", "#..#", "####"}},
+      {"and inside", 1, 1, RasterOp::And, {"####", "####", "####", "####"}},
+      {"copy clipped left and top", -1, -1, RasterOp::Copy, {".###", "####", "####", "####"}},
+      {"copy clipped right and bottom", 2, 3, RasterOp::Copy, {"####", "####", "####", "###."}},
+      {"wholly outside", 4, 0, RasterOp::Copy, {"####", "####", "####", "####"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MonoImage target = FromArt({"####", "####", "####", "####"});
+    Blit(target, c.x, c.y, glyph, c.op);
+    EXPECT_TRUE(test::MatchesArt(target, 0, 0, c.expected));
+  }
+}
+
+TEST(MonoImage, InkStampDrawsWhatAnAndBlitDraws) {
+  std::mt19937 random(5);
+  MonoImage glyph(12, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) glyph.SetPixel(x, y, random() % 3 != 0);
+  const InkStamp stamp(glyph);
+  for (int i = 0; i < 300; ++i) {
+    MonoImage byBlit(40, 30);
+    MonoImage byStamp(40, 30);
+    const int x = static_cast<int>(random() % 56) - 14;
+    const int y = static_cast<int>(random() % 46) - 14;
+    Blit(byBlit, x, y, glyph, RasterOp::And);
+    stamp.AndOnto(byStamp, x, y);
+    ASSERT_EQ(byStamp, byBlit) << "at (" << x << ", " << y << ")";
+  }
+}
+
+TEST(ColourImage, StoredRectanglesFillFromBottomPlusOneToTop) {
+  struct Case {
+    StoredRect rect;
+    int firstRow, lastRow;
+  };
+  for (const Case c : {Case{{1, 4, 3, 1}, 2, 4}, Case{{1, 1, 3, 4}, 1, 3}, Case{{1, 2, 3, -5}, 0, 2}}) {
+    ColourImage image(5, 6);
+    FillRect(image, c.rect, kBlack);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const bool filled = x >= 1 && x <= 2 && y >= c.firstRow && y <= c.lastRow;
+        EXPECT_EQ(image.Pixel(x, y), filled ? kBlack : kWhite) << "(" << x << ", " << y << ")";
+      }
+  }
+}
+
+TEST(ColourImage, GlyphCopyReplacesPixelsWithInkAndPaper) {
+  ColourImage image(4, 3);
+  FillRect(image, {0, 0, 4, 3}, MakeColour(1, 2, 3));
+  CopyGlyph(image, 2, 1, FromArt({"#.#", ".#."}));
+  EXPECT_EQ(image.Pixel(2, 1), kBlack);
+  EXPECT_EQ(image.Pixel(3, 1), kWhite);
+  EXPECT_EQ(image.Pixel(2, 2), kWhite);
+  EXPECT_EQ(image.Pixel(1, 1), MakeColour(1, 2, 3));
+  EXPECT_EQ(image.Words()[0], 0xFF010203U) << "words are 0xFFRRGGBB for display";
+}
+
+}  // namespace
+}  // namespace kanvik
