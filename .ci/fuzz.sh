@@ -20,9 +20,9 @@ cmake --build --preset fuzz
 # 5500 x 5500 pixels at 1 bit (3.8 MB), and its file: 8 MB. The RSS limit only catches runaway
 # growth, as AddressSanitizer's quarantine alone keeps up to 256 MB.
 declare -A malloc_limit_mb=([fuzz_readers]=2 [fuzz_pipeline]=8)
-# A 500 x 500 picture decodes in milliseconds and goes through the whole job in well under a
-# second, even instrumented; anything slower is a hang.
-declare -A timeout_seconds=([fuzz_readers]=5 [fuzz_pipeline]=20)
+# Instrumented, a 500 x 500 picture decodes in about 15 ms, and the slowest whole job, a
+# checkerboard of 250,000 one-cell areas all framed, takes 1.5 s; anything far slower is a hang.
+declare -A timeout_seconds=([fuzz_readers]=5 [fuzz_pipeline]=15)
 max_len=1048576
 
 fuzz_options() {
@@ -44,7 +44,7 @@ fuzz() {
 summarize() {
   local target=$1 log=$runs/$1/log
   local edges executions final
-  edges=$(grep -m1 -o '([0-9]* inline 8-bit counters)' "$log" | grep -o '[0-9]*' || echo '?')
+  edges=$(grep -m1 -o '([0-9]* inline 8-bit counters)' "$log" | grep -o '^([0-9]*' | tr -d '(' || echo '?')
   executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
   final=$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -o 'cov: [0-9]* ft: [0-9]* corp: [^ ]*' || echo '?')
   echo "$target: $executions executions in ${seconds}s, $final of $edges edges," \
