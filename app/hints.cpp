@@ -1,0 +1,76 @@
+#include "app/hints.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+
+namespace kanvik {
+
+HintController::HintController(QWidget* window) : QObject(window), window_(window) {
+  pause_.setSingleShot(true);
+  connect(&pause_, &QTimer::timeout, this, &HintController::Show);
+  qApp->installEventFilter(this);
+}
+
+HintController::~HintController() { qApp->removeEventFilter(this); }
+
+QWidget* HintController::HintControlAt(QWidget* widget) const {
+  for (QWidget* w = widget; w != nullptr && w != window_; w = w->parentWidget()) {
+    // A disabled control takes no pointer input, so the pointer counts as over the form.
+    if (!w->isEnabled()) return nullptr;
+    if (!w->toolTip().isEmpty()) return w;
+  }
+  return nullptr;
+}
+
+bool HintController::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || (widget != window_ && !window_->isAncestorOf(widget))) return false;
+  switch (event->type()) {
+    case QEvent::ToolTip:
+      return true;
+    case QEvent::MouseMove:
+      PointerOver(widget, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+      Cancel();
+      break;
+    case QEvent::Leave:
+      if (widget == window_) Cancel();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void HintController::PointerOver(QWidget* widget, QPoint globalPosition) {
+  pointer_ = globalPosition;
+  QWidget* control = HintControlAt(widget);
+  if (control == control_) return;
+  const bool wasActive = active_;
+  Cancel();
+  if (control == nullptr) return;
+  control_ = control;
+  pause_.start(wasActive ? kShortPause : kPause);
+}
+
+void HintController::Cancel() {
+  pause_.stop();
+  if (active_) QToolTip::hideText();
+  control_ = nullptr;
+  active_ = false;
+}
+
+void HintController::Show() {
+  if (control_ == nullptr || !control_->isEnabled() || !control_->isVisible()) return;
+  // Qt places the tip just below the pointer.
+  QToolTip::showText(pointer_, control_->toolTip(), control_, {}, kShowTime);
+  active_ = true;
+}
+
+}  // namespace kanvik

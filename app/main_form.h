@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPoint>
+#include <QScrollArea>
+#include <QString>
+
+#include "app/app_cursor.h"
+#include "scheme/engine.h"
+
+class QLabel;
+class QPushButton;
+
+namespace kanvik {
+
+class PictureDialog;
+class SchemeView;
+class SourceView;
+class TAbout;
+class TableView;
+class UpDown;
+
+/// The main window: the three images, the command buttons, the threshold arrows with their
+/// label, the help button and both file dialogs. It owns the engine and only forwards events
+/// to it; the client area scrolls when the controls reach beyond it.
+class TMainForm : public QScrollArea {
+  Q_OBJECT
+ public:
+  TMainForm();
+  ~TMainForm() override;
+
+  /// The window the help button shows.
+  void SetAbout(TAbout* about) { about_ = about; }
+  /// The open flow after the dialog: reads the file and opens the picture. Throws kanvik::Error
+  /// with everything as it was; a picture of more than 32 colours shows its message and asks
+  /// for the program to end instead.
+  void OpenPictureFile(const QString& fileName);
+
+  const Engine& GetEngine() const { return engine_; }
+  Cursor CurrentCursor() const { return cursor_.Current(); }
+
+  // The controls, as the form publishes them.
+  SourceView* SRCimage;
+  SchemeView* DSTimage;
+  TableView* TABimage;
+  QLabel* NSos;
+  QPushButton* OpenButton;
+  QPushButton* PreoButton;
+  QPushButton* SaveButton;
+  UpDown* UpDown1;
+  QPushButton* HelpButton;
+  PictureDialog* OpenPictureDialog1;
+  PictureDialog* SavePictureDialog1;
+
+ signals:
+  /// The program must end with this exit code once the handler has returned.
+  void ProgramEndRequested(int exitCode);
+
+ private:
+  void FormCreate();
+  void OpenButtonClick();
+  void PreoButtonClick();
+  void SaveButtonClick();
+  void UpDown1Click();
+  void HelpButtonClick();
+  void TABimageMouseDown(QPoint position);
+  void TABimageMouseUp(QPoint position);
+
+  QPushButton* MakeButton(const QString& caption, const QString& hint, QRect geometry);
+  void UpdateScrollRange();
+  /// Runs a handler's work; an error ends it and is shown in the error box.
+  template <typename Work>
+  void Guarded(Work&& work);
+
+  ApplicationCursor cursor_;
+  Engine engine_;
+  QWidget* client_;
+  TAbout* about_ = nullptr;
+};
+
+}  // namespace kanvik

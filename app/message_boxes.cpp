@@ -1,0 +1,44 @@
+#include "app/message_boxes.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kanvik {
+
+QString ApplicationTitle(const QString& programFile) {
+  const QString name = QFileInfo(programFile).fileName();
+  const QString stem = name.left(name.indexOf(u'.'));
+  return stem.left(1) + stem.mid(1).toLower();
+}
+
+QString ApplicationTitle() { return ApplicationTitle(QCoreApplication::applicationFilePath()); }
+
+QString WithFullStop(const QString& message) {
+  if (!message.isEmpty() && message.back() > u'.') return message + u'.';
+  return message;
+}
+
+namespace {
+
+// "OK" as written, whatever language Qt's own buttons are translated into.
+void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
+  QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton, parent);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+}  // namespace
+
+void ShowErrorBox(QWidget* parent, const QString& message) {
+  ShowBox(QMessageBox::Critical, WithFullStop(message), parent);
+}
+
+// Without a parent the box is centred on the screen rather than over a window.
+void ShowProgramMessage(const QString& message) { ShowBox(QMessageBox::NoIcon, message, nullptr); }
+
+}  // namespace kanvik

@@ -1,0 +1,41 @@
+#include "app/picture_dialog.h"
+
+namespace kanvik {
+
+QStringList PictureFilters() {
+  return {QStringLiteral("All (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("Bitmaps (*.bmp)"),
+          QStringLiteral("Icons (*.ico)"), QStringLiteral("Enhanced Metafiles (*.emf)"),
+          QStringLiteral("Metafiles (*.wmf)")};
+}
+
+PictureDialog::PictureDialog(QFileDialog::AcceptMode mode, QWidget* parent) : QFileDialog(parent) {
+  setOption(QFileDialog::DontUseNativeDialog);
+  setAcceptMode(mode);
+  setFileMode(QFileDialog::AnyFile);
+  setNameFilters(PictureFilters());
+}
+
+std::optional<QString> PictureDialog::Execute() {
+  if (!lastName_.isEmpty()) {
+    selectFile(lastName_);
+    selectNameFilter(lastFilter_);
+  }
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  lastName_ = chosen.first();
+  lastFilter_ = selectedNameFilter();
+  return lastName_;
+}
+
+PictureDialog* MakeOpenDialog(QWidget* parent) {
+  return new PictureDialog(QFileDialog::AcceptOpen, parent);
+}
+
+PictureDialog* MakeSaveDialog(QWidget* parent) {
+  auto* dialog = new PictureDialog(QFileDialog::AcceptSave, parent);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  return dialog;
+}
+
+}  // namespace kanvik

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+
+#include <optional>
+
+namespace kanvik {
+
+/// The five file types both dialogs offer, the first selected to begin with.
+QStringList PictureFilters();
+
+/// A Qt file dialog (Qt's own, not the desktop's) that proposes the name and file type last
+/// accepted in it. A cancelled showing changes neither.
+class PictureDialog : public QFileDialog {
+  Q_OBJECT
+ public:
+  PictureDialog(QFileDialog::AcceptMode mode, QWidget* parent);
+
+  /// Shows the dialog modally; the chosen full file name, or nothing when cancelled.
+  std::optional<QString> Execute();
+
+ private:
+  QString lastName_;
+  QString lastFilter_;
+};
+
+/// The open dialog: no title or default extension of its own; the typed name need not exist.
+PictureDialog* MakeOpenDialog(QWidget* parent);
+/// The save dialog: replaces an existing file without a question.
+PictureDialog* MakeSaveDialog(QWidget* parent);
+
+}  // namespace kanvik

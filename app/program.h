@@ -1,0 +1,16 @@
+#pragma once
+
+class QApplication;
+
+namespace kanvik {
+
+/// Application-wide settings made once before any window: the program's icon, and Qt's own
+/// texts (file dialogs) in the user's language.
+void SetUpApplication(QApplication& application);
+
+/// Creates and shows the main window, then the hidden About window, runs the event loop and
+/// returns the exit code: 0 once the main window is closed, 1 after a picture of more than
+/// 32 colours. The About window is destroyed before the main window.
+int RunProgram();
+
+}  // namespace kanvik
