@@ -25,9 +25,10 @@ done
 [ -x "$root/usr/bin/kanvik" ] && [ -x "$root/usr/bin/kanvik-cli" ] || fail "the programs are not executable"
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libc6 libstdc++6 libqt6widgets6; do
+for package in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins; do
   grep -q "\b$package\b" <<<"$depends" || fail "Depends ($depends) does not name $package"
 done
+apt-get install --simulate --no-install-recommends "./$deb" >/dev/null || fail "its dependencies cannot be met"
 [ "$(dpkg-deb --field "$deb" Section)" = graphics ] || fail "the section is not graphics"
 
 desktop-file-validate "$root/usr/share/applications/kanvik.desktop"
@@ -43,4 +44,8 @@ mkdir "$out"
 for picture in "$out/flower.scheme.bmp" "$out/flower.table.bmp"; do
   [ "$(head -c 2 "$picture")" = BM ] || fail "$(basename "$picture") does not start with BM"
 done
+# The installed window starts and keeps running until it is stopped.
+status=0
+xvfb-run -a timeout 5 "$root/usr/bin/kanvik" || status=$?
+[ "$status" -eq 124 ] || fail "the installed kanvik ended with status $status instead of running"
 echo "package $(basename "$deb") installs and runs"

@@ -15,7 +15,16 @@
 #endif
 
 #ifdef KANVIK_HAS_ALLOCATION_HOOKS
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// GCC ships the sanitizer runtime without its interface headers; these are two of its C calls.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
+#endif
 #endif
 
 namespace kanvik::fuzz {
