@@ -2,7 +2,11 @@
 // a memset of the 500 x 500 scheme's bytes, and the plain per-cell blits.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "raster/picture_file.h"
@@ -122,6 +126,24 @@ void BM_OpenBmp500(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenBmp500)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of the command-line tool on that picture with an outline pass, read from
+// the children's resource usage after each run.
+void BM_CliPeakMemory(benchmark::State& state) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kanvik-bench-cli";
+  std::filesystem::create_directories(folder);
+  const std::string picture = (folder / "big.bmp").string();
+  test::WriteBytes(picture, test::Make24BitBmp(RandomPicture(32)));
+  const std::string command = "'" KANVIK_CLI_PATH "' '" + picture + "' --outline 20 >/dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("kanvik-cli failed");
+  }
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CliPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace kanvik

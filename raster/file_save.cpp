@@ -57,10 +57,14 @@ void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t
   const std::string cannotCreate = FormatMessage(kCannotCreate, fileName);
   std::error_code ec;
   fs::path target(fileName);
+  if (target.filename().empty()) throw Error(cannotCreate);
   // Through a symbolic link the file it names is replaced, not the link.
-  if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
-  if (ec || target.filename().empty()) throw Error(cannotCreate);
+  if (fs::symlink_status(target, ec).type() == fs::file_type::symlink) {
+    target = fs::weakly_canonical(target, ec);
+    if (ec) throw Error(cannotCreate);
+  }
 
+  // A missing file is no error here: status() reports it as not_found.
   const fs::file_status status = fs::status(target, ec);
   const bool exists = fs::exists(status);
   if (exists) {

@@ -138,6 +138,19 @@ TEST_F(SaveTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(test::ReadBytes(target).empty());
 }
 
+TEST_F(SaveTest, CreatesANewFileAndWritesThroughASymbolicLink) {
+  const std::string fresh = PathOf("new.bmp");
+  SaveFileReplacing(fresh, std::vector<std::uint8_t>{'B', 'M'});
+  EXPECT_EQ(test::ReadBytes(fresh), (std::vector<std::uint8_t>{'B', 'M'}));
+
+  const std::string link = PathOf("link.bmp");
+  fs::create_symlink(fresh, link);
+  SaveFileReplacing(link, std::vector<std::uint8_t>{1, 2, 3});
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(test::ReadBytes(fresh), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"link.bmp", "new.bmp"}));
+}
+
 TEST_F(SaveTest, ReadOnlyTargetIsRefusedAndKept) {
   const std::string target = PathOf("kept.bmp");
   const std::vector<std::uint8_t> old(300, 9);
