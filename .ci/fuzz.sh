@@ -61,6 +61,26 @@ shrink() {
   echo "  $finding -> $smallest ($(stat -c %s "$smallest") bytes): add it as tests/crashers/$target/<name>"
 }
 
+# Line coverage of the engine by the corpus each target ended with (seeds and what it found),
+# from a replay build with clang's source-based coverage.
+report_coverage() {
+  local build=build/fuzz-coverage
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" -DKANVIK_BUILD_GUI=OFF \
+    -DKANVIK_BUILD_BENCH=OFF -DKANVIK_BUILD_TESTS=ON >/dev/null
+  cmake --build "$build" --target "${targets[@]}" >/dev/null
+  for target in "${targets[@]}"; do
+    rm -f "$build/$target".prof*
+    LLVM_PROFILE_FILE="$build/$target.profraw" "$build/fuzz/$target" "$runs/$target/corpus" fuzz/corpus \
+      "$bmpsuite/g" "$bmpsuite/q" "$bmpsuite/b" >/dev/null
+    llvm-profdata merge -o "$build/$target.profdata" "$build/$target.profraw"
+    echo "$target: lines of the engine run by its corpus"
+    llvm-cov report "$build/fuzz/$target" -instr-profile="$build/$target.profdata" \
+      -ignore-filename-regex='/(fuzz|tests)/' |
+      awk 'NF == 13 && $1 != "Filename" { printf "  %-26s lines %8s (%s of %s missed)  branches %8s\n", $1, $10, $9, $8, $13 }'
+  done
+}
+
 targets=(fuzz_readers fuzz_pipeline)
 pids=()
 for target in "${targets[@]}"; do
@@ -80,4 +100,5 @@ for target in "${targets[@]}"; do
     shrink "$target" "$finding"
   done
 done
+report_coverage
 exit "$failed"
