@@ -6,34 +6,98 @@
 namespace kanvik::test {
 namespace {
 
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+
 void Put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void PutInfoHeader(std::vector<std::uint8_t>& out, const BmpSpec& spec) {
+  const std::size_t start = out.size();
+  Put(out, spec.headerSize, 4);
+  Put(out, static_cast<std::uint32_t>(spec.width), 4);
+  Put(out, static_cast<std::uint32_t>(spec.height), 4);
+  Put(out, spec.planes, 2);
+  Put(out, spec.bitCount, 2);
+  Put(out, spec.compression, 4);
+  Put(out, static_cast<std::uint32_t>(spec.pixelData.size()), 4);
+  Put(out, 2835, 4);  // 72 dpi, both ways
+  Put(out, 2835, 4);
+  Put(out, spec.coloursUsed, 4);
+  Put(out, 0, 4);
+  if (spec.headerSize > kInfoHeaderSize)
+    for (const std::uint32_t mask : spec.masks) Put(out, mask, 4);
+  out.resize(start + spec.headerSize, 0);
+}
+
+void PutCoreHeader(std::vector<std::uint8_t>& out, const BmpSpec& spec) {
+  Put(out, spec.headerSize, 4);
+  Put(out, static_cast<std::uint32_t>(spec.width), 2);
+  Put(out, static_cast<std::uint32_t>(spec.height), 2);
+  Put(out, spec.planes, 2);
+  Put(out, spec.bitCount, 2);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> Make24BitBmp(const Picture& picture) {
-  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(picture.width) * 24 + 31) / 32 * 4;
-  const std::uint32_t imageSize = rowBytes * static_cast<std::uint32_t>(picture.height);
+  std::vector<std::vector<std::uint32_t>> rows;
+  for (int y = 0; y < picture.height; ++y) {
+    rows.emplace_back();
+    for (int x = 0; x < picture.width; ++x) rows.back().push_back(picture.At(x, y));
+  }
+  return MakeBmp({.width = picture.width, .height = picture.height, .pixelData = PackRows(rows, 24)});
+}
+
+std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec) {
+  const bool core = spec.headerSize == kCoreHeaderSize;
+  std::vector<std::uint8_t> body;
+  if (core)
+    PutCoreHeader(body, spec);
+  else
+    PutInfoHeader(body, spec);
+  if (spec.headerSize == kInfoHeaderSize)
+    for (const std::uint32_t mask : spec.masks) Put(body, mask, 4);
+  for (const Colour colour : spec.colourTable) {
+    body.push_back(BlueOf(colour));
+    body.push_back(GreenOf(colour));
+    body.push_back(RedOf(colour));
+    if (!core) body.push_back(0);
+  }
+  const auto offset = spec.pixelOffset.value_or(kFileHeaderSize + static_cast<std::uint32_t>(body.size()));
   std::vector<std::uint8_t> out = {'B', 'M'};
-  Put(out, 54 + imageSize, 4);
+  Put(out, kFileHeaderSize + static_cast<std::uint32_t>(body.size() + spec.pixelData.size()), 4);
   Put(out, 0, 4);
-  Put(out, 54, 4);
-  Put(out, 40, 4);
-  Put(out, static_cast<std::uint32_t>(picture.width), 4);
-  Put(out, static_cast<std::uint32_t>(picture.height), 4);
-  Put(out, 1, 2);
-  Put(out, 24, 2);
-  Put(out, 0, 4);
-  Put(out, imageSize, 4);
-  for (int i = 0; i < 4; ++i) Put(out, 0, 4);  // resolution, colours used and important
-  for (int y = picture.height - 1; y >= 0; --y) {
+  Put(out, offset, 4);
+  out.insert(out.end(), body.begin(), body.end());
+  out.insert(out.end(), spec.pixelData.begin(), spec.pixelData.end());
+  return out;
+}
+
+std::vector<std::uint8_t> PackRows(const std::vector<std::vector<std::uint32_t>>& rows, int bitCount, bool topDown) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::uint32_t>& row = rows[topDown ? i : rows.size() - 1 - i];
     const std::size_t start = out.size();
-    for (int x = 0; x < picture.width; ++x) {
-      const Colour c = picture.At(x, y);
-      out.push_back(BlueOf(c));
-      out.push_back(GreenOf(c));
-      out.push_back(RedOf(c));
+    const std::size_t rowBytes = (row.size() * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
+    if (bitCount <= 8) {
+      out.resize(start + rowBytes, 0);
+      for (std::size_t x = 0; x < row.size(); ++x) {
+        const std::size_t bit = x * static_cast<std::size_t>(bitCount);
+        out[start + bit / 8] |= static_cast<std::uint8_t>(row[x] << (8 - bitCount - static_cast<int>(bit % 8)));
+      }
+      continue;
+    }
+    for (const std::uint32_t value : row) {
+      if (bitCount == 24) {
+        Put(out, BlueOf(value), 1);
+        Put(out, GreenOf(value), 1);
+        Put(out, RedOf(value), 1);
+      } else {
+        Put(out, value, bitCount / 8);
+      }
     }
     out.resize(start + rowBytes, 0);
   }
