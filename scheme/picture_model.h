@@ -6,6 +6,7 @@
 
 #include "raster/colour.h"
 #include "raster/error.h"
+#include "raster/over_limit.h"
 #include "raster/picture.h"
 
 namespace kanvik {
@@ -20,8 +21,8 @@ constexpr std::uint8_t kRegionFlag = 0x80;   // in the area being counted now
 
 /// The message shown for a picture of more than 32 colours.
 inline constexpr const char* kTooManyColoursMessage = "Ваша картинка более 32-х цветов";
-/// The message for a picture wider or higher than kMaxPictureSide.
-inline constexpr const char* kTooLargeMessage = "Картинка больше 500 x 500 пикселов";
+/// The message for a picture wider or higher than kMaxPictureSide, as the reader gives it.
+inline constexpr const char* kTooLargeMessage = kPictureTooLargeMessage;
 
 /// The program's own refusal: a 33rd distinct colour was met.
 class TooManyColoursError : public Error {
