@@ -23,11 +23,13 @@ echo "cppcheck:"
 # Only our own files of the compile commands; library macros come from cppcheck's Qt and
 # GoogleTest descriptions, and missing system headers are not findings. useStlAlgorithm is left
 # out: it asks for std::fill or std::copy in place of every plain loop over pixels or bytes.
+# unusedStructMember is left out in tests: the members of case tables are read through
+# GetParam(), which cppcheck does not follow.
 filters=()
 for folder in raster glyphs scheme app cli tests bench fuzz; do filters+=("--file-filter=$folder/*"); done
 if ! cppcheck --project="$build/compile_commands.json" "${filters[@]}" --std=c++20 --library=qt --library=googletest \
   --enable=style,warning,performance,portability --inline-suppr --suppress=missingIncludeSystem \
-  --suppress=useStlAlgorithm \
+  --suppress=useStlAlgorithm --suppress='unusedStructMember:tests/*' \
   --error-exitcode=1 --quiet -j "$(nproc)" --template='{file}:{line}: {severity}: {message} [{id}]'; then
   status=1
 else

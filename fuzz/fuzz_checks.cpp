@@ -59,6 +59,17 @@ void RequireWellFormed(const Picture& picture, PictureKind kind) {
   if (kind != PictureKind::Bitmap) Require(picture.pixels.empty(), "icons and metafiles give an empty picture");
 }
 
+void RequireBlackAndWhiteWhenOneBit(std::span<const std::uint8_t> file, const Picture& picture) {
+  // The bit count follows the width, height and planes: 2-byte fields in the 12-byte core
+  // header, 4-byte width and height in every larger one.
+  constexpr std::size_t kHeaderSizeAt = 14;
+  const std::size_t bitCountAt = file[kHeaderSizeAt] == 12 ? 24 : 28;
+  if (file[bitCountAt] != 1 || file[bitCountAt + 1] != 0) return;
+  Require(
+      std::all_of(picture.pixels.begin(), picture.pixels.end(), [](Colour c) { return c == kBlack || c == kWhite; }),
+      "a 1-bit picture reads as black and white only");
+}
+
 void RequireReaderMessage(const Error& error, PictureKind kind) {
   // Over-limit refusals carry the limit's own text.
   if (dynamic_cast<const OverLimitError*>(&error) != nullptr) {

@@ -26,6 +26,9 @@ void Require(bool condition, const char* what);
 /// 24-bit colour, and no pixels at all for icons and metafiles.
 void RequireWellFormed(const Picture& picture, PictureKind kind);
 
+/// A bitmap stored at 1 bit per pixel reads as black and white only, whatever its colour table.
+void RequireBlackAndWhiteWhenOneBit(std::span<const std::uint8_t> file, const Picture& picture);
+
 /// A refusal carries one of the messages the reader of that kind may give.
 void RequireReaderMessage(const Error& error, PictureKind kind);
 

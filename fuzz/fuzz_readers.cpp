@@ -22,6 +22,7 @@ void DecodeOne(std::span<const std::uint8_t> input) {
   try {
     const Picture picture = DecodePicture(input, kind);
     RequireWellFormed(picture, kind);
+    if (kind == PictureKind::Bitmap) RequireBlackAndWhiteWhenOneBit(input, picture);
   } catch (const Error& error) {
     RequireReaderMessage(error, kind);
   }
