@@ -38,8 +38,9 @@ Actions ActionsFrom(std::span<const std::uint8_t> input) {
 }
 
 std::uint32_t ReadU32(const std::vector<std::uint8_t>& file, std::size_t offset) {
-  return file[offset] | (file[offset + 1] << 8) | (file[offset + 2] << 16) |
-         (static_cast<std::uint32_t>(file[offset + 3]) << 24);
+  std::uint32_t value = 0;
+  for (std::size_t i = 4; i-- > 0;) value = value << 8 | file[offset + i];
+  return value;
 }
 
 // A written file is a BMP whose header states the image's own size and whose length matches.
@@ -56,13 +57,14 @@ void RequireBmpOf(const std::vector<std::uint8_t>& file, int width, int height, 
   Require(ReadU32(file, 22) == static_cast<std::uint32_t>(height), "biHeight is the image height");
 }
 
-// The table file read back gives the table image, pixel for pixel.
-void RequireTableReadsBack(const Engine& engine, const std::vector<std::uint8_t>& file) {
-  const ColourImage& table = engine.TableImage();
+// A written file small enough for the reader reads back to the image, pixel for pixel.
+template <typename PixelAt>
+void RequireReadsBack(const std::vector<std::uint8_t>& file, int width, int height, PixelAt pixelAt) {
+  if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) return;
   const Picture back = DecodeBmp(file);
-  Require(back.width == table.Width() && back.height == table.Height(), "the table file reads back at its size");
-  for (int y = 0; y < back.height; ++y)
-    for (int x = 0; x < back.width; ++x) Require(back.At(x, y) == table.Pixel(x, y), "the table file reads back");
+  Require(back.width == width && back.height == height, "a written file reads back at its size");
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) Require(back.At(x, y) == pixelAt(x, y), "a written file reads back");
 }
 
 void RunPipeline(std::span<const std::uint8_t> input) {
@@ -88,16 +90,20 @@ void RunPipeline(std::span<const std::uint8_t> input) {
   for (const auto& [a, b] : actions.swaps) engine.SwapSymbols(a, b);
   const int framed = engine.OutlinePass(actions.threshold);
   const PictureModel& model = engine.Model();
-  Require(framed >= 0 && framed <= (model.lastColumn + 1) * (model.lastRow + 1), "at most one frame per cell");
+  Require(framed >= 0 && framed <= (model.lastColumn + 1) * (model.lastRow + 1), "at most one framed area per cell");
 
   const MonoImage& scheme = engine.SchemeImage();
   Require(scheme.Width() == 11 * (model.lastColumn + 1) && scheme.Height() == 11 * (model.lastRow + 1),
           "the scheme has 11 pixels per cell");
-  RequireBmpOf(engine.SchemeFile(), scheme.Width(), scheme.Height(), scheme.Stride(), 62);
-  const std::vector<std::uint8_t> tableFile = engine.TableFile();
+  const std::vector<std::uint8_t> schemeFile = engine.SchemeFile();
+  RequireBmpOf(schemeFile, scheme.Width(), scheme.Height(), scheme.Stride(), 62);
+  RequireReadsBack(schemeFile, scheme.Width(), scheme.Height(),
+                   [&](int x, int y) { return scheme.IsWhite(x, y) ? kWhite : kBlack; });
+
   const ColourImage& table = engine.TableImage();
+  const std::vector<std::uint8_t> tableFile = engine.TableFile();
   RequireBmpOf(tableFile, table.Width(), table.Height(), (static_cast<std::size_t>(table.Width()) * 3 + 3) / 4 * 4, 54);
-  RequireTableReadsBack(engine, tableFile);
+  RequireReadsBack(tableFile, table.Width(), table.Height(), [&](int x, int y) { return table.Pixel(x, y); });
 }
 
 }  // namespace
