@@ -1,6 +1,7 @@
 #include "app/about_form.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 
@@ -17,6 +18,18 @@ constexpr int kClientWidth = 350;
 constexpr int kClientHeight = 360;
 constexpr int kFontHeight = 11;
 
+class TabKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+  }
+};
+
 QPlainTextEdit* MakeHelpBox(QWidget* parent) {
   auto* help = new QPlainTextEdit(parent);
   help->setObjectName(QStringLiteral("Help"));
@@ -26,6 +39,9 @@ QPlainTextEdit* MakeHelpBox(QWidget* parent) {
   help->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   help->setWordWrapMode(QTextOption::WordWrap);
   help->setTabChangesFocus(true);
+  // The box is the window's only control, so Tab finds nowhere to move the focus and would
+  // type a tab instead; it is kept out of the text.
+  help->installEventFilter(new TabKeeper(help));
 
   QPalette palette = help->palette();
   palette.setColor(QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));

@@ -9,6 +9,8 @@ namespace kanvik {
 
 HintController::HintController(QWidget* window) : QObject(window), window_(window) {
   pause_.setSingleShot(true);
+  // A coarse timer may fire up to 5 % early.
+  pause_.setTimerType(Qt::PreciseTimer);
   connect(&pause_, &QTimer::timeout, this, &HintController::Show);
   qApp->installEventFilter(this);
 }

@@ -17,8 +17,9 @@ PictureDialog::PictureDialog(QFileDialog::AcceptMode mode, QWidget* parent) : QF
 
 std::optional<QString> PictureDialog::Execute() {
   if (!lastName_.isEmpty()) {
-    selectFile(lastName_);
+    // The type first: choosing a type in a save dialog rewrites the proposed name's extension.
     selectNameFilter(lastFilter_);
+    selectFile(lastName_);
   }
   if (exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = selectedFiles();

@@ -1,0 +1,266 @@
+// The open flow through the real dialog: what it shows, what it proposes, cancelling, every
+// failure in the error box with the state unchanged, and the exit after a 33rd colour.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <ostream>
+
+#include <cstring>
+
+#include "app/message_boxes.h"
+#include "app/picture_dialog.h"
+#include "app/scheme_view.h"
+#include "app/source_view.h"
+#include "app/table_view.h"
+#include "form_fixture.h"
+#include "program_child.h"
+#include "raster/colour.h"
+#include "scheme/picture_model.h"
+#include "support/ascii_image.h"
+#include "support/bmp_builder.h"
+
+namespace kanvik::test {
+namespace {
+
+const QString kFlower = QStringLiteral(KANVIK_SAMPLES_DIR "/flower.bmp");
+
+Colour ThirtyThreeColours(int x, int y) {
+  return MakeColour(static_cast<std::uint8_t>(x * 7), 0, static_cast<std::uint8_t>(y));
+}
+
+Colour SixteenColours(int x, int y) {
+  return MakeColour(static_cast<std::uint8_t>(40 * (x % 4)), static_cast<std::uint8_t>(40 * (y % 4)), 9);
+}
+
+class OpenTest : public FormTest {
+ protected:
+  // Everything the user sees of an opened picture.
+  struct Shown {
+    QImage source;
+    std::vector<std::uint8_t> scheme;
+    std::vector<std::uint8_t> table;
+    QSize schemeSize;
+    bool buttonsEnabled;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown WhatIsShown() {
+    return {Form().SRCimage->Image(), TheEngine().SchemeFile(), TheEngine().TableFile(), Form().DSTimage->size(),
+            Form().PreoButton->isEnabled() && Form().SaveButton->isEnabled()};
+  }
+};
+
+TEST_F(OpenTest, TheDialogIsQtsOwnWithTheFiveFileTypesAndNoTitleOrExtensionOfItsOwn) {
+  ClickAndAnswer(Form().OpenButton, {CancelDialog()});
+  ASSERT_EQ(Seen().size(), 1u);
+  const SeenModal& dialog = Seen().front();
+  EXPECT_TRUE(dialog.qtOwnDialog);
+  EXPECT_EQ(dialog.filters, PictureFilters());
+  EXPECT_EQ(dialog.filters, QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("Bitmaps (*.bmp)"),
+                                         QStringLiteral("Icons (*.ico)"), QStringLiteral("Enhanced Metafiles (*.emf)"),
+                                         QStringLiteral("Metafiles (*.wmf)")}));
+  EXPECT_EQ(dialog.selectedFilter, dialog.filters.front());
+  EXPECT_EQ(dialog.defaultSuffix, QString());
+  EXPECT_EQ(dialog.fileMode, QFileDialog::AnyFile);
+  EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptOpen);
+  QFileDialog untitled;
+  untitled.setOption(QFileDialog::DontUseNativeDialog);
+  EXPECT_EQ(dialog.title, untitled.windowTitle());
+}
+
+TEST_F(OpenTest, OpeningShowsThePictureTheSchemeAndTheTableAndEnablesTheButtons) {
+  OpenThroughDialog(kFlower);
+  ASSERT_TRUE(TheEngine().PictureOpened());
+  EXPECT_TRUE(Form().PreoButton->isEnabled());
+  EXPECT_TRUE(Form().SaveButton->isEnabled());
+  EXPECT_EQ(Form().SRCimage->Image(), ToQImage(TheEngine().SourcePicture()));
+  EXPECT_EQ(Form().SRCimage->Image().size(), QSize(40, 30));
+  EXPECT_EQ(Form().DSTimage->size(), QSize(440, 330));
+  // The scheme is shown from the engine's own rows, not from a copy.
+  EXPECT_EQ(Form().DSTimage->Image().constBits(), TheEngine().SchemeImage().Data());
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(Form().TABimage->Image().constBits()), TheEngine().TableImage().Words());
+  EXPECT_TRUE(GrabMono(Form().DSTimage) == TheEngine().SchemeImage());
+  EXPECT_EQ(Form().TABimage->grab().toImage().convertToFormat(QImage::Format_RGB32), Form().TABimage->Image());
+  // The larger scheme extends the scroll range.
+  EXPECT_EQ(Form().widget()->height(), 136 + 330);
+}
+
+TEST_F(OpenTest, AOnePixelPictureShowsTheTopAndLeftDotsOfOneSquare) {
+  OpenThroughDialog(WritePicture(QStringLiteral("PIXEL.BMP"), PictureFromArt({"a"})));
+  EXPECT_TRUE(MatchesArt(GrabMono(Form().DSTimage), 0, 0,
+                         {"#.#.#.#.#.#",
+                          "...........",
+                          "#..........",
+                          "...........",
+                          "#..........",
+                          "...........",
+                          "#..........",
+                          "...........",
+                          "#..........",
+                          "#..........",
+                          "..........."}));
+  EXPECT_EQ(Form().DSTimage->size(), QSize(11, 11));
+}
+
+TEST_F(OpenTest, TheSourcePictureIsCentredAtItsOwnSizeShowingItsMiddleWhenLarger) {
+  struct Case {
+    int width;
+    int height;
+    QPoint offset;  // where the picture's top-left pixel lands in the 161 x 129 control
+  };
+  for (const Case& c : {Case{3, 2, {79, 63}}, Case{200, 150, {-19, -10}}}) {
+    SCOPED_TRACE(c.width);
+    const Picture picture = MakePicture(c.width, c.height, SixteenColours);
+    OpenThroughDialog(WritePicture(QStringLiteral("centre.bmp"), picture));
+    const QImage shown = Form().SRCimage->grab().toImage();
+    for (const QPoint inside : {QPoint(0, 0), QPoint(c.width - 1, c.height - 1), QPoint(c.width / 2, c.height / 2)}) {
+      const QPoint at = inside + c.offset;
+      if (!shown.rect().contains(at)) continue;
+      const Colour expected = picture.At(inside.x(), inside.y());
+      EXPECT_EQ(shown.pixel(at), qRgb(RedOf(expected), GreenOf(expected), BlueOf(expected)))
+          << inside.x() << "," << inside.y();
+    }
+  }
+}
+
+TEST_F(OpenTest, APressOnTheSourcePictureChangesNothing) {
+  OpenThroughDialog(kFlower);
+  const Shown before = WhatIsShown();
+  QTest::mouseClick(Form().SRCimage, Qt::LeftButton, {}, QPoint(80, 60));
+  EXPECT_TRUE(WhatIsShown() == before);
+}
+
+TEST_F(OpenTest, TheLastAcceptedNameAndTypeAreProposedAndACancelKeepsThem) {
+  const QString first = WritePicture(QStringLiteral("first.bmp"), PictureFromArt({"ab"}));
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(first, QStringLiteral("Bitmaps (*.bmp)"))});
+  ClickAndAnswer(Form().OpenButton, {CancelDialog()});
+  ClickAndAnswer(Form().OpenButton, {CancelDialog()});
+  ASSERT_EQ(Seen().size(), 3u);
+  for (int showing : {1, 2}) {
+    SCOPED_TRACE(showing);
+    EXPECT_EQ(Seen()[showing].directory, QFileInfo(first).absolutePath());
+    EXPECT_EQ(Seen()[showing].proposedName, QStringLiteral("first.bmp"));
+    EXPECT_EQ(Seen()[showing].selectedFilter, QStringLiteral("Bitmaps (*.bmp)"));
+  }
+}
+
+TEST_F(OpenTest, CancellingChangesNothingBeforeAndAfterAPicture) {
+  ClickAndAnswer(Form().OpenButton, {CancelDialog()});
+  EXPECT_FALSE(TheEngine().PictureOpened());
+  EXPECT_FALSE(Form().PreoButton->isEnabled());
+  EXPECT_FALSE(Form().SaveButton->isEnabled());
+  EXPECT_TRUE(Form().SRCimage->Image().isNull());
+
+  OpenThroughDialog(kFlower);
+  const Shown before = WhatIsShown();
+  ClickAndAnswer(Form().OpenButton, {CancelDialog()});
+  EXPECT_TRUE(WhatIsShown() == before);
+}
+
+TEST_F(OpenTest, AnIconGivesAnEmptyPictureAndStillEnablesTheButtons) {
+  const std::vector<std::uint8_t> icon = {0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 22, 0, 0, 0, 0x55};
+  const QString name = Path(QStringLiteral("empty.ico"));
+  WriteBytes(QFile::encodeName(name).toStdString(), icon);
+  OpenThroughDialog(kFlower);
+  OpenThroughDialog(name);
+  EXPECT_TRUE(Form().SRCimage->Image().isNull());
+  EXPECT_EQ(Form().DSTimage->size(), QSize(0, 0));
+  EXPECT_TRUE(Form().PreoButton->isEnabled());
+  EXPECT_EQ(TheEngine().Model().lastColumn, -1);
+}
+
+struct FailureCase {
+  const char* fileName;
+  std::vector<std::uint8_t> content;  // none: the file is not written
+  bool write;
+  QString message;  // as the error box shows it; "%1" is the full file name
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.fileName; }
+
+std::vector<std::uint8_t> Bytes(const char* text) { return {text, text + std::strlen(text)}; }
+
+std::vector<FailureCase> FailureCases() {
+  const std::vector<std::uint8_t> bmp = Make24BitBmp(PictureFromArt({"ab"}));
+  const char* text = "This is plain text and no picture at all, long enough for any header there is.";
+  return {
+      {"picture.jpg", bmp, true, QStringLiteral("Unknown picture file extension (.jpg)")},
+      {"picture", bmp, true, QStringLiteral("Unknown picture file extension (.)")},
+      {"missing.jpg", {}, false, QStringLiteral("Unknown picture file extension (.jpg)")},
+      {"missing.bmp", {}, false, QStringLiteral("Cannot open file %1.")},
+      {"text.bmp", Bytes(text), true, QStringLiteral("Bitmap image is not valid.")},
+      {"short.bmp", Bytes("BM\x10"), true, QStringLiteral("Stream read error.")},
+      {"text.ico", Bytes(text), true, QStringLiteral("Icon image is not valid.")},
+      {"text.emf", Bytes(text), true, QStringLiteral("Metafile is not valid.")},
+      {"text.wmf", Bytes(text), true, QStringLiteral("Metafile is not valid.")},
+      {"wide.bmp", Make24BitBmp(MakePicture(501, 1, [](int, int) { return kWhite; })), true,
+       QString::fromUtf8(kTooLargeMessage) + u'.'},
+  };
+}
+
+class OpenFailureTest : public OpenTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(OpenFailureTest, ShowsTheErrorBoxAndKeepsThePreviousPictureWorking) {
+  const FailureCase& c = GetParam();
+  const QString fileName = Path(QString::fromLatin1(c.fileName));
+  if (c.write) WriteBytes(QFile::encodeName(fileName).toStdString(), c.content);
+  OpenThroughDialog(kFlower);
+  const Shown before = WhatIsShown();
+
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(fileName), PressKey(Qt::Key_Return)});
+  ASSERT_EQ(Seen().size(), 3u);
+  const SeenModal& box = Seen().back();
+  EXPECT_EQ(box.text, c.message.contains(QStringLiteral("%1")) ? c.message.arg(fileName) : c.message);
+  EXPECT_EQ(box.title, ApplicationTitle());
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+  EXPECT_TRUE(WhatIsShown() == before);
+
+  // The previous picture still outlines like before.
+  ClickAndAnswer(Form().PreoButton, {});
+  EXPECT_EQ(TheEngine().SchemeFile().size(), before.scheme.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFailure, OpenFailureTest, testing::ValuesIn(FailureCases()),
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                           std::string name = info.param.fileName;
+                           for (char& ch : name)
+                             if (ch == '.') ch = '_';
+                           return name;
+                         });
+
+TEST(TooManyColours, TheMessageComesThenTheWindowsGoAndTheProgramEndsWithOne) {
+  QTemporaryDir dir;
+  const QString picture = dir.filePath(QStringLiteral("many.bmp"));
+  WriteBytes(QFile::encodeName(picture).toStdString(), Make24BitBmp(MakePicture(33, 1, ThirtyThreeColours)));
+  for (const char* key : {"Return", "Escape"}) {
+    SCOPED_TRACE(key);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), ProgramChildArguments(picture, QString::fromLatin1(key)));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString box = QStringLiteral("box|%1|%2|%3|OK")
+                            .arg(ApplicationTitle(), QString::fromUtf8(kTooManyColoursMessage),
+                                 QString::number(QMessageBox::NoIcon));
+    EXPECT_EQ(lines, QStringList({box, QStringLiteral("destroyed About"), QStringLiteral("destroyed MainForm")}));
+  }
+}
+
+TEST(TooManyColours, ThirtyTwoColoursAreTaken) {
+  QTemporaryDir dir;
+  const QString picture = dir.filePath(QStringLiteral("enough.bmp"));
+  WriteBytes(QFile::encodeName(picture).toStdString(), Make24BitBmp(MakePicture(32, 1, ThirtyThreeColours)));
+  TMainForm form;
+  int endRequests = 0;
+  QObject::connect(&form, &TMainForm::ProgramEndRequested, [&endRequests](int) { ++endRequests; });
+  form.OpenPictureFile(picture);
+  EXPECT_EQ(endRequests, 0);
+  EXPECT_TRUE(form.GetEngine().PictureOpened());
+}
+
+}  // namespace
+}  // namespace kanvik::test

@@ -1,0 +1,160 @@
+// The save flow: two questions in one dialog, every combination of cancelling and accepting,
+// and the files written, compared with the command-line tool's for the same actions.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <ostream>
+#include <QToolButton>
+
+#include <cctype>
+
+#include "app/message_boxes.h"
+#include "app/up_down.h"
+#include "form_fixture.h"
+
+namespace kanvik::test {
+namespace {
+
+const QString kFlower = QStringLiteral(KANVIK_SAMPLES_DIR "/flower.bmp");
+
+class SaveTest : public FormTest {
+ protected:
+  void SetUp() override {
+    OpenThroughDialog(kFlower);
+    ASSERT_EQ(RunCli({kFlower, QStringLiteral("--scheme"), Path(QStringLiteral("cli-scheme")), QStringLiteral("--table"),
+                      Path(QStringLiteral("cli-table"))}),
+              0);
+    cliScheme_ = FileBytes(Path(QStringLiteral("cli-scheme")));
+    cliTable_ = FileBytes(Path(QStringLiteral("cli-table")));
+    ASSERT_FALSE(cliScheme_.isEmpty());
+  }
+  // The files of the scratch folder other than the tool's.
+  QStringList Written() const {
+    QStringList names = QDir(Path(QString())).entryList(QDir::Files, QDir::Name);
+    names.removeAll(QStringLiteral("cli-scheme"));
+    names.removeAll(QStringLiteral("cli-table"));
+    return names;
+  }
+  QByteArray cliScheme_;
+  QByteArray cliTable_;
+};
+
+struct SaveCase {
+  const char* what;
+  const char* schemeName;  // nullptr: the first question is cancelled
+  const char* tableName;   // nullptr: cancelled; "": the proposal accepted unchanged
+  QStringList written;
+  const char* schemeFile;  // the file that must hold the scheme, or nullptr
+  const char* tableFile;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.what; }
+
+std::vector<SaveCase> SaveCases() {
+  return {
+      {"both cancelled", nullptr, nullptr, {}, nullptr, nullptr},
+      {"only the table", nullptr, "table.bmp", {QStringLiteral("table.bmp")}, nullptr, "table.bmp"},
+      {"only the scheme", "scheme.bmp", nullptr, {QStringLiteral("scheme.bmp")}, "scheme.bmp", nullptr},
+      {"both", "scheme.bmp", "table.bmp", {QStringLiteral("scheme.bmp"), QStringLiteral("table.bmp")}, "scheme.bmp",
+       "table.bmp"},
+      {"table over the scheme just written", "same.bmp", "", {QStringLiteral("same.bmp")}, nullptr, "same.bmp"},
+      {"a name without extension gets BMP", "scheme", "colours",
+       {QStringLiteral("colours.BMP"), QStringLiteral("scheme.BMP")}, "scheme.BMP", "colours.BMP"},
+      {"any extension receives a bitmap", "scheme.ico", "table.wmf",
+       {QStringLiteral("scheme.ico"), QStringLiteral("table.wmf")}, "scheme.ico", "table.wmf"},
+  };
+}
+
+class SaveCaseTest : public SaveTest, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveCaseTest, WritesWhatWasAcceptedAsTheToolWould) {
+  const SaveCase& c = GetParam();
+  const auto path = [this](const char* name) { return Path(QString::fromLatin1(name)); };
+  const auto answer = [&path](const char* name) -> Answer {
+    if (name == nullptr) return CancelDialog();
+    if (*name == '\0') return AcceptProposal();
+    return ChooseFile(path(name));
+  };
+  ClickAndAnswer(Form().SaveButton, {answer(c.schemeName), answer(c.tableName)});
+  EXPECT_EQ(Written(), c.written);
+  if (c.schemeFile != nullptr) {
+    EXPECT_EQ(FileBytes(path(c.schemeFile)), cliScheme_);
+  }
+  if (c.tableFile != nullptr) {
+    EXPECT_EQ(FileBytes(path(c.tableFile)), cliTable_);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveCaseTest, testing::ValuesIn(SaveCases()),
+                         [](const testing::TestParamInfo<SaveCase>& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) {
+  const QString scheme = Path(QStringLiteral("scheme.bmp"));
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme, QStringLiteral("Icons (*.ico)")), CancelDialog()});
+  ClickAndAnswer(Form().SaveButton, {CancelDialog(), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 5u);  // the open dialog, then two questions twice
+  const std::vector<QString> titles = {QStringLiteral("Сохранить схему"), QStringLiteral("Сохранить цвета"),
+                                       QStringLiteral("Сохранить схему"), QStringLiteral("Сохранить цвета")};
+  for (std::size_t i = 1; i < Seen().size(); ++i) {
+    SCOPED_TRACE(i);
+    const SeenModal& dialog = Seen()[i];
+    EXPECT_EQ(dialog.title, titles[i - 1]);
+    EXPECT_EQ(dialog.defaultSuffix, QStringLiteral("BMP"));
+    EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
+    EXPECT_FALSE(dialog.asksBeforeOverwriting);
+    EXPECT_TRUE(dialog.qtOwnDialog);
+    EXPECT_EQ(dialog.filters, Seen().front().filters);
+    if (i == 1) continue;
+    EXPECT_EQ(dialog.directory, QFileInfo(scheme).absolutePath());
+    EXPECT_EQ(dialog.proposedName, QStringLiteral("scheme.bmp"));
+    EXPECT_EQ(dialog.selectedFilter, QStringLiteral("Icons (*.ico)"));
+  }
+}
+
+TEST_F(SaveTest, AnExistingFileIsReplacedWithoutAQuestion) {
+  const QString scheme = Path(QStringLiteral("old.bmp"));
+  QFile old(scheme);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("an older file");
+  old.close();
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), CancelDialog()});
+  EXPECT_EQ(FileBytes(scheme), cliScheme_);
+}
+
+TEST_F(SaveTest, AFailedSchemeWriteShowsTheErrorAndAsksNoMore) {
+  const QString scheme = Path(QStringLiteral("no such folder/scheme.bmp"));
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), PressKey(Qt::Key_Return)});
+  ASSERT_EQ(Seen().size(), 3u);
+  EXPECT_EQ(Seen().back().text, QStringLiteral("Cannot create file %1.").arg(scheme));
+  EXPECT_EQ(Seen().back().title, ApplicationTitle());
+  EXPECT_EQ(Seen().back().icon, QMessageBox::Critical);
+  EXPECT_TRUE(Written().isEmpty());
+  // The window carries on: the next save works.
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(Path(QStringLiteral("scheme.bmp"))), CancelDialog()});
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("scheme.bmp"))), cliScheme_);
+}
+
+TEST_F(SaveTest, SwapsAndOutlinesAreSavedAsTheToolMakesThem) {
+  DragOnTable({13, 20}, {38, 20});
+  DragOnTable({63, 100}, {13, 20});
+  for (int i = 0; i < 10; ++i) QTest::mouseClick(Form().UpDown1->LeftArrow(), Qt::LeftButton);
+  ClickAndAnswer(Form().PreoButton, {});
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(Path(QStringLiteral("s.bmp"))), ChooseFile(Path(QStringLiteral("t.bmp")))});
+  ASSERT_EQ(RunCli({kFlower, QStringLiteral("--swap"), QStringLiteral("0:1"), QStringLiteral("--swap"),
+                    QStringLiteral("18:0"), QStringLiteral("--outline"), QStringLiteral("10"), QStringLiteral("--scheme"),
+                    Path(QStringLiteral("cli-s")), QStringLiteral("--table"), Path(QStringLiteral("cli-t"))}),
+            0);
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("s.bmp"))), FileBytes(Path(QStringLiteral("cli-s"))));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("t.bmp"))), FileBytes(Path(QStringLiteral("cli-t"))));
+  EXPECT_NE(FileBytes(Path(QStringLiteral("s.bmp"))), cliScheme_);
+}
+
+}  // namespace
+}  // namespace kanvik::test
