@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils libx11-dev
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
 )
