@@ -58,8 +58,7 @@ QPlainTextEdit* MakeHelpBox(QWidget* parent) {
 
 TAbout::TAbout()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint),
-      Help(nullptr) {
+                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("About"));
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QStringLiteral("О программе"));

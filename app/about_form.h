@@ -17,7 +17,7 @@ class TAbout : public QWidget {
   /// the caret and the scroll position stay as they are.
   void ShowInFront();
 
-  QPlainTextEdit* Help;
+  QPlainTextEdit* Help = nullptr;
 };
 
 }  // namespace kanvik

@@ -22,9 +22,6 @@ class HintController : public QObject {
   explicit HintController(QWidget* window);
   ~HintController() override;
 
-  /// The control whose hint is pending or showing, if any.
-  QWidget* Control() const { return control_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-
 #include <exception>
 #include <optional>
 #include <utility>

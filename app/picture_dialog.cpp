@@ -29,9 +29,7 @@ std::optional<QString> PictureDialog::Execute() {
   return lastName_;
 }
 
-PictureDialog* MakeOpenDialog(QWidget* parent) {
-  return new PictureDialog(QFileDialog::AcceptOpen, parent);
-}
+PictureDialog* MakeOpenDialog(QWidget* parent) { return new PictureDialog(QFileDialog::AcceptOpen, parent); }
 
 PictureDialog* MakeSaveDialog(QWidget* parent) {
   auto* dialog = new PictureDialog(QFileDialog::AcceptSave, parent);

@@ -25,9 +25,8 @@ int RunProgram() {
   mainForm.show();
   TAbout about;
   mainForm.SetAbout(&about);
-  QObject::connect(&mainForm, &TMainForm::ProgramEndRequested, &mainForm, [](int exitCode) {
-    QApplication::exit(exitCode);
-  });
+  QObject::connect(&mainForm, &TMainForm::ProgramEndRequested, &mainForm,
+                   [](int exitCode) { QApplication::exit(exitCode); });
   return QApplication::exec();
 }
 

@@ -22,8 +22,8 @@ void SchemeView::Refresh() {
     return;
   }
   const MonoImage& scheme = engine_.SchemeImage();
-  const bool sameBuffer = image_.constBits() == scheme.Data() && image_.width() == scheme.Width() &&
-                          image_.height() == scheme.Height();
+  const bool sameBuffer =
+      image_.constBits() == scheme.Data() && image_.width() == scheme.Width() && image_.height() == scheme.Height();
   if (!sameBuffer) {
     if (scheme.Empty()) {
       image_ = QImage();

@@ -13,7 +13,7 @@ namespace kanvik {
 class SchemeView : public QWidget {
   Q_OBJECT
  public:
-  SchemeView(const Engine& engine, QWidget* parent = nullptr);
+  explicit SchemeView(const Engine& engine, QWidget* parent = nullptr);
 
   /// Follows the engine's scheme: a new buffer is wrapped anew, the size follows, all repainted.
   void Refresh();

@@ -14,7 +14,7 @@ namespace kanvik {
 class TableView : public QWidget {
   Q_OBJECT
  public:
-  TableView(const Engine& engine, QWidget* parent = nullptr);
+  explicit TableView(const Engine& engine, QWidget* parent = nullptr);
 
   /// Follows the engine's table image and repaints it.
   void Refresh();

@@ -1,7 +1,6 @@
 #include "app/up_down.h"
 
 #include <QToolButton>
-
 #include <algorithm>
 
 namespace kanvik {

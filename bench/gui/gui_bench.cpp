@@ -9,11 +9,10 @@
 #include <QByteArray>
 #include <QFile>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
-
 #include <stdexcept>
 
 #include "app/main_form.h"
@@ -51,7 +50,8 @@ class Window {
  public:
   explicit Window(kanvik::Colour (*colourAt)(int x, int y)) {
     fileName_ = folder_.filePath(QStringLiteral("picture.bmp"));
-    kanvik::test::WriteBytes(QFile::encodeName(fileName_).toStdString(), kanvik::test::Make24BitBmp(MakePicture(colourAt)));
+    kanvik::test::WriteBytes(QFile::encodeName(fileName_).toStdString(),
+                             kanvik::test::Make24BitBmp(MakePicture(colourAt)));
     form_.show();
     if (!QTest::qWaitForWindowExposed(&form_)) throw std::runtime_error("the window was not shown");
   }
@@ -90,6 +90,7 @@ void BM_SwapWithRepaint(benchmark::State& state) {
     QTest::mouseRelease(handle, Qt::LeftButton, {}, entry1);
     window.PaintNow();
   }
+  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SwapWithRepaint)->Unit(benchmark::kMillisecond);
 

@@ -53,12 +53,10 @@ FormTest::FormTest() : form_(std::make_unique<TMainForm>()), driver_(std::make_u
   EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
 }
 
-FormTest::~FormTest() {
-  EXPECT_EQ(driver_->Unexpected(), 0) << "a modal window came up that the test did not expect";
-}
+FormTest::~FormTest() { EXPECT_EQ(driver_->Unexpected(), 0) << "a modal window came up that the test did not expect"; }
 
 QString FormTest::WritePicture(const QString& name, const Picture& picture) {
-  const QString fileName = Path(name);
+  QString fileName = Path(name);
   WriteBytes(QFile::encodeName(fileName).toStdString(), Make24BitBmp(picture));
   return fileName;
 }

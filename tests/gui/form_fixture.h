@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QByteArray>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <map>
 #include <memory>
 #include <string>

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-
 #include <string_view>
 
 #include "program_child.h"

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-
 #include <deque>
 #include <functional>
 #include <vector>

@@ -5,10 +5,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-
-#include <ostream>
-
 #include <cstring>
+#include <ostream>
 
 #include "app/message_boxes.h"
 #include "app/picture_dialog.h"
@@ -58,9 +56,10 @@ TEST_F(OpenTest, TheDialogIsQtsOwnWithTheFiveFileTypesAndNoTitleOrExtensionOfIts
   const SeenModal& dialog = Seen().front();
   EXPECT_TRUE(dialog.qtOwnDialog);
   EXPECT_EQ(dialog.filters, PictureFilters());
-  EXPECT_EQ(dialog.filters, QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("Bitmaps (*.bmp)"),
-                                         QStringLiteral("Icons (*.ico)"), QStringLiteral("Enhanced Metafiles (*.emf)"),
-                                         QStringLiteral("Metafiles (*.wmf)")}));
+  EXPECT_EQ(dialog.filters,
+            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("Bitmaps (*.bmp)"),
+                         QStringLiteral("Icons (*.ico)"), QStringLiteral("Enhanced Metafiles (*.emf)"),
+                         QStringLiteral("Metafiles (*.wmf)")}));
   EXPECT_EQ(dialog.selectedFilter, dialog.filters.front());
   EXPECT_EQ(dialog.defaultSuffix, QString());
   EXPECT_EQ(dialog.fileMode, QFileDialog::AnyFile);
@@ -80,7 +79,8 @@ TEST_F(OpenTest, OpeningShowsThePictureTheSchemeAndTheTableAndEnablesTheButtons)
   EXPECT_EQ(Form().DSTimage->size(), QSize(440, 330));
   // The scheme is shown from the engine's own rows, not from a copy.
   EXPECT_EQ(Form().DSTimage->Image().constBits(), TheEngine().SchemeImage().Data());
-  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(Form().TABimage->Image().constBits()), TheEngine().TableImage().Words());
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(Form().TABimage->Image().constBits()),
+            TheEngine().TableImage().Words());
   EXPECT_TRUE(GrabMono(Form().DSTimage) == TheEngine().SchemeImage());
   EXPECT_EQ(Form().TABimage->grab().toImage().convertToFormat(QImage::Format_RGB32), Form().TABimage->Image());
   // The larger scheme extends the scroll range.
@@ -90,17 +90,19 @@ TEST_F(OpenTest, OpeningShowsThePictureTheSchemeAndTheTableAndEnablesTheButtons)
 TEST_F(OpenTest, AOnePixelPictureShowsTheTopAndLeftDotsOfOneSquare) {
   OpenThroughDialog(WritePicture(QStringLiteral("PIXEL.BMP"), PictureFromArt({"a"})));
   EXPECT_TRUE(MatchesArt(GrabMono(Form().DSTimage), 0, 0,
-                         {"#.#.#.#.#.#",
-                          "...........",
-                          "#..........",
-                          "...........",
-                          "#..........",
-                          "...........",
-                          "#..........",
-                          "...........",
-                          "#..........",
-                          "#..........",
-                          "..........."}));
+                         {
+                             "#.#.#.#.#.#",
+                             "...........",
+                             "#..........",
+                             "...........",
+                             "#..........",
+                             "...........",
+                             "#..........",
+                             "...........",
+                             "#..........",
+                             "#..........",
+                             "...........",
+                         }));
   EXPECT_EQ(Form().DSTimage->size(), QSize(11, 11));
 }
 
@@ -243,9 +245,9 @@ TEST(TooManyColours, TheMessageComesThenTheWindowsGoAndTheProgramEndsWithOne) {
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 1);
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString box = QStringLiteral("box|%1|%2|%3|OK")
-                            .arg(ApplicationTitle(), QString::fromUtf8(kTooManyColoursMessage),
-                                 QString::number(QMessageBox::NoIcon));
+    const QString box =
+        QStringLiteral("box|%1|%2|%3|OK")
+            .arg(ApplicationTitle(), QString::fromUtf8(kTooManyColoursMessage), QString::number(QMessageBox::NoIcon));
     EXPECT_EQ(lines, QStringList({box, QStringLiteral("destroyed About"), QStringLiteral("destroyed MainForm")}));
   }
 }

@@ -48,7 +48,8 @@ int AreasFramed(const Picture& picture, int threshold) {
 class OutlineTest : public FormTest {
  protected:
   void SetThreshold(int threshold) {
-    QToolButton* arrow = threshold < Form().UpDown1->Position() ? Form().UpDown1->LeftArrow() : Form().UpDown1->RightArrow();
+    QToolButton* arrow =
+        threshold < Form().UpDown1->Position() ? Form().UpDown1->LeftArrow() : Form().UpDown1->RightArrow();
     while (Form().UpDown1->Position() != threshold) QTest::mouseClick(arrow, Qt::LeftButton);
   }
 };

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdio>
 
 #include "app/about_form.h"

@@ -4,11 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-
-#include <ostream>
 #include <QToolButton>
-
 #include <cctype>
+#include <ostream>
 
 #include "app/message_boxes.h"
 #include "app/up_down.h"
@@ -23,8 +21,8 @@ class SaveTest : public FormTest {
  protected:
   void SetUp() override {
     OpenThroughDialog(kFlower);
-    ASSERT_EQ(RunCli({kFlower, QStringLiteral("--scheme"), Path(QStringLiteral("cli-scheme")), QStringLiteral("--table"),
-                      Path(QStringLiteral("cli-table"))}),
+    ASSERT_EQ(RunCli({kFlower, QStringLiteral("--scheme"), Path(QStringLiteral("cli-scheme")),
+                      QStringLiteral("--table"), Path(QStringLiteral("cli-table"))}),
               0);
     cliScheme_ = FileBytes(Path(QStringLiteral("cli-scheme")));
     cliTable_ = FileBytes(Path(QStringLiteral("cli-table")));
@@ -57,13 +55,25 @@ std::vector<SaveCase> SaveCases() {
       {"both cancelled", nullptr, nullptr, {}, nullptr, nullptr},
       {"only the table", nullptr, "table.bmp", {QStringLiteral("table.bmp")}, nullptr, "table.bmp"},
       {"only the scheme", "scheme.bmp", nullptr, {QStringLiteral("scheme.bmp")}, "scheme.bmp", nullptr},
-      {"both", "scheme.bmp", "table.bmp", {QStringLiteral("scheme.bmp"), QStringLiteral("table.bmp")}, "scheme.bmp",
+      {"both",
+       "scheme.bmp",
+       "table.bmp",
+       {QStringLiteral("scheme.bmp"), QStringLiteral("table.bmp")},
+       "scheme.bmp",
        "table.bmp"},
       {"table over the scheme just written", "same.bmp", "", {QStringLiteral("same.bmp")}, nullptr, "same.bmp"},
-      {"a name without extension gets BMP", "scheme", "colours",
-       {QStringLiteral("colours.BMP"), QStringLiteral("scheme.BMP")}, "scheme.BMP", "colours.BMP"},
-      {"any extension receives a bitmap", "scheme.ico", "table.wmf",
-       {QStringLiteral("scheme.ico"), QStringLiteral("table.wmf")}, "scheme.ico", "table.wmf"},
+      {"a name without extension gets BMP",
+       "scheme",
+       "colours",
+       {QStringLiteral("colours.BMP"), QStringLiteral("scheme.BMP")},
+       "scheme.BMP",
+       "colours.BMP"},
+      {"any extension receives a bitmap",
+       "scheme.ico",
+       "table.wmf",
+       {QStringLiteral("scheme.ico"), QStringLiteral("table.wmf")},
+       "scheme.ico",
+       "table.wmf"},
   };
 }
 
@@ -146,11 +156,13 @@ TEST_F(SaveTest, SwapsAndOutlinesAreSavedAsTheToolMakesThem) {
   DragOnTable({63, 100}, {13, 20});
   for (int i = 0; i < 10; ++i) QTest::mouseClick(Form().UpDown1->LeftArrow(), Qt::LeftButton);
   ClickAndAnswer(Form().PreoButton, {});
-  ClickAndAnswer(Form().SaveButton, {ChooseFile(Path(QStringLiteral("s.bmp"))), ChooseFile(Path(QStringLiteral("t.bmp")))});
-  ASSERT_EQ(RunCli({kFlower, QStringLiteral("--swap"), QStringLiteral("0:1"), QStringLiteral("--swap"),
-                    QStringLiteral("18:0"), QStringLiteral("--outline"), QStringLiteral("10"), QStringLiteral("--scheme"),
-                    Path(QStringLiteral("cli-s")), QStringLiteral("--table"), Path(QStringLiteral("cli-t"))}),
-            0);
+  ClickAndAnswer(Form().SaveButton,
+                 {ChooseFile(Path(QStringLiteral("s.bmp"))), ChooseFile(Path(QStringLiteral("t.bmp")))});
+  ASSERT_EQ(
+      RunCli({kFlower, QStringLiteral("--swap"), QStringLiteral("0:1"), QStringLiteral("--swap"),
+              QStringLiteral("18:0"), QStringLiteral("--outline"), QStringLiteral("10"), QStringLiteral("--scheme"),
+              Path(QStringLiteral("cli-s")), QStringLiteral("--table"), Path(QStringLiteral("cli-t"))}),
+      0);
   EXPECT_EQ(FileBytes(Path(QStringLiteral("s.bmp"))), FileBytes(Path(QStringLiteral("cli-s"))));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("t.bmp"))), FileBytes(Path(QStringLiteral("cli-t"))));
   EXPECT_NE(FileBytes(Path(QStringLiteral("s.bmp"))), cliScheme_);

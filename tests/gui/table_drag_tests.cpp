@@ -3,10 +3,8 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
-
-#include <ostream>
-
 #include <cctype>
+#include <ostream>
 
 #include "app/scheme_view.h"
 #include "app/table_view.h"
@@ -114,19 +112,21 @@ TEST_F(TableShowTest, ASwapBeforeAnyPictureDrawsTheStartModelOnABlankScheme) {
   const MonoImage shown = GrabMono(Form().DSTimage);
   // One cell at the corner: its square and the vertical bar of the symbol now shown for entry 0.
   EXPECT_TRUE(MatchesArt(shown, 0, 0,
-                         {"#.#.#.#.#.##....",
-                          "................",
-                          "#..........#....",
-                          ".....#..........",
-                          "#....#.....#....",
-                          ".....#..........",
-                          "#....#.....#....",
-                          ".....#..........",
-                          "#....#.....#....",
-                          "#..........#....",
-                          "................",
-                          "#.#.#.#.#.##....",
-                          "................"}));
+                         {
+                             "#.#.#.#.#.##....",
+                             "................",
+                             "#..........#....",
+                             ".....#..........",
+                             "#....#.....#....",
+                             ".....#..........",
+                             "#....#.....#....",
+                             ".....#..........",
+                             "#....#.....#....",
+                             "#..........#....",
+                             "................",
+                             "#.#.#.#.#.##....",
+                             "................",
+                         }));
   const QImage table = Form().TABimage->grab().toImage();
   EXPECT_EQ(table.pixel(20, 5), qRgb(0, 0, 0));
   EXPECT_EQ(table.pixel(420 - 1, 128), qRgb(255, 255, 255));

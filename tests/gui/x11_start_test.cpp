@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
-
 #include <optional>
 #include <string>
 
@@ -25,9 +24,9 @@ class VirtualServer {
  public:
   VirtualServer() {
     // With -displayfd the server writes its display number once it accepts connections.
-    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp")});
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray number;
     const QDeadlineTimer deadline(kWaitMs);
     while (!number.contains('\n') && !deadline.hasExpired() && server_.state() != QProcess::NotRunning) {
