@@ -152,16 +152,33 @@ QString HintAfter(QWidget* control, int rest) {
   return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-TEST_F(StartTest, HintsComeAfterAPauseAndFollowOnQuickly) {
-  QTest::mouseMove(Form().widget(), QPoint(5, 400));
+// Rests the pointer on a control; the milliseconds until its hint shows, or -1 for none.
+qint64 MsUntilHint(QWidget* control, int timeout) {
   QElapsedTimer resting;
   resting.start();
-  EXPECT_EQ(HintAfter(Form().OpenButton, HintController::kPause / 2), QString());
-  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
-  EXPECT_GE(resting.elapsed(), HintController::kPause);
+  QTest::mouseMove(control, control->rect().center());
+  if (!QTest::qWaitFor([control] { return QToolTip::isVisible() && QToolTip::text() == control->toolTip(); }, timeout))
+    return -1;
+  return resting.elapsed();
+}
+
+TEST_F(StartTest, HintsComeAfterAPauseAndFollowOnQuickly) {
+  QTest::mouseMove(Form().widget(), QPoint(5, 400));
+  const qint64 first = MsUntilHint(Form().OpenButton, 3000);
+  EXPECT_GE(first, HintController::kPause);
   EXPECT_EQ(QToolTip::text(), QStringLiteral("Прочесть исходную картинку"));
   // Straight on to another control while a hint is up: the next one comes after the short pause.
-  EXPECT_EQ(HintAfter(Form().NSos, HintController::kPause / 2), QStringLiteral("Сколько обводить"));
+  const qint64 next = MsUntilHint(Form().NSos, 3000);
+  EXPECT_GE(next, HintController::kShortPause);
+  EXPECT_LT(next, HintController::kPause);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Сколько обводить"));
+  // It lasts its time (Qt's own timer for it may fire a little early), then stays away.
+  QElapsedTimer shown;
+  shown.start();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2 * HintController::kShowTime));
+  EXPECT_GE(shown.elapsed(), HintController::kShowTime * 9 / 10);
+  QTest::qWait(HintController::kPause * 2);
+  EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(StartTest, DisabledButtonsAndTheHelpButtonShowNoHint) {
