@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the default build, unpacks it into a scratch root, checks what
-# it installs and its dependencies, and runs the installed kanvik-cli on the sample picture.
+# Builds the Debian package from a release build of the two programs, unpacks it into a scratch
+# root, checks what it installs and its dependencies, runs the installed kanvik-cli on the
+# sample picture and starts the installed window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=build/package
 
-cmake --preset default >/dev/null
-cmake --build --preset default
-rm -rf build/package && mkdir -p build/package
-cpack --config build/default/CPackConfig.cmake -B build/package
-deb=$(find build/package -maxdepth 1 -name 'kanvik_*.deb')
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKANVIK_BUILD_GUI=ON -DKANVIK_BUILD_TESTS=OFF \
+  -DKANVIK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build"
+rm -rf "$build/deb"
+cpack --config "$build/CPackConfig.cmake" -B "$build/deb"
+deb=$(find "$build/deb" -maxdepth 1 -name 'kanvik_*.deb')
 [ -n "$deb" ] || { echo "no package was made"; exit 1; }
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"

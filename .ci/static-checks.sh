@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # clang-tidy (the checks chosen in .clang-tidy) and cppcheck over our own sources, with the
-# compile commands of the default build. Any finding fails the run.
-#   STATIC_CHECKS_BUILD  the build folder whose compile_commands.json is used (default build/default)
+# compile commands of a build that has every part on (window, tests, benchmarks). It is built
+# because cppcheck reads every file of the compile commands, Qt's generated ones included.
+# Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=${STATIC_CHECKS_BUILD:-build/default}
+build=build/static
 ours="^$root/(raster|glyphs|scheme|app|cli|tests|bench|fuzz)/"
 
-if [ "$build" = build/default ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default  # generated headers (version, Qt's moc and uic) must exist
-fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANVIK_BUILD_GUI=ON -DKANVIK_BUILD_TESTS=ON \
+  -DKANVIK_BUILD_BENCH=ON >/dev/null
+cmake --build "$build"
 
 status=0
 echo "clang-tidy:"
@@ -24,12 +24,14 @@ echo "cppcheck:"
 # GoogleTest descriptions, and missing system headers are not findings. useStlAlgorithm is left
 # out: it asks for std::fill or std::copy in place of every plain loop over pixels or bytes.
 # unusedStructMember is left out in tests: the members of case tables are read through
-# GetParam(), which cppcheck does not follow.
+# GetParam(), which cppcheck does not follow; constParameterCallback in benchmarks: Google
+# Benchmark calls them with a mutable benchmark::State&.
 filters=()
 for folder in raster glyphs scheme app cli tests bench fuzz; do filters+=("--file-filter=$folder/*"); done
 if ! cppcheck --project="$build/compile_commands.json" "${filters[@]}" --std=c++20 --library=qt --library=googletest \
   --enable=style,warning,performance,portability --inline-suppr --suppress=missingIncludeSystem \
   --suppress=useStlAlgorithm --suppress='unusedStructMember:tests/*' \
+  --suppress='constParameterCallback:bench/*' \
   --error-exitcode=1 --quiet -j "$(nproc)" --template='{file}:{line}: {severity}: {message} [{id}]'; then
   status=1
 else
