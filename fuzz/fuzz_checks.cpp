@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "raster/colour.h"
+#include "raster/over_limit.h"
 
 namespace kanvik::fuzz {
 namespace {
@@ -71,12 +73,14 @@ void RequireBlackAndWhiteWhenOneBit(std::span<const std::uint8_t> file, const Pi
 }
 
 void RequireReaderMessage(const Error& error, PictureKind kind) {
-  // Over-limit refusals carry the limit's own text.
   if (dynamic_cast<const OverLimitError*>(&error) != nullptr) {
     Require(kind == PictureKind::Bitmap, "only bitmaps are refused as over the limit");
+    Require(error.what() == std::string_view(kPictureTooLargeMessage), "the over-limit refusal has its own text");
     return;
   }
-  if (MessageIsOneOf(error.what(), {"Stream read error", ReaderMessage(kind)})) return;
+  // Only a bitmap cut short is a read error; a short icon or metafile is simply not one.
+  const std::string_view cutShort = kind == PictureKind::Bitmap ? "Stream read error" : ReaderMessage(kind);
+  if (MessageIsOneOf(error.what(), {cutShort, ReaderMessage(kind)})) return;
   std::fprintf(stderr, "check failed: a refusal with the reader's message, not \"%s\"\n", error.what());
   std::abort();
 }
