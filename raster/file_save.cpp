@@ -25,7 +25,7 @@ fs::path FreshTemporaryName(const fs::path& target) {
   std::mt19937 random(seed());
   const fs::path folder = target.parent_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate =
+    fs::path candidate =
         folder / ("." + target.filename().string() + ".saving-" + std::to_string(random() % 1000000));
     std::error_code ec;
     if (!fs::exists(candidate, ec) && !ec) return candidate;

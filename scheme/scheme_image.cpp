@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -110,7 +111,7 @@ void RedrawBorderCells(const PictureModel& model, const GlyphSet& glyphs, MonoIm
 // neighbouring colour indices, so the inner loop is one lookup per two cells.
 struct RowTables {
   std::array<std::uint16_t, 256> single;
-  std::array<std::uint32_t, kPaletteSize * kPaletteSize> pair;
+  std::array<std::uint32_t, std::size_t{kPaletteSize} * kPaletteSize> pair;
 };
 using EntryPatterns = std::array<RowTables, kBlock>;
 
@@ -179,14 +180,14 @@ void PutPairs(const std::uint32_t* pairPattern, const std::uint16_t* pairs, std:
 
 template <int... I>
 void StoreWords(std::uint8_t* out, const std::uint64_t (&words)[kGroupWords], std::integer_sequence<int, I...>) {
-  (StoreBigEndian(out + 8 * I, words[I], 8), ...);
+  (StoreBigEndian(out + std::ptrdiff_t{8} * I, words[I], 8), ...);
 }
 
 void PackGroup(const std::uint32_t* pairPattern, const std::uint16_t* pairs, std::uint8_t* out) {
   std::uint64_t words[kGroupWords] = {};
   PutPairs(pairPattern, pairs, words, std::make_integer_sequence<int, kGroup / 2>());
   StoreWords(out, words, std::make_integer_sequence<int, kGroupWords - 1>());
-  StoreBigEndian(out + 8 * (kGroupWords - 1), words[kGroupWords - 1], kGroupBytes - 8 * (kGroupWords - 1));
+  StoreBigEndian(out + std::ptrdiff_t{8} * (kGroupWords - 1), words[kGroupWords - 1], kGroupBytes - 8 * (kGroupWords - 1));
 }
 
 // One pixel row of the scheme: `drawnWidth` pixels from the cells' patterns for this row.
@@ -196,8 +197,8 @@ void PackRow(const RowTables& tables, const std::uint8_t* cells, const std::uint
              int usedColumns, int drawnWidth, std::uint8_t* row) {
   int x = 0;
   for (int group = 0; group < wholeGroups; ++group, x += kGroup)
-    PackGroup(tables.pair.data(), pairs + group * (kGroup / 2), row + group * kGroupBytes);
-  RowPacker packer(row + x / kGroup * kGroupBytes, drawnWidth - kBlock * x);
+    PackGroup(tables.pair.data(), pairs + std::ptrdiff_t{group} * (kGroup / 2), row + std::ptrdiff_t{group} * kGroupBytes);
+  RowPacker packer(row + std::ptrdiff_t{x / kGroup} * kGroupBytes, drawnWidth - kBlock * x);
   for (; x < usedColumns; ++x) packer.Put(tables.single[cells[x]]);
   packer.Finish();
 }
@@ -205,7 +206,7 @@ void PackRow(const RowTables& tables, const std::uint8_t* cells, const std::uint
 }  // namespace
 
 MonoImage MakeSchemeImage(const PictureModel& model) {
-  return MonoImage(kCellPitch * (model.lastColumn + 1), kCellPitch * (model.lastRow + 1));
+  return {kCellPitch * (model.lastColumn + 1), kCellPitch * (model.lastRow + 1)};
 }
 
 void DrawScheme(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme) {

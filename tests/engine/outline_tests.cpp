@@ -11,6 +11,7 @@ namespace {
 struct Outlined {
   explicit Outlined(const std::vector<std::string>& art) {
     std::vector<Colour> colours;
+    colours.reserve(26);
     for (int i = 0; i < 26; ++i) colours.push_back(MakeColour(static_cast<std::uint8_t>(i * 9), 50, 100));
     BuildPaletteAndGrid(test::PictureFromArt(art, colours), model);
     plain = MakeSchemeImage(model);

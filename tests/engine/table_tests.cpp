@@ -91,6 +91,7 @@ TEST(KeyTable, DragSwapsTheSymbolsOfTwoEntries) {
   EXPECT_EQ(engine.DragSource(), -1);
   EXPECT_EQ(engine.Glyphs().SymbolNumber(2), 16);
   EXPECT_EQ(engine.Glyphs().SymbolNumber(16), 2);
+  ASSERT_FALSE(cursors.empty());
   EXPECT_EQ(cursors.back(), Cursor::Default);
   EXPECT_NE(engine.SchemeImage(), schemeBefore);
 

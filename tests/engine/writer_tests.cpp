@@ -83,9 +83,10 @@ TEST(BmpWriter, TablePixelsAreBlueGreenRedBottomRowFirst) {
   const std::vector<std::uint8_t> file = engine.TableFile();
   // Row 0 of the image (entry 0's block, column 12) is the last stored row.
   const std::size_t topRow = 54 + 1260 * 128;
-  EXPECT_EQ(file[topRow + 12 * 3], 0x33);
-  EXPECT_EQ(file[topRow + 12 * 3 + 1], 0x22);
-  EXPECT_EQ(file[topRow + 12 * 3 + 2], 0x11);
+  const std::size_t column12 = topRow + std::size_t{12} * 3;
+  EXPECT_EQ(file[column12], 0x33);
+  EXPECT_EQ(file[column12 + 1], 0x22);
+  EXPECT_EQ(file[column12 + 2], 0x11);
   EXPECT_EQ(file[topRow], 0xFF);  // column 0 is white
 }
 

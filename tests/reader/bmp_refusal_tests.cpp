@@ -100,7 +100,7 @@ std::vector<Refusal> Refusals() {
                           s.masks = {0xFF0000, 0xFF00, 0xFF};
                         }), kNotValid});
   for (const auto& [name, width, height] : std::vector<std::tuple<std::string, int, int>>{{"Width0", 0, 2}, {"WidthMinus1", -1, 2}, {"Height0", 2, 0}})
-    refusals.push_back({name, FileOf(TwentyFourBit(), [&](BmpSpec& s) { s.width = width; s.height = height; }), kNotValid});
+    refusals.push_back({name, FileOf(TwentyFourBit(), [w = width, h = height](BmpSpec& s) { s.width = w; s.height = h; }), kNotValid});
   return refusals;
 }
 
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BmpRefusals, testing::ValuesIn(Refusals()),
 TEST(BmpSizeLimit, FiveHundredEitherWayIsTaken) {
   for (const int height : {500, -500}) {
     const BmpSpec spec = {.width = 500, .height = height, .bitCount = 24,
-                          .pixelData = std::vector<std::uint8_t>(500 * 1500, 0x20)};
+                          .pixelData = std::vector<std::uint8_t>(std::size_t{500} * 1500, 0x20)};
     const Picture picture = DecodeBmp(test::MakeBmp(spec));
     EXPECT_EQ(picture.width, 500);
     EXPECT_EQ(picture.height, 500);
