@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the small seed files of fuzz/corpus/: one or two of each form the readers take.
 
-Run it from anywhere; it replaces the files it writes and leaves any others alone.
+Run it from anywhere; it replaces the files it writes and leaves any others alone, such as
+corpus/found/, the inputs kept from fuzzing runs.
 """
 import pathlib
 import struct
