@@ -20,8 +20,8 @@ cmake --build --preset fuzz
 # 5500 x 5500 pixels at 1 bit (3.8 MB), and its file: 8 MB. The RSS limit only catches runaway
 # growth, as AddressSanitizer's quarantine alone keeps up to 256 MB.
 declare -A malloc_limit_mb=([fuzz_readers]=2 [fuzz_pipeline]=8)
-# Instrumented, a 500 x 500 picture decodes in about 15 ms, and the slowest whole job, a
-# checkerboard of 250,000 one-cell areas all framed, takes 1.5 s; anything far slower is a hang.
+# Instrumented, a 500 x 500 picture decodes in tens of milliseconds, and the slowest whole job, a
+# checkerboard of 250,000 one-cell areas all framed, takes about 1.5 s; far slower is a hang.
 declare -A timeout_seconds=([fuzz_readers]=5 [fuzz_pipeline]=15)
 max_len=1048576
 
