@@ -93,10 +93,17 @@ InkStamp::InkStamp(const MonoImage& glyph) : width_(std::min(glyph.Width(), 25))
     if (bits == static_cast<std::uint32_t>(LowMask(width_))) continue;
     InkRow row{y, bits, {}};
     for (int align = 0; align < 8; ++align) {
-      // 32 bits holding the row at bit offset `align` from the top, white everywhere else.
+      // 32 bits holding the row's ink at bit offset `align` from the top.
       const auto ink = static_cast<std::uint32_t>(~bits & LowMask(width_)) << (32 - width_ - align);
-      for (int k = 0; k < 4; ++k) row.masks[static_cast<std::size_t>(align)][static_cast<std::size_t>(k)] =
-          static_cast<std::uint8_t>(~(ink >> (24 - 8 * k)));
+      auto& at = row.aligned[static_cast<std::size_t>(align)];
+      int first = 0;
+      while (((ink >> (24 - 8 * first)) & 0xFF) == 0) ++first;
+      int last = 3;
+      while (((ink >> (24 - 8 * last)) & 0xFF) == 0) --last;
+      at.firstByte = static_cast<std::uint8_t>(first);
+      at.byteCount = static_cast<std::uint8_t>(last - first + 1);
+      for (int k = first; k <= last; ++k)
+        at.masks[static_cast<std::size_t>(k - first)] = static_cast<std::uint8_t>(~(ink >> (24 - 8 * k)));
     }
     rows_.push_back(row);
   }
@@ -109,7 +116,6 @@ void InkStamp::AndOnto(MonoImage& target, int x, int y) const {
   const bool clipped = left != x || right != x + width_;
   const int count = right - left;
   const int firstByte = x >> 3;
-  const int lastByte = (x + width_ - 1) >> 3;
   for (const InkRow& row : rows_) {
     const int ty = y + row.dy;
     if (ty < 0 || ty >= target.Height()) continue;
@@ -120,8 +126,9 @@ void InkStamp::AndOnto(MonoImage& target, int x, int y) const {
       WriteBits(to, left, count, bits, RasterOp::And);
       continue;
     }
-    const auto& mask = row.masks[static_cast<std::size_t>(x & 7)];
-    for (int b = firstByte; b <= lastByte; ++b) to[b] &= mask[static_cast<std::size_t>(b - firstByte)];
+    const auto& at = row.aligned[static_cast<std::size_t>(x & 7)];
+    std::uint8_t* bytes = to + firstByte + at.firstByte;
+    for (int k = 0; k < at.byteCount; ++k) bytes[k] &= at.masks[static_cast<std::size_t>(k)];
   }
 }
 

@@ -68,8 +68,14 @@ class InkStamp {
   struct InkRow {
     int dy;
     std::uint32_t bits;  // the row's pixels, column 0 in bit width - 1, 1 = white
-    // The row as byte masks for each bit alignment of its left edge, for unclipped drawing.
-    std::array<std::array<std::uint8_t, 4>, 8> masks;
+    // For each bit alignment of the left edge, for unclipped drawing: the bytes holding ink
+    // (from `firstByte` on, `byteCount` of them) as AND masks.
+    struct Aligned {
+      std::uint8_t firstByte;
+      std::uint8_t byteCount;
+      std::array<std::uint8_t, 4> masks;
+    };
+    std::array<Aligned, 8> aligned;
   };
   int width_ = 0;
   std::vector<InkRow> rows_;

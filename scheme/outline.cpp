@@ -50,7 +50,12 @@ int Outliner::CountRegion(PictureModel& model, std::uint8_t b, int x, int y) {
 PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme) {
   const int columns = model.lastColumn + 1;
   const std::uint8_t* cells = model.grid.Data();
-  const auto outside = [&](int cx, int cy) { return (cells[cy * columns + cx] & kRegionFlag) == 0; };
+  // A side is drawn where the neighbour lies outside the area, unless the neighbour belongs
+  // to an area framed earlier in the pass: that frame already drew the same shared line.
+  const auto outside = [&](int cx, int cy) {
+    const int index = cy * columns + cx;
+    return (cells[index] & kRegionFlag) == 0 && framedCells_[static_cast<std::size_t>(index)] == 0;
+  };
   int left = scheme.Width();
   int top = scheme.Height();
   int right = 0;
@@ -65,8 +70,9 @@ PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme) 
         edges_[static_cast<std::size_t>(piece)].AndOnto(scheme, px, py);
         drawn = true;
       };
-      if (x > 0 && outside(x - 1, y)) edge(kEdgeLeft);
-      if (x < model.lastColumn && outside(x + 1, y)) edge(kEdgeRight);
+      // Inside a run the left and right neighbours belong to the area; only its ends can differ.
+      if (x == span.first && x > 0 && outside(x - 1, y)) edge(kEdgeLeft);
+      if (x == span.last && x < model.lastColumn && outside(x + 1, y)) edge(kEdgeRight);
       if (y > 0 && outside(x, y - 1)) edge(kEdgeUpper);
       if (y < model.lastRow && outside(x, y + 1)) edge(kEdgeLower);
       if (!drawn) continue;
@@ -76,6 +82,9 @@ PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme) 
       bottom = std::max(bottom, std::min(py + kFrameSize, scheme.Height()));
     }
   }
+  for (const Span& span : spans_)
+    std::fill_n(framedCells_.begin() + static_cast<std::ptrdiff_t>(span.y) * columns + span.first,
+                span.last - span.first + 1, std::uint8_t{1});
   if (left >= right || top >= bottom) return {};
   return {left, top, right - left, bottom - top};
 }
@@ -106,6 +115,7 @@ int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage&
                          const Hooks& hooks) {
   for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
     edges_[static_cast<std::size_t>(piece)] = InkStamp(glyphs.Frame(piece));
+  framedCells_.assign(model.grid.Size(), 0);
   int framed = 0;
   const std::uint8_t* cells = model.grid.Data();
   const int columns = model.lastColumn + 1;

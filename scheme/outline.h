@@ -59,6 +59,7 @@ class Outliner {
   };
   std::vector<CellAt> seeds_;  // cells still to grow into runs
   std::vector<Span> spans_;    // the runs of the area being counted
+  std::vector<std::uint8_t> framedCells_;  // 1 for each cell of an area framed in this pass
 };
 
 /// Clears bits 5 to 7 of every cell.

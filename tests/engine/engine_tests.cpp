@@ -97,9 +97,10 @@ TEST(Engine, OutlinePassReportsEachFramedAreaWithTheHourglassAroundIt) {
                      std::to_string(rect.width) + "x" + std::to_string(rect.height));
   });
   EXPECT_EQ(framed, 2);
-  // The redraw, then each area framed: both areas change only the line between them.
+  // The redraw, then each area framed: the first draws the line between the two areas, which
+  // leaves the second nothing to change.
   EXPECT_EQ(events, (std::vector<std::string>{"wait", "default", "wait", "default", "framed 22,0 12x44", "wait",
-                                              "default", "framed 33,0 12x44"}));
+                                              "default", "framed 0,0 0x0"}));
 }
 
 }  // namespace
