@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "scheme/outline.h"
 #include "scheme/scheme_image.h"
 #include "test_pictures.h"
@@ -149,6 +151,80 @@ TEST(Outline, CountRegionOutsideTheGridOrOnAnotherColourCountsNothing) {
   o.outliner.RetireRegion(o.model);
   EXPECT_EQ(o.model.grid.At(0, 1), kVisitedFlag);
   EXPECT_EQ(o.model.grid.At(2, 0), 1);
+}
+
+}  // namespace
+}  // namespace kanvik
+
+namespace kanvik {
+namespace {
+
+// The pass as plainly as it can be put: every area found by a flood fill over a copy of the
+// grid, and for each framed area every cell's four sides tested and drawn with the edge glyphs.
+int PlainOutline(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold) {
+  const int columns = model.lastColumn + 1;
+  const int rows = model.lastRow + 1;
+  std::vector<int> area(static_cast<std::size_t>(columns * rows), -1);
+  int areas = 0;
+  int framed = 0;
+  for (int x = 0; x < columns; ++x)
+    for (int y = 0; y < rows; ++y) {
+      if (area[static_cast<std::size_t>(y * columns + x)] >= 0) continue;
+      std::vector<std::pair<int, int>> cells = {{x, y}};
+      area[static_cast<std::size_t>(y * columns + x)] = areas;
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto [cx, cy] = cells[i];
+        for (const auto [nx, ny] : {std::pair{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
+          if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) continue;
+          int& mark = area[static_cast<std::size_t>(ny * columns + nx)];
+          if (mark < 0 && model.grid.At(nx, ny) == model.grid.At(x, y)) {
+            mark = areas;
+            cells.emplace_back(nx, ny);
+          }
+        }
+      }
+      if (static_cast<int>(cells.size()) > threshold) {
+        ++framed;
+        const auto other = [&](int nx, int ny) { return area[static_cast<std::size_t>(ny * columns + nx)] != areas; };
+        for (const auto [cx, cy] : cells) {
+          const int px = kCellPitch * cx;
+          const int py = kCellPitch * cy;
+          if (cx > 0 && other(cx - 1, cy)) Blit(scheme, px, py, glyphs.Frame(kEdgeLeft), RasterOp::And);
+          if (cx < columns - 1 && other(cx + 1, cy)) Blit(scheme, px, py, glyphs.Frame(kEdgeRight), RasterOp::And);
+          if (cy > 0 && other(cx, cy - 1)) Blit(scheme, px, py, glyphs.Frame(kEdgeUpper), RasterOp::And);
+          if (cy < rows - 1 && other(cx, cy + 1)) Blit(scheme, px, py, glyphs.Frame(kEdgeLower), RasterOp::And);
+        }
+      }
+      ++areas;
+    }
+  return framed;
+}
+
+TEST(Outline, MatchesThePlainPassOnRandomPictures) {
+  std::mt19937 random(99);
+  for (int round = 0; round < 40; ++round) {
+    const int width = 1 + static_cast<int>(random() % 60);
+    const int height = 1 + static_cast<int>(random() % 40);
+    const unsigned colours = 1 + random() % 4;
+    const int threshold = static_cast<int>(random() % 12);
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + ", threshold " + std::to_string(threshold));
+    // Runs of a colour make areas of many shapes.
+    Colour current = 0;
+    Picture picture = test::MakePicture(width, height, [&](int, int) {
+      if (random() % 3 == 0) current = static_cast<Colour>(random() % colours);
+      return current;
+    });
+    PictureModel model;
+    BuildPaletteAndGrid(picture, model);
+    const GlyphSet glyphs;
+    MonoImage expected = MakeSchemeImage(model);
+    DrawScheme(model, glyphs, expected);
+    MonoImage scheme = expected;
+    const int plainFramed = PlainOutline(model, glyphs, expected, threshold);
+    Outliner outliner;
+    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, threshold, {}), plainFramed);
+    EXPECT_EQ(scheme, expected);
+  }
 }
 
 }  // namespace
