@@ -164,29 +164,31 @@ namespace {
 int PlainOutline(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
-  std::vector<int> area(static_cast<std::size_t>(columns * rows), -1);
+  std::vector<int> area(model.grid.Size(), -1);
+  const auto areaOf = [&](int cx, int cy) -> int& {
+    return area[static_cast<std::size_t>(cy) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(cx)];
+  };
   int areas = 0;
   int framed = 0;
   for (int x = 0; x < columns; ++x)
     for (int y = 0; y < rows; ++y) {
-      if (area[static_cast<std::size_t>(y * columns + x)] >= 0) continue;
+      if (areaOf(x, y) >= 0) continue;
       std::vector<std::pair<int, int>> cells = {{x, y}};
-      area[static_cast<std::size_t>(y * columns + x)] = areas;
+      areaOf(x, y) = areas;
       for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto [cx, cy] = cells[i];
-        for (const auto [nx, ny] : {std::pair{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
+        for (const auto& [nx, ny] : {std::pair{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
           if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) continue;
-          int& mark = area[static_cast<std::size_t>(ny * columns + nx)];
-          if (mark < 0 && model.grid.At(nx, ny) == model.grid.At(x, y)) {
-            mark = areas;
+          if (areaOf(nx, ny) < 0 && model.grid.At(nx, ny) == model.grid.At(x, y)) {
+            areaOf(nx, ny) = areas;
             cells.emplace_back(nx, ny);
           }
         }
       }
       if (static_cast<int>(cells.size()) > threshold) {
         ++framed;
-        const auto other = [&](int nx, int ny) { return area[static_cast<std::size_t>(ny * columns + nx)] != areas; };
-        for (const auto [cx, cy] : cells) {
+        const auto other = [&](int nx, int ny) { return areaOf(nx, ny) != areas; };
+        for (const auto& [cx, cy] : cells) {
           const int px = kCellPitch * cx;
           const int py = kCellPitch * cy;
           if (cx > 0 && other(cx - 1, cy)) Blit(scheme, px, py, glyphs.Frame(kEdgeLeft), RasterOp::And);
