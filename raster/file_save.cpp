@@ -25,8 +25,12 @@ fs::path FreshTemporaryName(const fs::path& target) {
   std::mt19937 random(seed());
   const fs::path folder = target.parent_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate =
-        folder / ("." + target.filename().string() + ".saving-" + std::to_string(random() % 1000000));
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of string '+'.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".saving-";
+    name += std::to_string(random() % 1000000);
+    fs::path candidate = folder / name;
     std::error_code ec;
     if (!fs::exists(candidate, ec) && !ec) return candidate;
   }
