@@ -13,7 +13,7 @@
 namespace kanvik {
 namespace {
 
-using test::BmpSpec;
+using test::BmpLayout;
 using test::Legend;
 using test::PackRows;
 
@@ -43,7 +43,7 @@ Legend TableLegend(const std::vector<Colour>& table, std::size_t entries) {
 
 struct FormCase {
   std::string name;
-  BmpSpec spec;
+  BmpLayout layout;
   std::vector<std::string> art;
   Legend legend;
 };
@@ -135,13 +135,13 @@ std::vector<FormCase> DirectForms() {
       {'h', MakeColour(0x80, 0x80, 0x80)},  // 10-bit 0x200 and 0x201 keep their top 8 bits
       {'q', MakeColour(0, 73, 0)},          // 3-bit 2: 2 << 5 | 2 << 2 | 2 >> 1
   };
-  const auto form = [&](std::string name, BmpSpec spec, const Rows& rows, std::vector<std::string> art,
+  const auto form = [&](std::string name, BmpLayout layout, const Rows& rows, std::vector<std::string> art,
                         bool topDown = false) {
-    spec.width = static_cast<std::int32_t>(rows[0].size());
+    layout.width = static_cast<std::int32_t>(rows[0].size());
     const auto height = static_cast<std::int32_t>(rows.size());
-    spec.height = topDown ? -height : height;
-    spec.pixelData = PackRows(rows, spec.bitCount, topDown);
-    return FormCase{std::move(name), std::move(spec), std::move(art), legend};
+    layout.height = topDown ? -height : height;
+    layout.pixelData = PackRows(rows, layout.bitCount, topDown);
+    return FormCase{std::move(name), std::move(layout), std::move(art), legend};
   };
   return {
       form("TwentyFourBit", {.bitCount = 24}, {{kRed, kGreen, kBlue}, {kOdd, kWhite, kBlack}}, {"rgb", "owk"}),
@@ -179,12 +179,12 @@ class BmpForms : public testing::TestWithParam<FormCase> {};
 
 TEST_P(BmpForms, ReadsThePictureItHolds) {
   const FormCase& form = GetParam();
-  EXPECT_TRUE(test::PictureIs(DecodeBmp(test::MakeBmp(form.spec)), form.art, form.legend));
+  EXPECT_TRUE(test::PictureIs(DecodeBmp(test::MakeBmp(form.layout)), form.art, form.legend));
 }
 
 // Cut anywhere, from inside the file header to the last pixel row, the file is a read error.
 TEST_P(BmpForms, EveryShorterFileIsAReadError) {
-  const std::vector<std::uint8_t> file = test::MakeBmp(GetParam().spec);
+  const std::vector<std::uint8_t> file = test::MakeBmp(GetParam().layout);
   for (std::size_t size = 0; size < file.size(); ++size) {
     SCOPED_TRACE("cut to " + std::to_string(size) + " of " + std::to_string(file.size()) + " bytes");
     try {

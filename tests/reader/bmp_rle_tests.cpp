@@ -31,7 +31,7 @@ struct RleCase {
 
 void PrintTo(const RleCase& rle, std::ostream* out) { *out << rle.name; }
 
-test::BmpSpec SpecFor(const RleCase& rle) {
+test::BmpLayout SpecFor(const RleCase& rle) {
   const bool four = rle.compression == kRle4;
   return {.width = four ? 5 : 4, .height = four ? 2 : 3, .bitCount = static_cast<std::uint16_t>(four ? 4 : 8),
           .compression = rle.compression, .colourTable = kTable, .pixelData = rle.stream};
@@ -120,10 +120,10 @@ TEST(RleStreams, DataEndingBeforeTheEndMarkerIsAReadError) {
 
 // With no entry 0 read (the pixel data begins right after the header) unset pixels are black.
 TEST(RleStreams, UnsetPixelsAreBlackWithoutATable) {
-  test::BmpSpec spec = SpecFor({"", kRle8, {2, 1, 0, 1}, {}});
-  spec.pixelOffset = 54;
-  spec.colourTable.clear();
-  EXPECT_TRUE(test::PictureIs(DecodeBmp(test::MakeBmp(spec)), {"9999", "9999", "9999"}, kLegend));
+  test::BmpLayout layout = SpecFor({"", kRle8, {2, 1, 0, 1}, {}});
+  layout.pixelOffset = 54;
+  layout.colourTable.clear();
+  EXPECT_TRUE(test::PictureIs(DecodeBmp(test::MakeBmp(layout)), {"9999", "9999", "9999"}, kLegend));
 }
 
 }  // namespace

@@ -14,30 +14,30 @@ void Put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void PutInfoHeader(std::vector<std::uint8_t>& out, const BmpSpec& spec) {
+void PutInfoHeader(std::vector<std::uint8_t>& out, const BmpLayout& layout) {
   const std::size_t start = out.size();
-  Put(out, spec.headerSize, 4);
-  Put(out, static_cast<std::uint32_t>(spec.width), 4);
-  Put(out, static_cast<std::uint32_t>(spec.height), 4);
-  Put(out, spec.planes, 2);
-  Put(out, spec.bitCount, 2);
-  Put(out, spec.compression, 4);
-  Put(out, static_cast<std::uint32_t>(spec.pixelData.size()), 4);
+  Put(out, layout.headerSize, 4);
+  Put(out, static_cast<std::uint32_t>(layout.width), 4);
+  Put(out, static_cast<std::uint32_t>(layout.height), 4);
+  Put(out, layout.planes, 2);
+  Put(out, layout.bitCount, 2);
+  Put(out, layout.compression, 4);
+  Put(out, static_cast<std::uint32_t>(layout.pixelData.size()), 4);
   Put(out, 2835, 4);  // 72 dpi, both ways
   Put(out, 2835, 4);
-  Put(out, spec.coloursUsed, 4);
+  Put(out, layout.coloursUsed, 4);
   Put(out, 0, 4);
-  if (spec.headerSize > kInfoHeaderSize)
-    for (const std::uint32_t mask : spec.masks) Put(out, mask, 4);
-  out.resize(start + spec.headerSize, 0);
+  if (layout.headerSize > kInfoHeaderSize)
+    for (const std::uint32_t mask : layout.masks) Put(out, mask, 4);
+  out.resize(start + layout.headerSize, 0);
 }
 
-void PutCoreHeader(std::vector<std::uint8_t>& out, const BmpSpec& spec) {
-  Put(out, spec.headerSize, 4);
-  Put(out, static_cast<std::uint32_t>(spec.width), 2);
-  Put(out, static_cast<std::uint32_t>(spec.height), 2);
-  Put(out, spec.planes, 2);
-  Put(out, spec.bitCount, 2);
+void PutCoreHeader(std::vector<std::uint8_t>& out, const BmpLayout& layout) {
+  Put(out, layout.headerSize, 4);
+  Put(out, static_cast<std::uint32_t>(layout.width), 2);
+  Put(out, static_cast<std::uint32_t>(layout.height), 2);
+  Put(out, layout.planes, 2);
+  Put(out, layout.bitCount, 2);
 }
 
 }  // namespace
@@ -51,28 +51,28 @@ std::vector<std::uint8_t> Make24BitBmp(const Picture& picture) {
   return MakeBmp({.width = picture.width, .height = picture.height, .pixelData = PackRows(rows, 24)});
 }
 
-std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec) {
-  const bool core = spec.headerSize == kCoreHeaderSize;
+std::vector<std::uint8_t> MakeBmp(const BmpLayout& layout) {
+  const bool core = layout.headerSize == kCoreHeaderSize;
   std::vector<std::uint8_t> body;
   if (core)
-    PutCoreHeader(body, spec);
+    PutCoreHeader(body, layout);
   else
-    PutInfoHeader(body, spec);
-  if (spec.headerSize == kInfoHeaderSize)
-    for (const std::uint32_t mask : spec.masks) Put(body, mask, 4);
-  for (const Colour colour : spec.colourTable) {
+    PutInfoHeader(body, layout);
+  if (layout.headerSize == kInfoHeaderSize)
+    for (const std::uint32_t mask : layout.masks) Put(body, mask, 4);
+  for (const Colour colour : layout.colourTable) {
     body.push_back(BlueOf(colour));
     body.push_back(GreenOf(colour));
     body.push_back(RedOf(colour));
     if (!core) body.push_back(0);
   }
-  const auto offset = spec.pixelOffset.value_or(kFileHeaderSize + static_cast<std::uint32_t>(body.size()));
+  const auto offset = layout.pixelOffset.value_or(kFileHeaderSize + static_cast<std::uint32_t>(body.size()));
   std::vector<std::uint8_t> out = {'B', 'M'};
-  Put(out, kFileHeaderSize + static_cast<std::uint32_t>(body.size() + spec.pixelData.size()), 4);
+  Put(out, kFileHeaderSize + static_cast<std::uint32_t>(body.size() + layout.pixelData.size()), 4);
   Put(out, 0, 4);
   Put(out, offset, 4);
   out.insert(out.end(), body.begin(), body.end());
-  out.insert(out.end(), spec.pixelData.begin(), spec.pixelData.end());
+  out.insert(out.end(), layout.pixelData.begin(), layout.pixelData.end());
   return out;
 }
 

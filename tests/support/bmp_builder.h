@@ -15,7 +15,7 @@ std::vector<std::uint8_t> Make24BitBmp(const Picture& picture);
 
 /// The parts of a BMP file, written exactly as given: nothing is checked or made consistent,
 /// so broken files are as easy to build as good ones.
-struct BmpSpec {
+struct BmpLayout {
   /// 12 writes the OS/2 core header (16-bit width and height, 3-byte colour entries); any
   /// other size writes the 40-byte fields, then the masks at offset 40, then zeros.
   std::uint32_t headerSize = 40;
@@ -33,8 +33,8 @@ struct BmpSpec {
   std::optional<std::uint32_t> pixelOffset{};
 };
 
-/// The file the spec describes.
-std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec);
+/// The file the layout describes.
+std::vector<std::uint8_t> MakeBmp(const BmpLayout& layout);
 
 /// Pixel rows given top row first, stored as a BMP keeps them: bottom row first unless
 /// `topDown`, each row padded to 4 bytes. A value is a colour-table index up to 8 bits per
