@@ -18,10 +18,9 @@ constexpr int kBlock = kCellPitch;
 using RowPatterns = std::array<std::array<std::uint16_t, kSymbolCount>, kBlock>;
 
 // Bit 10 is the block's column 0; a 1 bit is white, as in the image.
-std::uint16_t WhiteBits(const MonoImage& glyph, int y, int firstColumn, int count) {
+std::uint16_t WhiteBits(const MonoImage& glyph, int y, int count) {
   std::uint16_t bits = 0;
-  for (int x = 0; x < count; ++x)
-    bits = static_cast<std::uint16_t>((bits << 1) | (glyph.IsWhite(firstColumn + x, y) ? 1 : 0));
+  for (int x = 0; x < count; ++x) bits = static_cast<std::uint16_t>((bits << 1) | (glyph.IsWhite(x, y) ? 1 : 0));
   return bits;
 }
 
@@ -29,16 +28,32 @@ RowPatterns MakeRowPatterns(const GlyphSet& glyphs) {
   RowPatterns patterns{};
   const MonoImage& square = glyphs.Frame(kCellSquare);
   for (int r = 0; r < kBlock; ++r) {
-    const std::uint16_t squareRow = WhiteBits(square, r, 0, kBlock);
+    const std::uint16_t squareRow = WhiteBits(square, r, kBlock);
     for (int n = 0; n < kSymbolCount; ++n) {
       // The symbol's row r - 1 lies at block columns 1 to 10, i.e. bits 9 to 0.
       const std::uint16_t symbolRow =
-          r == 0 ? std::uint16_t{0x3FF} : WhiteBits(glyphs.Symbol(n), r - 1, 0, kSymbolSize);
+          r == 0 ? std::uint16_t{0x3FF} : WhiteBits(glyphs.Symbol(n), r - 1, kSymbolSize);
       patterns[static_cast<std::size_t>(r)][static_cast<std::size_t>(n)] =
           static_cast<std::uint16_t>(squareRow & (symbolRow | 0x400));
     }
   }
   return patterns;
+}
+
+std::uint64_t SwapBytes(std::uint64_t word) {
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_bswap64(word);
+#else
+  std::uint64_t swapped = 0;
+  for (int i = 0; i < 8; ++i) swapped = (swapped << 8) | ((word >> (8 * i)) & 0xFF);
+  return swapped;
+#endif
+}
+
+// One store of a word's bytes, most significant first.
+void StoreBigEndian(std::uint8_t* out, std::uint64_t word, std::size_t bytes) {
+  if constexpr (std::endian::native == std::endian::little) word = SwapBytes(word);
+  std::memcpy(out, &word, bytes);
 }
 
 // Packs 11-bit patterns most significant bit first into a row of `pixels` pixels; the bits
@@ -52,11 +67,7 @@ class RowPacker {
     pending_ += kBlock;
     if (pending_ >= 32) {
       pending_ -= 32;
-      const auto word = static_cast<std::uint32_t>(acc_ >> pending_);
-      out_[0] = static_cast<std::uint8_t>(word >> 24);
-      out_[1] = static_cast<std::uint8_t>(word >> 16);
-      out_[2] = static_cast<std::uint8_t>(word >> 8);
-      out_[3] = static_cast<std::uint8_t>(word);
+      StoreBigEndian(out_, (acc_ >> pending_) << 32, 4);
       out_ += 4;
       written_ += 32;
     }
@@ -87,16 +98,14 @@ class RowPacker {
 // The per-cell blits of the cells in the last column and row, where the image reaches past the
 // grid and the squares' 12th column or row stays visible. Drawing them again in their order
 // gives the same image, since a square's row 11 and column 11 equal its row 0 and column 0.
-void RedrawBorderCells(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme,
-                       const std::array<int, kPaletteSize>& numbers) {
+void RedrawBorderCells(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   const bool wider = scheme.Width() > kBlock * columns;
   const bool higher = scheme.Height() > kBlock * rows;
   const auto redraw = [&](int x, int y) {
-    const int cell = model.grid.At(x, y) & kColourIndexMask;
     Blit(scheme, kBlock * x, kBlock * y, glyphs.Frame(kCellSquare), RasterOp::Copy);
-    Blit(scheme, kBlock * x + 1, kBlock * y + 1, glyphs.Symbol(numbers[static_cast<std::size_t>(cell)]), RasterOp::And);
+    Blit(scheme, kBlock * x + 1, kBlock * y + 1, glyphs.SymbolFor(model.grid.At(x, y) & kColourIndexMask), RasterOp::And);
   };
   for (int y = 0; y < rows; ++y) {
     if (higher && y == rows - 1) {
@@ -141,22 +150,6 @@ constexpr int kGroup = 32;
 constexpr int kGroupBytes = kGroup * kBlock / 8;  // 44
 constexpr int kGroupWords = (kGroupBytes + 7) / 8;  // 6
 constexpr int kPairBits = 2 * kBlock;
-
-std::uint64_t SwapBytes(std::uint64_t word) {
-#if defined(__GNUC__) || defined(__clang__)
-  return __builtin_bswap64(word);
-#else
-  std::uint64_t swapped = 0;
-  for (int i = 0; i < 8; ++i) swapped = (swapped << 8) | ((word >> (8 * i)) & 0xFF);
-  return swapped;
-#endif
-}
-
-// One store of a word's bytes, most significant first.
-void StoreBigEndian(std::uint8_t* out, std::uint64_t word, std::size_t bytes) {
-  if constexpr (std::endian::native == std::endian::little) word = SwapBytes(word);
-  std::memcpy(out, &word, bytes);
-}
 
 template <int J>
 void PutPair(const std::uint32_t* pairPattern, const std::uint16_t* pairs, std::uint64_t (&words)[kGroupWords]) {
@@ -242,7 +235,7 @@ void DrawScheme(const PictureModel& model, const GlyphSet& glyphs, MonoImage& sc
       }
     }
   }
-  RedrawBorderCells(model, glyphs, scheme, numbers);
+  RedrawBorderCells(model, glyphs, scheme);
 }
 
 }  // namespace kanvik
