@@ -18,7 +18,8 @@
 #include "app/source_view.h"
 #include "app/table_view.h"
 #include "app/up_down.h"
-#include "raster/picture_file.h"
+#include "formats/picture_file.h"
+#include "formats/scheme_files.h"
 #include "scheme/picture_model.h"
 
 namespace kanvik {
@@ -187,9 +188,10 @@ void TMainForm::SaveButtonClick() {
   Guarded([this] {
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить схему"));
     SavePictureDialog1->setDefaultSuffix(QStringLiteral("BMP"));
-    if (const std::optional<QString> fileName = SavePictureDialog1->Execute()) engine_.SaveScheme(LocalName(*fileName));
+    if (const std::optional<QString> fileName = SavePictureDialog1->Execute())
+      SaveScheme(engine_, LocalName(*fileName));
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить цвета"));
-    if (const std::optional<QString> fileName = SavePictureDialog1->Execute()) engine_.SaveTable(LocalName(*fileName));
+    if (const std::optional<QString> fileName = SavePictureDialog1->Execute()) SaveTable(engine_, LocalName(*fileName));
   });
 }
 

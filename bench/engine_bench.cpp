@@ -1,7 +1,6 @@
 // Speed of the engine's heavy paths, each beside a baseline measured in the same run:
 // a memset of the 500 x 500 scheme's bytes, and the plain per-cell blits.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -9,7 +8,7 @@
 #include <filesystem>
 #include <random>
 
-#include "raster/picture_file.h"
+#include "formats/picture_file.h"
 #include "scheme/engine.h"
 #include "scheme/outline.h"
 #include "scheme/scheme_image.h"
@@ -24,7 +23,8 @@ constexpr int kSide = 500;
 Picture RandomPicture(int colours) {
   std::mt19937 random(7);
   Picture picture{kSide, kSide, {}};
-  for (int i = 0; i < kSide * kSide; ++i) picture.pixels.push_back(static_cast<Colour>(random() % static_cast<unsigned>(colours)) * 0x010203);
+  for (int i = 0; i < kSide * kSide; ++i)
+    picture.pixels.push_back(static_cast<Colour>(random() % static_cast<unsigned>(colours)) * 0x010203);
   return picture;
 }
 
@@ -51,7 +51,8 @@ void BM_MemsetOfScheme(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(scheme.SizeInBytes()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(scheme.SizeInBytes()));
 }
 BENCHMARK(BM_MemsetOfScheme)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +113,8 @@ BENCHMARK(BM_OutlineCheckerboardAllFramed)->Unit(benchmark::kMicrosecond);
 
 // 32 colours in blocks of 10 x 10 cells, every block framed.
 void BM_OutlineColourBlocks(benchmark::State& state) {
-  OutlinePass(state, PictureOf([](int x, int y) { return static_cast<Colour>((x / 10 + 7 * (y / 10)) % 32) * 0x030201; }), 20);
+  OutlinePass(state,
+              PictureOf([](int x, int y) { return static_cast<Colour>((x / 10 + 7 * (y / 10)) % 32) * 0x030201; }), 20);
 }
 BENCHMARK(BM_OutlineColourBlocks)->Unit(benchmark::kMicrosecond);
 

@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "formats/picture_file.h"
+#include "formats/scheme_files.h"
 #include "kanvik_version.h"
 #include "raster/error.h"
-#include "raster/picture_file.h"
 #include "scheme/engine.h"
 
 namespace {
@@ -64,7 +65,8 @@ std::pair<int, int> ParseSwap(std::string_view text) {
   const auto colon = text.find(':');
   const auto a = colon == std::string_view::npos ? std::nullopt : ParseInt(text.substr(0, colon), 0, 31);
   const auto b = colon == std::string_view::npos ? std::nullopt : ParseInt(text.substr(colon + 1), 0, 31);
-  if (!a || !b) throw UsageError("--swap takes two palette entries from 0 to 31, as A:B, not \"" + std::string(text) + "\"");
+  if (!a || !b)
+    throw UsageError("--swap takes two palette entries from 0 to 31, as A:B, not \"" + std::string(text) + "\"");
   return {*a, *b};
 }
 
@@ -87,7 +89,8 @@ Options ParseOptions(const std::vector<std::string_view>& args) {
     } else if (arg == "--outline") {
       const std::string_view text = value();
       options.outline = ParseInt(text, 0, 32767);
-      if (!options.outline) throw UsageError("--outline takes a whole number from 0 to 32767, not \"" + std::string(text) + "\"");
+      if (!options.outline)
+        throw UsageError("--outline takes a whole number from 0 to 32767, not \"" + std::string(text) + "\"");
     } else if (arg == "--scheme") {
       options.scheme = value();
     } else if (arg == "--table") {
@@ -112,10 +115,10 @@ int Run(const Options& options) {
   const kanvik::OpenSummary summary = engine.Open(kanvik::LoadPictureFile(fullName));
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
   const int framed = options.outline ? engine.OutlinePass(*options.outline) : 0;
-  engine.SaveScheme(std::filesystem::absolute(options.scheme).string());
-  engine.SaveTable(std::filesystem::absolute(options.table).string());
-  std::cout << summary.width << " x " << summary.height << " pixels, " << summary.colours << " colours, "
-            << framed << " areas framed; wrote " << options.scheme << " and " << options.table << "\n";
+  SaveScheme(engine, std::filesystem::absolute(options.scheme).string());
+  SaveTable(engine, std::filesystem::absolute(options.table).string());
+  std::cout << summary.width << " x " << summary.height << " pixels, " << summary.colours << " colours, " << framed
+            << " areas framed; wrote " << options.scheme << " and " << options.table << "\n";
   return kExitDone;
 }
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/picture_file.h"
 #include "raster/error.h"
 #include "raster/picture.h"
-#include "raster/picture_file.h"
 
 namespace kanvik::fuzz {
 

@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "formats/bmp_reader.h"
+#include "formats/picture_file.h"
+#include "formats/scheme_files.h"
 #include "fuzz/fuzz_checks.h"
-#include "raster/bmp_reader.h"
 #include "raster/error.h"
-#include "raster/picture_file.h"
 #include "scheme/engine.h"
 
 namespace kanvik::fuzz {
@@ -95,13 +96,13 @@ void RunPipeline(std::span<const std::uint8_t> input) {
   const MonoImage& scheme = engine.SchemeImage();
   Require(scheme.Width() == 11 * (model.lastColumn + 1) && scheme.Height() == 11 * (model.lastRow + 1),
           "the scheme has 11 pixels per cell");
-  const std::vector<std::uint8_t> schemeFile = engine.SchemeFile();
+  const std::vector<std::uint8_t> schemeFile = SchemeFile(engine);
   RequireBmpOf(schemeFile, scheme.Width(), scheme.Height(), scheme.Stride(), 62);
   RequireReadsBack(schemeFile, scheme.Width(), scheme.Height(),
                    [&](int x, int y) { return scheme.IsWhite(x, y) ? kWhite : kBlack; });
 
   const ColourImage& table = engine.TableImage();
-  const std::vector<std::uint8_t> tableFile = engine.TableFile();
+  const std::vector<std::uint8_t> tableFile = TableFile(engine);
   RequireBmpOf(tableFile, table.Width(), table.Height(), (static_cast<std::size_t>(table.Width()) * 3 + 3) / 4 * 4, 54);
   RequireReadsBack(tableFile, table.Width(), table.Height(), [&](int x, int y) { return table.Pixel(x, y); });
 }

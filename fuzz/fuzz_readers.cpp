@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <span>
 
+#include "formats/picture_file.h"
 #include "fuzz/allocation_meter.h"
 #include "fuzz/fuzz_checks.h"
 #include "raster/error.h"
-#include "raster/picture_file.h"
 
 namespace kanvik::fuzz {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "raster/bmp_writer.h"
-#include "raster/file_save.h"
 #include "scheme/scheme_image.h"
 
 namespace kanvik {
@@ -89,13 +87,5 @@ bool Engine::ReleaseTable(int x, int y) {
   SetCursor(Cursor::Default);
   return swap;
 }
-
-std::vector<std::uint8_t> Engine::SchemeFile() const { return EncodeMonoBmp(scheme_); }
-
-std::vector<std::uint8_t> Engine::TableFile() const { return EncodeColourBmp(table_); }
-
-void Engine::SaveScheme(const std::string& fileName) const { SaveFileReplacing(fileName, SchemeFile()); }
-
-void Engine::SaveTable(const std::string& fileName) const { SaveFileReplacing(fileName, TableFile()); }
 
 }  // namespace kanvik

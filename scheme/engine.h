@@ -76,15 +76,6 @@ class Engine {
   bool HasTable() const { return hasTable_; }
   const ColourImage& TableImage() const { return table_; }
 
-  /// The scheme as a 1-bit BMP file (no bytes when the scheme has no pixels).
-  std::vector<std::uint8_t> SchemeFile() const;
-  /// The table as a 24-bit BMP file.
-  std::vector<std::uint8_t> TableFile() const;
-  /// Writes the scheme file, replacing an existing file only once it is completely written.
-  void SaveScheme(const std::string& fileName) const;
-  /// Writes the table file the same way.
-  void SaveTable(const std::string& fileName) const;
-
  private:
   void SetCursor(Cursor cursor) const;
   void DrawTable();

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "raster/picture_file.h"
+#include "formats/picture_file.h"
+#include "formats/scheme_files.h"
 #include "scheme/engine.h"
 #include "support/bmp_builder.h"
 #include "test_pictures.h"
@@ -40,7 +41,8 @@ class CliTest : public testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   Result Run(const std::string& arguments) const {
-    const std::string command = "cd '" + folder_.string() + "' && '" KANVIK_CLI_PATH "' " + arguments + " >out.txt 2>err.txt";
+    const std::string command =
+        "cd '" + folder_.string() + "' && '" KANVIK_CLI_PATH "' " + arguments + " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TextOf(folder_ / "out.txt"), TextOf(folder_ / "err.txt")};
   }
@@ -54,7 +56,9 @@ class CliTest : public testing::Test {
 };
 
 Picture Blocks() {
-  return test::MakePicture(40, 30, [](int x, int y) { return MakeColour(static_cast<std::uint8_t>(x / 8 * 40), static_cast<std::uint8_t>(y / 6 * 40), 9); });
+  return test::MakePicture(40, 30, [](int x, int y) {
+    return MakeColour(static_cast<std::uint8_t>(x / 8 * 40), static_cast<std::uint8_t>(y / 6 * 40), 9);
+  });
 }
 
 TEST_F(CliTest, WritesWhatTheEngineDrawsForTheSameActions) {
@@ -68,8 +72,8 @@ TEST_F(CliTest, WritesWhatTheEngineDrawsForTheSameActions) {
   engine.SwapSymbols(0, 3);
   engine.SwapSymbols(3, 17);
   engine.OutlinePass(20);
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), engine.SchemeFile());
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), engine.TableFile());
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine));
 }
 
 TEST_F(CliTest, NamedOutputFilesAndNoOutlinePass) {

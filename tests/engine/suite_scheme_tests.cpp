@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "raster/picture_file.h"
+#include "formats/picture_file.h"
 #include "scheme/engine.h"
 
 namespace kanvik {

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "raster/bmp_writer.h"
+#include "formats/bmp_writer.h"
+#include "formats/file_save.h"
+#include "formats/scheme_files.h"
 #include "raster/error.h"
-#include "raster/file_save.h"
 #include "scheme/engine.h"
 #include "support/bmp_builder.h"
 #include "test_pictures.h"
@@ -54,7 +55,7 @@ void ExpectHeader(const HeaderCase& c) {
 std::vector<std::uint8_t> SchemeFileOf(int width, int height) {
   Engine engine;
   engine.Open(test::MakePicture(width, height, [](int x, int) { return x % 2 ? kWhite : kBlack; }));
-  return engine.SchemeFile();
+  return SchemeFile(engine);
 }
 
 TEST(BmpWriter, FileLayouts) {
@@ -62,7 +63,7 @@ TEST(BmpWriter, FileLayouts) {
   engine.Open(test::MakePicture(2, 2, [](int x, int) { return static_cast<Colour>(x); }));
   ExpectHeader({"1 x 1 scheme", SchemeFileOf(1, 1), 106, 62, 11, 11, 1, 44, 2});
   ExpectHeader({"3 x 2 scheme", SchemeFileOf(3, 2), 238, 62, 33, 22, 1, 176, 2});
-  ExpectHeader({"table", engine.TableFile(), 54 + 1260 * 129, 54, 420, 129, 24, 1260 * 129, 0});
+  ExpectHeader({"table", TableFile(engine), 54 + 1260 * 129, 54, 420, 129, 24, 1260 * 129, 0});
 }
 
 TEST(BmpWriter, SchemeFileHoldsBlackWhiteTableAndRowsBottomFirst) {
@@ -72,15 +73,17 @@ TEST(BmpWriter, SchemeFileHoldsBlackWhiteTableAndRowsBottomFirst) {
             (std::vector<std::uint8_t>{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0}));
   // Bottom row first: row 10 is white, row 9 has the dot of the square's vertical pair,
   // ...; the top row (last stored) is the dotted line #.#.#.#.#.#
-  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 62, file.begin() + 66), (std::vector<std::uint8_t>{0xFF, 0xE0, 0, 0}));
-  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 66, file.begin() + 70), (std::vector<std::uint8_t>{0x7F, 0xE0, 0, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 62, file.begin() + 66),
+            (std::vector<std::uint8_t>{0xFF, 0xE0, 0, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 66, file.begin() + 70),
+            (std::vector<std::uint8_t>{0x7F, 0xE0, 0, 0}));
   EXPECT_EQ(std::vector<std::uint8_t>(file.end() - 4, file.end()), (std::vector<std::uint8_t>{0x55, 0x40, 0, 0}));
 }
 
 TEST(BmpWriter, TablePixelsAreBlueGreenRedBottomRowFirst) {
   Engine engine;
   engine.Open(test::MakePicture(1, 1, [](int, int) { return MakeColour(0x11, 0x22, 0x33); }));
-  const std::vector<std::uint8_t> file = engine.TableFile();
+  const std::vector<std::uint8_t> file = TableFile(engine);
   // Row 0 of the image (entry 0's block, column 12) is the last stored row.
   const std::size_t topRow = 54 + 1260 * 128;
   const std::size_t column12 = topRow + std::size_t{12} * 3;
@@ -93,15 +96,15 @@ TEST(BmpWriter, TablePixelsAreBlueGreenRedBottomRowFirst) {
 TEST(BmpWriter, EmptySchemeIsAnEmptyFile) {
   Engine engine;
   engine.Open(Picture{});
-  EXPECT_TRUE(engine.SchemeFile().empty());
-  EXPECT_EQ(engine.TableFile().size(), 54U + 1260 * 129);
+  EXPECT_TRUE(SchemeFile(engine).empty());
+  EXPECT_EQ(TableFile(engine).size(), 54U + 1260 * 129);
 }
 
 class SaveTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("kanvik-save-" + std::to_string(std::rand()) + "-" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
   }
   void TearDown() override {

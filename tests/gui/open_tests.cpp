@@ -14,6 +14,7 @@
 #include "app/source_view.h"
 #include "app/table_view.h"
 #include "form_fixture.h"
+#include "formats/scheme_files.h"
 #include "program_child.h"
 #include "raster/colour.h"
 #include "scheme/picture_model.h"
@@ -45,7 +46,7 @@ class OpenTest : public FormTest {
     bool operator==(const Shown&) const = default;
   };
   Shown WhatIsShown() {
-    return {Form().SRCimage->Image(), TheEngine().SchemeFile(), TheEngine().TableFile(), Form().DSTimage->size(),
+    return {Form().SRCimage->Image(), SchemeFile(TheEngine()), TableFile(TheEngine()), Form().DSTimage->size(),
             Form().PreoButton->isEnabled() && Form().SaveButton->isEnabled()};
   }
 };
@@ -222,7 +223,7 @@ TEST_P(OpenFailureTest, ShowsTheErrorBoxAndKeepsThePreviousPictureWorking) {
 
   // The previous picture still outlines like before.
   ClickAndAnswer(Form().PreoButton, {});
-  EXPECT_EQ(TheEngine().SchemeFile().size(), before.scheme.size());
+  EXPECT_EQ(SchemeFile(TheEngine()).size(), before.scheme.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailure, OpenFailureTest, testing::ValuesIn(FailureCases()),

@@ -9,6 +9,7 @@
 #include "app/scheme_view.h"
 #include "app/up_down.h"
 #include "form_fixture.h"
+#include "formats/scheme_files.h"
 #include "support/bmp_builder.h"
 
 namespace kanvik::test {
@@ -66,7 +67,7 @@ TEST_F(OutlineTest, FramesTheSameAreasAsTheCommandLineTool) {
     ASSERT_EQ(RunCli({fileName, QStringLiteral("--outline"), QString::number(threshold), QStringLiteral("--scheme"),
                       expected, QStringLiteral("--table"), Path(QStringLiteral("cli.table.bmp"))}),
               0);
-    const std::vector<std::uint8_t> shown = TheEngine().SchemeFile();
+    const std::vector<std::uint8_t> shown = SchemeFile(TheEngine());
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(shown.data()), static_cast<qsizetype>(shown.size())),
               FileBytes(expected));
     EXPECT_TRUE(GrabMono(Form().DSTimage) == TheEngine().SchemeImage());

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/bmp_reader.h"
 #include "picture_art.h"
-#include "raster/bmp_reader.h"
 #include "raster/error.h"
 #include "support/bmp_builder.h"
 
@@ -29,7 +29,8 @@ Rows Indices(const std::vector<std::string>& art) {
   Rows rows;
   for (const std::string& line : art) {
     rows.emplace_back();
-    for (const char digit : line) rows.back().push_back(static_cast<std::uint32_t>(std::stoi(std::string(1, digit), nullptr, 16)));
+    for (const char digit : line)
+      rows.back().push_back(static_cast<std::uint32_t>(std::stoi(std::string(1, digit), nullptr, 16)));
   }
   return rows;
 }
@@ -55,9 +56,14 @@ const std::vector<std::string> kIndexArt = {"0123", "4501", "3210"};
 
 FormCase IndexedForm(std::string name, std::uint32_t headerSize, std::uint16_t bits) {
   return {std::move(name),
-          {.headerSize = headerSize, .width = 4, .height = 3, .bitCount = bits, .colourTable = kTable,
+          {.headerSize = headerSize,
+           .width = 4,
+           .height = 3,
+           .bitCount = bits,
+           .colourTable = kTable,
            .pixelData = PackRows(Indices(kIndexArt), bits)},
-          kIndexArt, TableLegend(kTable, kTable.size())};
+          kIndexArt,
+          TableLegend(kTable, kTable.size())};
 }
 
 std::vector<FormCase> IndexedForms() {
@@ -70,37 +76,64 @@ std::vector<FormCase> IndexedForms() {
 
   // Rows that end inside a byte, padded to 4 bytes: 9 pixels at 1 and 4 bits, 5 at 8 bits.
   const std::vector<std::string> wide = {"012345012", "543210543"};
-  forms.push_back({"FourBitOddWidth",
-                   {.width = 9, .height = 2, .bitCount = 4, .colourTable = kTable, .pixelData = PackRows(Indices(wide), 4)},
-                   wide, TableLegend(kTable, kTable.size())});
+  forms.push_back(
+      {"FourBitOddWidth",
+       {.width = 9, .height = 2, .bitCount = 4, .colourTable = kTable, .pixelData = PackRows(Indices(wide), 4)},
+       wide,
+       TableLegend(kTable, kTable.size())});
   const std::vector<std::string> five = {"01234", "43210"};
-  forms.push_back({"EightBitRowPadding",
-                   {.width = 5, .height = 2, .bitCount = 8, .colourTable = kTable, .pixelData = PackRows(Indices(five), 8)},
-                   five, TableLegend(kTable, kTable.size())});
+  forms.push_back(
+      {"EightBitRowPadding",
+       {.width = 5, .height = 2, .bitCount = 8, .colourTable = kTable, .pixelData = PackRows(Indices(five), 8)},
+       five,
+       TableLegend(kTable, kTable.size())});
 
   // clrUsed 3: indices 3 and 4 lie past the table and read black.
   forms.push_back({"TableShorterThanIndices",
-                   {.width = 4, .height = 3, .bitCount = 8, .coloursUsed = 3, .colourTable = {kRed, kGreen, kBlue},
+                   {.width = 4,
+                    .height = 3,
+                    .bitCount = 8,
+                    .coloursUsed = 3,
+                    .colourTable = {kRed, kGreen, kBlue},
                     .pixelData = PackRows(Indices(kIndexArt), 8)},
-                   kIndexArt, TableLegend(kTable, 3)});
+                   kIndexArt,
+                   TableLegend(kTable, 3)});
   // clrUsed 0 asks for all 256 entries, but the pixel data begins after two.
   forms.push_back({"TableCutShortByPixelOffset",
-                   {.width = 4, .height = 3, .bitCount = 8, .colourTable = {kRed, kGreen},
+                   {.width = 4,
+                    .height = 3,
+                    .bitCount = 8,
+                    .colourTable = {kRed, kGreen},
                     .pixelData = PackRows(Indices(kIndexArt), 8)},
-                   kIndexArt, TableLegend(kTable, 2)});
+                   kIndexArt,
+                   TableLegend(kTable, 2)});
   forms.push_back({"CoreTableCutShortByPixelOffset",
-                   {.headerSize = 12, .width = 4, .height = 3, .bitCount = 8, .colourTable = {kRed, kGreen, kBlue},
+                   {.headerSize = 12,
+                    .width = 4,
+                    .height = 3,
+                    .bitCount = 8,
+                    .colourTable = {kRed, kGreen, kBlue},
                     .pixelData = PackRows(Indices(kIndexArt), 8)},
-                   kIndexArt, TableLegend(kTable, 3)});
+                   kIndexArt,
+                   TableLegend(kTable, 3)});
   // clrUsed above 2^bpp reads only 16 entries; the rest is a gap before the pixels.
   forms.push_back({"TableLargerThanDepth",
-                   {.width = 4, .height = 3, .bitCount = 4, .coloursUsed = 300,
-                    .colourTable = std::vector<Colour>(300, kBlue), .pixelData = PackRows(Indices(kIndexArt), 4)},
-                   kIndexArt, TableLegend(std::vector<Colour>(16, kBlue), 16)});
+                   {.width = 4,
+                    .height = 3,
+                    .bitCount = 4,
+                    .coloursUsed = 300,
+                    .colourTable = std::vector<Colour>(300, kBlue),
+                    .pixelData = PackRows(Indices(kIndexArt), 4)},
+                   kIndexArt,
+                   TableLegend(std::vector<Colour>(16, kBlue), 16)});
   forms.push_back({"TopDownEightBit",
-                   {.width = 4, .height = -3, .bitCount = 8, .colourTable = kTable,
+                   {.width = 4,
+                    .height = -3,
+                    .bitCount = 8,
+                    .colourTable = kTable,
                     .pixelData = PackRows(Indices(kIndexArt), 8, true)},
-                   kIndexArt, TableLegend(kTable, kTable.size())});
+                   kIndexArt,
+                   TableLegend(kTable, kTable.size())});
   return forms;
 }
 
@@ -112,8 +145,13 @@ std::vector<FormCase> OneBitForms() {
   const Legend zeroWhite = {{'0', kWhite}, {'1', kBlack}};
   const auto form = [&](std::string name, std::vector<Colour> table, const Legend& legend) {
     return FormCase{std::move(name),
-                    {.width = 9, .height = 2, .bitCount = 1, .colourTable = std::move(table), .pixelData = PackRows(Indices(bits), 1)},
-                    bits, legend};
+                    {.width = 9,
+                     .height = 2,
+                     .bitCount = 1,
+                     .colourTable = std::move(table),
+                     .pixelData = PackRows(Indices(bits), 1)},
+                    bits,
+                    legend};
   };
   return {
       form("OneBitBlackThenWhite", {kBlack, kWhite}, zeroBlack),
@@ -128,7 +166,12 @@ std::vector<FormCase> OneBitForms() {
 
 std::vector<FormCase> DirectForms() {
   const Legend legend = {
-      {'r', kRed}, {'g', kGreen}, {'b', kBlue}, {'w', kWhite}, {'k', kBlack}, {'o', kOdd},
+      {'r', kRed},
+      {'g', kGreen},
+      {'b', kBlue},
+      {'w', kWhite},
+      {'k', kBlack},
+      {'o', kOdd},
       {'e', MakeColour(8, 8, 8)},           // 5-bit 1 widened: 1 << 3 | 1 >> 2; 6-bit 2: 2 << 2 | 2 >> 4
       {'m', MakeColour(132, 132, 132)},     // 5-bit 16: 16 << 3 | 16 >> 2
       {'s', MakeColour(132, 130, 132)},     // 5-6-5 of 16, 32, 16: 6-bit 32 is 32 << 2 | 32 >> 4

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/bmp_reader.h"
 #include "picture_art.h"
-#include "raster/bmp_reader.h"
 #include "raster/error.h"
 #include "support/bmp_builder.h"
 
@@ -33,57 +33,46 @@ void PrintTo(const RleCase& rle, std::ostream* out) { *out << rle.name; }
 
 test::BmpLayout SpecFor(const RleCase& rle) {
   const bool four = rle.compression == kRle4;
-  return {.width = four ? 5 : 4, .height = four ? 2 : 3, .bitCount = static_cast<std::uint16_t>(four ? 4 : 8),
-          .compression = rle.compression, .colourTable = kTable, .pixelData = rle.stream};
+  return {.width = four ? 5 : 4,
+          .height = four ? 2 : 3,
+          .bitCount = static_cast<std::uint16_t>(four ? 4 : 8),
+          .compression = rle.compression,
+          .colourTable = kTable,
+          .pixelData = rle.stream};
 }
 
 // Streams are written bottom row first, as stored; the art shows the picture top row first.
 const std::vector<RleCase> kCases = {
-    {"Rle8RunsEndOfLineEndOfBitmap", kRle8,
-     {3, 1, 1, 2, 0, 0, 4, 3, 0, 0, 2, 1, 2, 2, 0, 1},
-     {"1122", "3333", "1112"}},
-    {"Rle8OddAbsoluteRunIsPadded", kRle8,
+    {"Rle8RunsEndOfLineEndOfBitmap", kRle8, {3, 1, 1, 2, 0, 0, 4, 3, 0, 0, 2, 1, 2, 2, 0, 1}, {"1122", "3333", "1112"}},
+    {"Rle8OddAbsoluteRunIsPadded",
+     kRle8,
      {0, 3, 1, 2, 3, 0xEE, 1, 1, 0, 0, 0, 4, 3, 2, 1, 3, 0, 1},
      {"0000", "3213", "1231"}},
-    {"Rle8DeltaSkipsPixelsWhichKeepEntryZero", kRle8,
+    {"Rle8DeltaSkipsPixelsWhichKeepEntryZero",
+     kRle8,
      {1, 1, 0, 2, 2, 1, 1, 2, 0, 0, 0, 2, 3, 0, 1, 3, 0, 1},
      {"0003", "0002", "1000"}},
-    {"Rle8EndOfBitmapLeavesTheRest", kRle8,
-     {2, 3, 0, 1, 4, 1, 4, 1},
-     {"0000", "0000", "3300"}},
-    {"Rle8IndexPastTheTableReadsBlack", kRle8,
-     {2, 9, 2, 9, 0, 0, 0, 4, 9, 9, 9, 9, 0, 1},
-     {"0000", "9999", "9999"}},
-    {"Rle8RunPastTheRowEndIsClippedNotWrapped", kRle8,
-     {6, 1, 0, 0, 2, 2, 0, 1},
-     {"0000", "2200", "1111"}},
-    {"Rle8AbsoluteRunPastTheRowEndIsClipped", kRle8,
-     {0, 5, 1, 2, 3, 1, 2, 0, 1, 3, 0, 1},
-     {"0000", "0000", "1231"}},
-    {"Rle8DeltaPastTheRowEndIsClipped", kRle8,
+    {"Rle8EndOfBitmapLeavesTheRest", kRle8, {2, 3, 0, 1, 4, 1, 4, 1}, {"0000", "0000", "3300"}},
+    {"Rle8IndexPastTheTableReadsBlack", kRle8, {2, 9, 2, 9, 0, 0, 0, 4, 9, 9, 9, 9, 0, 1}, {"0000", "9999", "9999"}},
+    {"Rle8RunPastTheRowEndIsClippedNotWrapped", kRle8, {6, 1, 0, 0, 2, 2, 0, 1}, {"0000", "2200", "1111"}},
+    {"Rle8AbsoluteRunPastTheRowEndIsClipped", kRle8, {0, 5, 1, 2, 3, 1, 2, 0, 1, 3, 0, 1}, {"0000", "0000", "1231"}},
+    {"Rle8DeltaPastTheRowEndIsClipped",
+     kRle8,
      {0, 2, 200, 0, 0, 2, 200, 0, 3, 2, 0, 0, 1, 1, 0, 1},
      {"0000", "1000", "0000"}},
-    {"Rle8StopsBelowTheLastRow", kRle8,
+    {"Rle8StopsBelowTheLastRow",
+     kRle8,
      {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 9, 0, 2, 0, 255, 4, 9},
      {"3333", "2222", "1111"}},
-    {"Rle8DeltaBelowTheLastRowStops", kRle8,
-     {2, 1, 0, 2, 0, 255, 3, 3},
-     {"0000", "0000", "1100"}},
-    {"Rle8LastRowFilledNeedsNoEndMarker", kRle8,
-     {0, 0, 0, 0, 4, 1, 0, 0},
-     {"1111", "0000", "0000"}},
-    {"Rle4RunAlternatesNibbles", kRle4,
-     {5, 0x12, 0, 0, 4, 0x33, 0, 1},
-     {"33330", "12121"}},
-    {"Rle4AbsoluteRunsOfOddAndEvenLength", kRle4,
+    {"Rle8DeltaBelowTheLastRowStops", kRle8, {2, 1, 0, 2, 0, 255, 3, 3}, {"0000", "0000", "1100"}},
+    {"Rle8LastRowFilledNeedsNoEndMarker", kRle8, {0, 0, 0, 0, 4, 1, 0, 0}, {"1111", "0000", "0000"}},
+    {"Rle4RunAlternatesNibbles", kRle4, {5, 0x12, 0, 0, 4, 0x33, 0, 1}, {"33330", "12121"}},
+    {"Rle4AbsoluteRunsOfOddAndEvenLength",
+     kRle4,
      {0, 3, 0x12, 0x30, 2, 0x11, 0, 0, 0, 5, 0x32, 0x13, 0x20, 0xEE, 0, 1},
      {"32132", "12311"}},
-    {"Rle4DeltaAndEndOfBitmap", kRle4,
-     {0, 2, 3, 1, 2, 0x21, 0, 1},
-     {"00021", "00000"}},
-    {"Rle4RunPastTheRowEndIsClipped", kRle4,
-     {9, 0x23, 0, 0, 0, 7, 0x11, 0x22, 0x33, 0x10, 0, 1},
-     {"11223", "23232"}},
+    {"Rle4DeltaAndEndOfBitmap", kRle4, {0, 2, 3, 1, 2, 0x21, 0, 1}, {"00021", "00000"}},
+    {"Rle4RunPastTheRowEndIsClipped", kRle4, {9, 0x23, 0, 0, 0, 7, 0x11, 0x22, 0x33, 0x10, 0, 1}, {"11223", "23232"}},
 };
 
 class RleStreams : public testing::TestWithParam<RleCase> {};

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/picture_file.h"
 #include "raster/error.h"
 #include "raster/over_limit.h"
-#include "raster/picture_file.h"
 #include "support/sha256.h"
 
 namespace kanvik {
@@ -63,7 +63,8 @@ std::map<std::string, Reference> References() {
 
 std::vector<std::uint8_t> RgbBytes(const Picture& picture) {
   std::vector<std::uint8_t> bytes;
-  for (const Colour colour : picture.pixels) bytes.insert(bytes.end(), {RedOf(colour), GreenOf(colour), BlueOf(colour)});
+  for (const Colour colour : picture.pixels)
+    bytes.insert(bytes.end(), {RedOf(colour), GreenOf(colour), BlueOf(colour)});
   return bytes;
 }
 
@@ -132,8 +133,8 @@ TEST(BmpSuiteGood, OneBitFileWithColouredTableReadsBlackAndWhite) {
 
 struct SuiteOutcome {
   const char* file;
-  const char* outcome;      // kRead or the message of the refusal
-  std::size_t colours;      // distinct colours of a file read
+  const char* outcome;       // kRead or the message of the refusal
+  std::size_t colours;       // distinct colours of a file read
   const char* samePixelsAs;  // a good file it must read exactly like, or ""
 };
 
@@ -231,7 +232,8 @@ TEST_P(BmpSuiteOutcomes, EveryFileHasItsStatedOutcome) {
   ASSERT_FALSE(files.empty()) << "no files in " << kSuite / GetParam();
   for (const std::string& name : files) {
     SCOPED_TRACE(name);
-    const auto row = std::find_if(kOutcomes.begin(), kOutcomes.end(), [&](const SuiteOutcome& o) { return o.file == name; });
+    const auto row =
+        std::find_if(kOutcomes.begin(), kOutcomes.end(), [&](const SuiteOutcome& o) { return o.file == name; });
     ASSERT_NE(row, kOutcomes.end()) << "no outcome stated";
     ExpectOutcome(*row);
   }

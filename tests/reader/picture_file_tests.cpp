@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "raster/bmp_reader.h"
+#include "formats/bmp_reader.h"
+#include "formats/picture_file.h"
 #include "raster/error.h"
-#include "raster/picture_file.h"
 #include "support/bmp_builder.h"
 
 namespace kanvik {
@@ -86,7 +86,8 @@ TEST_F(LoadPictureFileTest, ReadsTheFileItsExtensionNames) {
   const Picture picture{2, 1, {MakeColour(1, 2, 3), MakeColour(250, 128, 0)}};
   EXPECT_EQ(LoadPictureFile(Put("PICTURE.BMP", test::Make24BitBmp(picture))).pixels, picture.pixels);
   // A bitmap named .ico is not an icon: the name alone chooses the reader.
-  EXPECT_EQ(MessageOf([&] { LoadPictureFile(Put("picture.ico", test::Make24BitBmp(picture))); }), "Icon image is not valid");
+  EXPECT_EQ(MessageOf([&] { LoadPictureFile(Put("picture.ico", test::Make24BitBmp(picture))); }),
+            "Icon image is not valid");
 }
 
 TEST_F(LoadPictureFileTest, FileThatCannotBeOpened) {
@@ -101,7 +102,10 @@ TEST_F(LoadPictureFileTest, FileThatCannotBeOpened) {
 
 TEST_F(LoadPictureFileTest, TextFileNamedBmp) {
   const std::string text = "Not a picture, just some text in a file.\n";
-  EXPECT_EQ(MessageOf([&] { LoadPictureFile(Put("long.bmp", {text.begin(), text.end()})); }), "Bitmap image is not valid");
+  EXPECT_EQ(MessageOf([&] {
+              LoadPictureFile(Put("long.bmp", {text.begin(), text.end()}));
+            }),
+            "Bitmap image is not valid");
   EXPECT_EQ(MessageOf([&] { LoadPictureFile(Put("short.bmp", {'h', 'i', '\n'})); }), "Stream read error");
 }
 
@@ -109,7 +113,8 @@ TEST_F(LoadPictureFileTest, TextFileNamedBmp) {
 // memory, but from the file it is a cut file.
 TEST_F(LoadPictureFileTest, ReadsNoMoreThanThirtyTwoMebibytes) {
   constexpr std::uint32_t kFar = 33u << 20;
-  std::vector<std::uint8_t> file = test::MakeBmp({.width = 1, .height = 1, .pixelData = {1, 2, 3, 0}, .pixelOffset = kFar});
+  std::vector<std::uint8_t> file =
+      test::MakeBmp({.width = 1, .height = 1, .pixelData = {1, 2, 3, 0}, .pixelOffset = kFar});
   file.insert(file.end() - 4, kFar - (file.size() - 4), 0);
   ASSERT_EQ(DecodeBmp(file).pixels, std::vector<Colour>{MakeColour(3, 2, 1)});
   EXPECT_EQ(MessageOf([&] { LoadPictureFile(Put("far.bmp", file)); }), "Stream read error");

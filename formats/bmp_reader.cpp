@@ -1,4 +1,4 @@
-#include "raster/bmp_reader.h"
+#include "formats/bmp_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "raster/byte_cursor.h"
+#include "formats/byte_cursor.h"
 #include "raster/error.h"
 #include "raster/over_limit.h"
 
@@ -42,25 +42,44 @@ struct BmpLayout {
 
 bool IsKnownHeaderSize(std::uint32_t size) {
   switch (size) {
-    case 12: case 40: case 52: case 56: case 108: case 124: return true;
-    default: return false;
+    case 12:
+    case 40:
+    case 52:
+    case 56:
+    case 108:
+    case 124:
+      return true;
+    default:
+      return false;
   }
 }
 
 bool IsKnownBitCount(int bits) {
   switch (bits) {
-    case 1: case 4: case 8: case 16: case 24: case 32: return true;
-    default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      return true;
+    default:
+      return false;
   }
 }
 
 bool CompressionFitsDepth(std::uint32_t compression, int bits) {
   switch (compression) {
-    case kUncompressed: return true;
-    case kRle8: return bits == 8;
-    case kRle4: return bits == 4;
-    case kBitFields: return bits == 16 || bits == 32;
-    default: return false;
+    case kUncompressed:
+      return true;
+    case kRle8:
+      return bits == 8;
+    case kRle4:
+      return bits == 4;
+    case kBitFields:
+      return bits == 16 || bits == 32;
+    default:
+      return false;
   }
 }
 
@@ -106,8 +125,7 @@ BmpLayout ReadHeaders(ByteCursor& in) {
     if (layout.headerSize >= kFirstHeaderWithMasks)
       for (std::uint32_t& mask : layout.headerMasks) mask = header.U32();
   }
-  if (planes != 1 || !IsKnownBitCount(layout.bitCount) ||
-      !CompressionFitsDepth(layout.compression, layout.bitCount))
+  if (planes != 1 || !IsKnownBitCount(layout.bitCount) || !CompressionFitsDepth(layout.compression, layout.bitCount))
     NotValid();
   CheckDimensions(layout, width, height);
   return layout;
@@ -131,8 +149,7 @@ class Channel {
     const std::uint32_t value = (pixel & mask_) >> shift_;
     if (bits_ >= 8) return static_cast<std::uint8_t>(value >> (bits_ - 8));
     std::uint32_t wide = 0;
-    for (int shift = 8 - bits_; shift > -bits_; shift -= bits_)
-      wide |= shift >= 0 ? value << shift : value >> -shift;
+    for (int shift = 8 - bits_; shift > -bits_; shift -= bits_) wide |= shift >= 0 ? value << shift : value >> -shift;
     return static_cast<std::uint8_t>(wide);
   }
 

@@ -1,8 +1,8 @@
-#include "raster/icon_file.h"
+#include "formats/icon_file.h"
 
 #include <cstddef>
 
-#include "raster/byte_cursor.h"
+#include "formats/byte_cursor.h"
 
 namespace kanvik {
 namespace {

@@ -1,8 +1,8 @@
-#include "raster/metafile.h"
+#include "formats/metafile.h"
 
 #include <cstddef>
 
-#include "raster/byte_cursor.h"
+#include "formats/byte_cursor.h"
 
 namespace kanvik {
 namespace {

@@ -1,4 +1,4 @@
-#include "raster/file_save.h"
+#include "formats/file_save.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "raster/bmp_writer.h"
+#include "formats/bmp_writer.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "raster/picture_file.h"
+#include "formats/picture_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,11 +7,11 @@
 #include <fstream>
 #include <vector>
 
-#include "raster/bmp_reader.h"
-#include "raster/byte_cursor.h"
+#include "formats/bmp_reader.h"
+#include "formats/byte_cursor.h"
+#include "formats/icon_file.h"
+#include "formats/metafile.h"
 #include "raster/error.h"
-#include "raster/icon_file.h"
-#include "raster/metafile.h"
 
 namespace kanvik {
 namespace {
