@@ -1,0 +1,277 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <string_view>
+
+#include "cli/same_file.h"
+
+namespace kanvik::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kanvik-cli PICTURE [--swap A:B]... [--outline N] [--scheme FILE] [--table FILE]\n"
+    "                  [--legend FILE] [--preview FILE] [--pdf FILE] [--paper a4|letter] [--pdf-colour]\n"
+    "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
+    "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
+    "\n"
+    "Turns PICTURE into a cross-stitch scheme and its colour/symbol table, written as two BMP\n"
+    "files, and on request a thread list, a preview and a printable pattern. PICTURE is .bmp,\n"
+    ".png, .jpg, .jpeg, .gif or .webp; .ico, .emf and .wmf give an empty scheme.\n"
+    "\n"
+    "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
+    "  --outline N       frame every same-colour area of more than N cells (0 to 32767)\n"
+    "  --scheme FILE     scheme file (default: PICTURE with .scheme.bmp for its extension)\n"
+    "  --table FILE      table file (default: PICTURE with .table.bmp for its extension)\n"
+    "\n"
+    "  --legend FILE     thread list (CSV): thread, stitches and skeins of every colour\n"
+    "  --preview FILE    PNG of one pixel per stitch in its thread colour\n"
+    "  --pdf FILE        printable pattern (PDF): cover with the legend, then the chart\n"
+    "  --paper SIZE      a4 (default) or letter, for --pdf\n"
+    "  --pdf-colour      fill the chart's cells with their thread colours, for --pdf\n"
+    "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
+    "  --strands N       strands stitched together (1 to 6, default 2)\n"
+    "  --waste PERCENT   thread allowed for waste (0 to 100, default 20)\n"
+    "\n"
+    "  --width N         size in stitches (1 to 500); with only one of --width and --height\n"
+    "  --height N          the other keeps the picture's proportions\n"
+    "  --colours N       reduce the picture to at most N thread colours (1 to 32)\n"
+    "  --min-area K      with --colours: recolour every area of fewer than K stitches (default 1, off)\n"
+    "  --dither          with --colours: diffuse the colour error\n"
+    "\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n"
+    "\n"
+    "Without --width and --height a picture larger than 500 x 500 is fitted into 500 x 500\n"
+    "stitches (a .bmp only with --colours). Outputs may not name the picture or each other.\n"
+    "\n"
+    "Exit codes: 0 done, 1 more than 32 colours, 2 bad usage, 3 a file could not be read or written.\n";
+
+constexpr std::string_view kValueOptions[] = {"--swap",    "--outline", "--scheme",  "--table",   "--legend",
+                                              "--preview", "--pdf",     "--paper",   "--fabric",  "--strands",
+                                              "--waste",   "--width",   "--height",  "--colours", "--min-area"};
+constexpr std::string_view kFlags[] = {"--pdf-colour", "--dither", "--help", "--version"};
+
+std::optional<int> ParseInt(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string DefaultName(const std::string& picture, const char* suffix) {
+  std::filesystem::path name(picture);
+  name.replace_extension(suffix);
+  return name.string();
+}
+
+/// The options as CLI11 collects them: every value option keeps all its values, so that one
+/// given twice is told apart from one given once, and every message stays ours.
+class RawCommandLine {
+ public:
+  RawCommandLine() {
+    app_.set_help_flag();
+    app_.allow_extras();
+    app_.add_option("PICTURE", pictures_);
+    for (const std::string_view name : kValueOptions) {
+      app_.add_option(std::string(name), values_[name])
+          ->expected(1)
+          ->allow_extra_args(false)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+    for (const std::string_view name : kFlags) flags_[name] = app_.add_flag(std::string(name))->disable_flag_override();
+  }
+
+  void Parse(int argc, const char* const* argv) {
+    try {
+      app_.parse(argc, argv);
+    } catch (const CLI::ArgumentMismatch& error) {
+      throw UsageError(MismatchText(error.what()));
+    } catch (const CLI::ParseError& error) {
+      throw UsageError(error.what());
+    }
+    auto unknown = app_.remaining();
+    // "--" ends the options; CLI11 keeps the mark itself among the leftovers.
+    unknown.erase(std::remove(unknown.begin(), unknown.end(), "--"), unknown.end());
+    unknown_ = std::move(unknown);
+  }
+
+  std::size_t Count(std::string_view name) const { return flags_.at(name)->count(); }
+  bool Flag(std::string_view name) const {
+    const std::size_t count = Count(name);
+    if (count > 1) throw UsageError(std::string(name) + " is given more than once");
+    return count == 1;
+  }
+  const std::vector<std::string>& All(std::string_view name) const { return values_.at(name); }
+  std::optional<std::string> Once(std::string_view name) const {
+    const auto& values = values_.at(name);
+    if (values.size() > 1) throw UsageError(std::string(name) + " is given more than once");
+    if (values.empty()) return std::nullopt;
+    return values.front();
+  }
+  bool Given(std::string_view name) const { return !values_.at(name).empty(); }
+  const std::vector<std::string>& Pictures() const { return pictures_; }
+  const std::vector<std::string>& Unknown() const { return unknown_; }
+
+ private:
+  // CLI11 reports a value option at the end of the line, or "--name=" with nothing after it,
+  // as "--name: 1 required TEXT missing", and a flag given a value ("--dither=1") as
+  // "dither was given a disallowed flag override".
+  static std::string MismatchText(const std::string& message) {
+    const std::string name = message.substr(0, message.find(':'));
+    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions))
+      return name + " needs a value";
+    for (const std::string_view flag : kFlags) {
+      if (message.rfind(std::string(flag.substr(2)) + " was given", 0) == 0) return std::string(flag) + " takes no value";
+    }
+    return message;
+  }
+
+  CLI::App app_{"kanvik-cli", "kanvik-cli"};
+  std::vector<std::string> pictures_;
+  std::map<std::string_view, std::vector<std::string>> values_;
+  std::map<std::string_view, CLI::Option*> flags_;
+  std::vector<std::string> unknown_;
+};
+
+int WholeNumber(const RawCommandLine& raw, std::string_view name, int low, int high, int absent) {
+  const auto text = raw.Once(name);
+  if (!text) return absent;
+  const auto value = ParseInt(*text, low, high);
+  if (!value) {
+    throw UsageError(std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high) + ", not " + Quoted(*text));
+  }
+  return *value;
+}
+
+std::string FileName(const RawCommandLine& raw, std::string_view name) {
+  const auto text = raw.Once(name);
+  if (text && text->empty()) throw UsageError(std::string(name) + " takes a file name, not an empty one");
+  return text.value_or("");
+}
+
+std::pair<int, int> ParseSwap(std::string_view text) {
+  const auto colon = text.find(':');
+  const auto a = colon == std::string_view::npos ? std::nullopt : ParseInt(text.substr(0, colon), 0, 31);
+  const auto b = colon == std::string_view::npos ? std::nullopt : ParseInt(text.substr(colon + 1), 0, 31);
+  if (!a || !b) throw UsageError("--swap takes two palette entries from 0 to 31, as A:B, not " + Quoted(text));
+  return {*a, *b};
+}
+
+std::string Picture(const RawCommandLine& raw) {
+  const auto& pictures = raw.Pictures();
+  if (pictures.empty()) throw UsageError("no picture given");
+  if (pictures.size() > 1) throw UsageError("only one picture can be given");
+  if (pictures.front().empty()) throw UsageError("the picture's name is empty");
+  return pictures.front();
+}
+
+bool LetterPaper(const RawCommandLine& raw) {
+  const auto text = raw.Once("--paper");
+  if (!text || *text == "a4" || *text == "A4") return false;
+  if (*text == "letter") return true;
+  throw UsageError("--paper takes a4 or letter, not " + Quoted(*text));
+}
+
+/// Options that only change another output refuse to be silently ignored.
+void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
+  const auto refuseWithout = [&](std::string_view name, bool given, bool needed, const char* what) {
+    if (given && !needed) throw UsageError(std::string(name) + " has no effect without " + what);
+  };
+  const bool pdf = !options.pdf.empty();
+  const bool threadUse = pdf || !options.legend.empty();
+  refuseWithout("--paper", raw.Given("--paper"), pdf, "--pdf");
+  refuseWithout("--pdf-colour", options.pdfColour, pdf, "--pdf");
+  for (const std::string_view name : {"--fabric", "--strands", "--waste"})
+    refuseWithout(name, raw.Given(name), threadUse, "--legend or --pdf");
+  const bool reduced = options.colours != 0;
+  refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
+  refuseWithout("--dither", options.dither, reduced, "--colours");
+}
+
+struct NamedFile {
+  std::string role;  // how the message names it
+  std::string name;
+};
+
+std::string OutputRole(const char* option, bool given, const char* what) {
+  return given ? std::string(option) : std::string("the ") + what + " (default name)";
+}
+
+/// Every output must be a file of its own: writing one over the picture or over another
+/// output would lose that file without a word.
+void RefuseSameFiles(const Options& options) {
+  std::vector<NamedFile> outputs = {
+      {OutputRole("--scheme", options.schemeGiven, "scheme"), options.scheme},
+      {OutputRole("--table", options.tableGiven, "table"), options.table},
+  };
+  if (!options.legend.empty()) outputs.push_back({"--legend", options.legend});
+  if (!options.preview.empty()) outputs.push_back({"--preview", options.preview});
+  if (!options.pdf.empty()) outputs.push_back({"--pdf", options.pdf});
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (SameFile(outputs[i].name, options.picture))
+      throw UsageError(outputs[i].role + " would overwrite the picture (" + outputs[i].name + ")");
+    for (std::size_t j = 0; j < i; ++j) {
+      if (SameFile(outputs[i].name, outputs[j].name)) {
+        throw UsageError(outputs[i].role + " and " + outputs[j].role + " would be written to the same file (" +
+                         outputs[i].name + ")");
+      }
+    }
+  }
+}
+
+Options OptionsOf(const RawCommandLine& raw) {
+  if (!raw.Unknown().empty()) throw UsageError("unknown option " + raw.Unknown().front());
+  Options options;
+  options.picture = Picture(raw);
+  for (const std::string& swap : raw.All("--swap")) options.swaps.push_back(ParseSwap(swap));
+  if (raw.Given("--outline")) options.outline = WholeNumber(raw, "--outline", 0, 32767, 0);
+  options.scheme = FileName(raw, "--scheme");
+  options.table = FileName(raw, "--table");
+  options.schemeGiven = !options.scheme.empty();
+  options.tableGiven = !options.table.empty();
+  if (!options.schemeGiven) options.scheme = DefaultName(options.picture, ".scheme.bmp");
+  if (!options.tableGiven) options.table = DefaultName(options.picture, ".table.bmp");
+
+  options.legend = FileName(raw, "--legend");
+  options.preview = FileName(raw, "--preview");
+  options.pdf = FileName(raw, "--pdf");
+  options.letterPaper = LetterPaper(raw);
+  options.pdfColour = raw.Flag("--pdf-colour");
+  options.fabricCount = WholeNumber(raw, "--fabric", 6, 40, options.fabricCount);
+  options.strands = WholeNumber(raw, "--strands", 1, 6, options.strands);
+  options.wastePercent = WholeNumber(raw, "--waste", 0, 100, options.wastePercent);
+
+  options.width = WholeNumber(raw, "--width", 1, 500, 0);
+  options.height = WholeNumber(raw, "--height", 1, 500, 0);
+  options.colours = WholeNumber(raw, "--colours", 1, 32, 0);
+  options.minArea = WholeNumber(raw, "--min-area", 1, 250000, options.minArea);
+  options.dither = raw.Flag("--dither");
+
+  RefuseIdleOptions(raw, options);
+  RefuseSameFiles(options);
+  return options;
+}
+
+}  // namespace
+
+const char* UsageText() { return kUsage; }
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  RawCommandLine raw;
+  raw.Parse(argc, argv);
+  CommandLine line;
+  line.help = raw.Count("--help") > 0;
+  line.version = raw.Count("--version") > 0;
+  if (!line.help && !line.version) line.options = OptionsOf(raw);
+  return line;
+}
+
+}  // namespace kanvik::cli

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "formats/picture_file.h"
+#include "formats/scheme_files.h"
+#include "scheme/engine.h"
+#include "support/bmp_builder.h"
+#include "test_pictures.h"
+
+namespace kanvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::string TextOf(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CliTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("kanvik-cli-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  Result Run(const std::string& arguments) const {
+    const std::string command =
+        "cd '" + folder_.string() + "' && '" KANVIK_CLI_PATH "' " + arguments + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TextOf(folder_ / "out.txt"), TextOf(folder_ / "err.txt")};
+  }
+  std::string Put(const std::string& name, const Picture& picture) const {
+    test::WriteBytes((folder_ / name).string(), test::Make24BitBmp(picture));
+    return (folder_ / name).string();
+  }
+  bool Exists(const std::string& name) const { return fs::exists(folder_ / name); }
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
+    names.erase("out.txt");
+    names.erase("err.txt");
+    return names;
+  }
+
+  fs::path folder_;
+};
+
+Picture Blocks() {
+  return test::MakePicture(40, 30, [](int x, int y) {
+    return MakeColour(static_cast<std::uint8_t>(x / 8 * 40), static_cast<std::uint8_t>(y / 6 * 40), 9);
+  });
+}
+
+TEST_F(CliTest, WritesWhatTheEngineDrawsForTheSameActions) {
+  const std::string picture = Put("blocks.bmp", Blocks());
+  const Result result = Run("blocks.bmp --swap 0:3 --swap 3:17 --outline 20");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp and blocks.table.bmp\n");
+
+  Engine engine;
+  engine.Open(LoadPictureFile(picture));
+  engine.SwapSymbols(0, 3);
+  engine.SwapSymbols(3, 17);
+  engine.OutlinePass(20);
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine));
+}
+
+TEST_F(CliTest, NamedOutputFilesAndNoOutlinePass) {
+  Put("in.BMP", Blocks());
+  const Result result = Run("in.BMP --scheme s.bmp --table t.ico");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("0 areas framed"), std::string::npos);
+  EXPECT_EQ(test::ReadBytes((folder_ / "t.ico").string()).at(0), 'B');
+  EXPECT_TRUE(Exists("s.bmp"));
+  EXPECT_FALSE(Exists("in.scheme.bmp"));
+}
+
+TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
+  Put("many.bmp", test::MakePicture(33, 1, [](int x, int) { return static_cast<Colour>(x); }));
+  Put("ok.bmp", Blocks());
+  struct Case {
+    const char* arguments;
+    int exitCode;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"many.bmp", 1, "Ваша картинка более 32-х цветов\n"},
+      {"missing.bmp", 3, "Cannot open file " + (folder_ / "missing.bmp").string() + "\n"},
+      {"ok.tif", 3, "Unknown picture file extension (.tif)\n"},
+      {"-- --help", 3, "Unknown picture file extension (.)\n"},
+      {"ok.bmp --scheme no/such/s.bmp", 3, "Cannot create file " + (folder_ / "no/such/s.bmp").string() + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result result = Run(c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_FALSE(Exists("many.scheme.bmp") || Exists("many.table.bmp") || Exists("ok.table.bmp"));
+  }
+}
+
+TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
+  Put("ok.bmp", Blocks());
+  fs::create_directory(folder_ / "sub");
+  fs::create_hard_link(folder_ / "ok.bmp", folder_ / "hard.bmp");
+  fs::create_symlink("ok.bmp", folder_ / "soft.bmp");
+  fs::create_directory_symlink(".", folder_ / "here");
+  const std::set<std::string> before = Files();
+  struct Case {
+    std::string arguments;
+    std::string message;  // the first line of standard error
+  };
+  const std::string absolute = (folder_ / "ok.bmp").string();
+  const Case cases[] = {
+      {"", "no picture given"},
+      {"''", "the picture's name is empty"},
+      {"ok.bmp ok.bmp", "only one picture can be given"},
+      {"ok.bmp -- --help", "only one picture can be given"},
+      {"ok.bmp --frobnicate", "unknown option --frobnicate"},
+      {"-x ok.bmp", "unknown option -x"},
+      {"ok.bmp --outline", "--outline needs a value"},
+      {"ok.bmp --scheme=", "--scheme needs a value"},
+      {"ok.bmp --outline 32768", "--outline takes a whole number from 0 to 32767, not \"32768\""},
+      {"ok.bmp --outline -1", "--outline takes a whole number from 0 to 32767, not \"-1\""},
+      {"ok.bmp --outline --help", "--outline takes a whole number from 0 to 32767, not \"--help\""},
+      {"ok.bmp --swap 0:32", "--swap takes two palette entries from 0 to 31, as A:B, not \"0:32\""},
+      {"ok.bmp --swap 1-2", "--swap takes two palette entries from 0 to 31, as A:B, not \"1-2\""},
+      {"ok.bmp --outline 1 --outline=1", "--outline is given more than once"},
+      {"ok.bmp --scheme a.bmp --scheme b.bmp", "--scheme is given more than once"},
+      {"ok.bmp --scheme ''", "--scheme takes a file name, not an empty one"},
+      {"ok.bmp --table ''", "--table takes a file name, not an empty one"},
+      {"ok.bmp --help=1", "--help takes no value"},
+      // Outputs that are the picture, however spelled or linked.
+      {"ok.bmp --scheme ok.bmp", "--scheme would overwrite the picture (ok.bmp)"},
+      {"ok.bmp --table ./sub/../ok.bmp", "--table would overwrite the picture (./sub/../ok.bmp)"},
+      {"ok.bmp --scheme here/ok.bmp", "--scheme would overwrite the picture (here/ok.bmp)"},
+      {"ok.bmp --scheme hard.bmp", "--scheme would overwrite the picture (hard.bmp)"},
+      {"soft.bmp --table ok.bmp", "--table would overwrite the picture (ok.bmp)"},
+      {"ok.bmp --scheme '" + absolute + "'", "--scheme would overwrite the picture (" + absolute + ")"},
+      // Outputs that are each other, given or by default.
+      {"ok.bmp --scheme s.bmp --table ./s.bmp", "--table and --scheme would be written to the same file (./s.bmp)"},
+      {"ok.bmp --scheme new.bmp --table here/sub/../new.bmp",
+       "--table and --scheme would be written to the same file (here/sub/../new.bmp)"},
+      {"ok.bmp --table ok.scheme.bmp",
+       "--table and the scheme (default name) would be written to the same file (ok.scheme.bmp)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result result = Run(c.arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "kanvik-cli: " + c.message);
+    EXPECT_NE(result.err.find("\n\nUsage: kanvik-cli PICTURE"), std::string::npos);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(Files(), before);
+  }
+}
+
+TEST_F(CliTest, HelpAndVersionCountOnlyWhereAnOptionIsExpected) {
+  Put("ok.bmp", Blocks());
+  for (const char* arguments : {"--help", "ok.bmp --help", "--frobnicate --help", "--version --help"}) {
+    SCOPED_TRACE(arguments);
+    const Result help = Run(arguments);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: kanvik-cli PICTURE", 0), 0U);
+    EXPECT_FALSE(Exists("ok.scheme.bmp"));
+  }
+  EXPECT_EQ(Run("ok.bmp --version").out.rfind("kanvik-cli ", 0), 0U);
+
+  // As the value of an option, or after "--", they are names like any other.
+  const Result asValue = Run("ok.bmp --scheme --help --table --version");
+  ASSERT_EQ(asValue.exitCode, 0) << asValue.err;
+  EXPECT_EQ(test::ReadBytes((folder_ / "--help").string()).at(0), 'B');
+  EXPECT_EQ(test::ReadBytes((folder_ / "--version").string()).at(0), 'B');
+  Put("-dash.bmp", Blocks());
+  const Result afterMark = Run("-- -dash.bmp");
+  ASSERT_EQ(afterMark.exitCode, 0) << afterMark.err;
+  EXPECT_TRUE(Exists("-dash.scheme.bmp"));
+}
+
+TEST_F(CliTest, SummaryCountsInTheSingular) {
+  Put("one.bmp", test::MakePicture(1, 1, [](int, int) { return MakeColour(10, 20, 30); }));
+  const Result result = Run("one.bmp --outline 0");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "1 x 1 pixels, 1 colour, 1 area framed; wrote one.scheme.bmp and one.table.bmp\n");
+}
+
+}  // namespace
+}  // namespace kanvik
