@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -51,9 +50,9 @@ constexpr const char* kUsage =
     "\n"
     "Exit codes: 0 done, 1 more than 32 colours, 2 bad usage, 3 a file could not be read or written.\n";
 
-constexpr std::string_view kValueOptions[] = {"--swap",    "--outline", "--scheme",  "--table",   "--legend",
-                                              "--preview", "--pdf",     "--paper",   "--fabric",  "--strands",
-                                              "--waste",   "--width",   "--height",  "--colours", "--min-area"};
+constexpr std::string_view kValueOptions[] = {"--swap",    "--outline", "--scheme", "--table",   "--legend",
+                                              "--preview", "--pdf",     "--paper",  "--fabric",  "--strands",
+                                              "--waste",   "--width",   "--height", "--colours", "--min-area"};
 constexpr std::string_view kFlags[] = {"--pdf-colour", "--dither", "--help", "--version"};
 
 std::optional<int> ParseInt(std::string_view text, int low, int high) {
@@ -128,7 +127,8 @@ class RawCommandLine {
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions))
       return name + " needs a value";
     for (const std::string_view flag : kFlags) {
-      if (message.rfind(std::string(flag.substr(2)) + " was given", 0) == 0) return std::string(flag) + " takes no value";
+      if (message.rfind(std::string(flag.substr(2)) + " was given", 0) == 0)
+        return std::string(flag) + " takes no value";
     }
     return message;
   }

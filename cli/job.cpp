@@ -42,8 +42,8 @@ std::string RunJob(const Options& options) {
   written.push_back(options.table);
 
   return std::to_string(summary.width) + " x " + std::to_string(summary.height) + " pixels, " +
-         Counted(summary.colours, "colour", "colours") + ", " + Counted(framed, "area", "areas") +
-         " framed; wrote " + Listed(written);
+         Counted(summary.colours, "colour", "colours") + ", " + Counted(framed, "area", "areas") + " framed; wrote " +
+         Listed(written);
 }
 
 }  // namespace kanvik::cli
