@@ -38,6 +38,11 @@ int main(int argc, char** argv) {
   } catch (const kanvik::TooManyColoursError& error) {
     std::cerr << error.what() << "\n";
     return kExitTooManyColours;
+  } catch (const kanvik::Error& error) {
+    // The designed message, then the system's own reason on a line of its own.
+    std::cerr << error.what() << "\n";
+    if (!error.SystemReason().empty()) std::cerr << error.SystemReason() << "\n";
+    return kExitFailure;
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return kExitFailure;

@@ -104,10 +104,11 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
   };
   const std::vector<Case> cases = {
       {"many.bmp", 1, "Ваша картинка более 32-х цветов\n"},
-      {"missing.bmp", 3, "Cannot open file " + (folder_ / "missing.bmp").string() + "\n"},
+      {"missing.bmp", 3, "Cannot open file " + (folder_ / "missing.bmp").string() + "\nNo such file or directory\n"},
       {"ok.tif", 3, "Unknown picture file extension (.tif)\n"},
       {"-- --help", 3, "Unknown picture file extension (.)\n"},
-      {"ok.bmp --scheme no/such/s.bmp", 3, "Cannot create file " + (folder_ / "no/such/s.bmp").string() + "\n"},
+      {"ok.bmp --scheme no/such/s.bmp", 3,
+       "Cannot create file " + (folder_ / "no/such/s.bmp").string() + "\nNo such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
