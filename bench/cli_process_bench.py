@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""Whole-process figures of kanvik-cli, each beside its baseline measured in the same run.
+
+1. Peak resident memory of kanvik-cli writing every output (scheme, table, legend, preview, PDF)
+   for a 500 x 500 picture of 32 colours, against the same run writing only the two BMPs.
+2. Time and peak memory of kanvik-cli turning a 4000 x 3000 JPEG photo into a pattern 150
+   stitches wide in 24 colours (file to files), against djpeg decoding the same file fully.
+
+Usage: bench/cli_process_bench.py [path/to/kanvik-cli] [--runs N]
+Needs Debian's python3-pil and libjpeg-turbo-progs; python3-skimage gives a real photo to start
+from (its coffee picture, CC0), otherwise a generated one is used.
+"""
+import argparse
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageFilter
+
+
+def measure(command):
+    """Runs a command; returns (seconds, peak resident MiB) of that one child."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    seconds = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    error = process.stderr.read().decode(errors="replace")
+    process.stderr.close()
+    if process.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed with {process.returncode}: {error}")
+    return seconds, usage.ru_maxrss / 1024.0
+
+
+def make_32_colour_picture(name):
+    """500 x 500 pixels, each one of 32 colours at random: the hardest case for the outputs."""
+    generator = random.Random(7)
+    palette = [(generator.randrange(256), generator.randrange(256), generator.randrange(256)) for _ in range(32)]
+    picture = Image.new("RGB", (500, 500))
+    picture.putdata([palette[generator.randrange(32)] for _ in range(500 * 500)])
+    picture.save(name)
+
+
+def make_photo(name):
+    """A 4000 x 3000 JPEG with a photo's detail: a real photo enlarged, with fine grain added."""
+    try:
+        from skimage import data
+
+        source = Image.fromarray(data.coffee())
+    except ImportError:
+        source = Image.radial_gradient("L").convert("RGB").resize((600, 400))
+    photo = source.resize((4000, 3000), Image.LANCZOS)
+    grain = Image.effect_noise((4000, 3000), 24).convert("RGB").filter(ImageFilter.GaussianBlur(0.6))
+    Image.blend(photo, grain, 0.12).save(name, quality=90)
+
+
+def median_of(runs, command):
+    results = [measure(command) for _ in range(runs)]
+    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("cli", nargs="?", default="build/default/cli/kanvik-cli")
+    parser.add_argument("--runs", type=int, default=5)
+    arguments = parser.parse_args()
+    cli = os.path.abspath(arguments.cli)
+    djpeg = shutil.which("djpeg")
+    if djpeg is None:
+        sys.exit("djpeg not found (Debian libjpeg-turbo-progs)")
+
+    with tempfile.TemporaryDirectory(prefix="kanvik-cli-bench-") as folder:
+        picture = os.path.join(folder, "colours.bmp")
+        make_32_colour_picture(picture)
+        bmps_only = [cli, picture, "--outline", "20"]
+        every_output = bmps_only + [
+            "--legend", os.path.join(folder, "colours.csv"),
+            "--preview", os.path.join(folder, "colours.png"),
+            "--pdf", os.path.join(folder, "colours.pdf"),
+        ]
+        base_time, base_memory = median_of(arguments.runs, bmps_only)
+        all_time, all_memory = median_of(arguments.runs, every_output)
+        pdf_size = os.path.getsize(os.path.join(folder, "colours.pdf")) / 1e6
+        print("500 x 500, 32 colours, --outline 20                 time (median)  peak RSS")
+        print(f"  scheme and table only (baseline)                  {base_time * 1e3:8.1f} ms  {base_memory:6.1f} MiB")
+        print(f"  every output (legend, preview, PDF {pdf_size:.2f} MB)     {all_time * 1e3:8.1f} ms  "
+              f"{all_memory:6.1f} MiB   goal < 64 MB")
+
+        photo = os.path.join(folder, "photo.jpg")
+        make_photo(photo)
+        decode = [djpeg, "-outfile", os.devnull, photo]
+        job = [cli, photo, "--width", "150", "--colours", "24", "--legend", os.path.join(folder, "photo.csv"),
+               "--preview", os.path.join(folder, "photo.png"), "--pdf", os.path.join(folder, "photo.pdf")]
+        decode_times, job_times, job_memory = [], [], 0.0
+        for _ in range(arguments.runs):  # side by side, alternating, so both see the same machine
+            decode_times.append(measure(decode)[0])
+            seconds, memory = measure(job)
+            job_times.append(seconds)
+            job_memory = max(job_memory, memory)
+        decode_time, job_time = statistics.median(decode_times), statistics.median(job_times)
+        print(f"4000 x 3000 JPEG ({os.path.getsize(photo) / 1e6:.1f} MB) to 150 stitches wide, 24 colours")
+        print(f"  djpeg, full decode (baseline)                     {decode_time * 1e3:8.1f} ms")
+        print(f"  kanvik-cli, file to files (every output)          {job_time * 1e3:8.1f} ms  {job_memory:6.1f} MiB   "
+              f"{job_time / decode_time:.2f} x djpeg, goal <= 2 x and < 200 MB")
+
+
+if __name__ == "__main__":
+    main()
