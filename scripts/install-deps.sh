@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
   libcli11-dev  # kanvik-cli's command-line parser
+  # the photo readers of formats/: PNG, JPEG, GIF and WebP
+  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
 )
 
 missing=()
