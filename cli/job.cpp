@@ -27,11 +27,24 @@ std::string Listed(const std::vector<std::string>& names) {
   return text;
 }
 
+/// A BMP is read up to the photo limits only when it is to be sized or reduced. A JPEG may
+/// decode scaled down, but to no fewer than two pixels a stitch, so that each stitch still
+/// averages several of them; without a size it keeps enough for 500 x 500 stitches.
+ReadOptions ReadOptionsFor(const Options& options) {
+  constexpr int kPixelsPerStitch = 2;
+  ReadOptions read;
+  read.photoLimits = options.width != 0 || options.height != 0 || options.colours != 0;
+  const bool sized = options.width != 0 || options.height != 0;
+  read.minWidth = kPixelsPerStitch * (sized ? options.width : kMaxPictureSide);
+  read.minHeight = kPixelsPerStitch * (sized ? options.height : kMaxPictureSide);
+  return read;
+}
+
 }  // namespace
 
 std::string RunJob(const Options& options) {
   Engine engine;
-  const OpenSummary summary = engine.Open(LoadPictureFile(Absolute(options.picture)));
+  const OpenSummary summary = engine.Open(LoadPictureFile(Absolute(options.picture), ReadOptionsFor(options)));
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
   const int framed = options.outline ? engine.OutlinePass(*options.outline) : 0;
 
