@@ -31,6 +31,62 @@ std::string TextOf(const fs::path& file) {
   return text.str();
 }
 
+// A PNG file of the picture: 8-bit RGB, one stored (uncompressed) deflate block a row, so the
+// tests need no encoder of their own.
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes, std::size_t from) {
+  std::uint32_t crc = 0xFFFFFFFFU;
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& file, const char* type, const std::vector<std::uint8_t>& data) {
+  PutBigEndian(file, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = file.size();
+  file.insert(file.end(), type, type + 4);
+  file.insert(file.end(), data.begin(), data.end());
+  PutBigEndian(file, Crc32(file, start));
+}
+
+std::vector<std::uint8_t> StoredPng(const Picture& picture) {
+  std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  PutBigEndian(header, static_cast<std::uint32_t>(picture.width));
+  PutBigEndian(header, static_cast<std::uint32_t>(picture.height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter choice, no interlace
+  PutChunk(file, "IHDR", header);
+
+  std::vector<std::uint8_t> data = {0x78, 0x01};  // zlib header
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  const auto rowBytes = static_cast<std::uint16_t>(1 + 3 * picture.width);
+  for (int y = 0; y < picture.height; ++y) {
+    data.insert(data.end(), {static_cast<std::uint8_t>(y + 1 == picture.height ? 1 : 0),
+                             static_cast<std::uint8_t>(rowBytes), static_cast<std::uint8_t>(rowBytes >> 8),
+                             static_cast<std::uint8_t>(~rowBytes), static_cast<std::uint8_t>(~rowBytes >> 8)});
+    std::vector<std::uint8_t> row = {0};  // filter: none
+    for (int x = 0; x < picture.width; ++x) {
+      const Colour colour = picture.At(x, y);
+      row.insert(row.end(), {RedOf(colour), GreenOf(colour), BlueOf(colour)});
+    }
+    for (const std::uint8_t byte : row) {
+      a = (a + byte) % 65521U;
+      b = (b + a) % 65521U;
+    }
+    data.insert(data.end(), row.begin(), row.end());
+  }
+  PutBigEndian(data, (b << 16) | a);
+  PutChunk(file, "IDAT", data);
+  PutChunk(file, "IEND", {});
+  return file;
+}
+
 class CliTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -50,6 +106,9 @@ class CliTest : public testing::Test {
   std::string Put(const std::string& name, const Picture& picture) const {
     test::WriteBytes((folder_ / name).string(), test::Make24BitBmp(picture));
     return (folder_ / name).string();
+  }
+  void PutPng(const std::string& name, const Picture& picture) const {
+    test::WriteBytes((folder_ / name).string(), StoredPng(picture));
   }
   bool Exists(const std::string& name) const { return fs::exists(folder_ / name); }
   std::set<std::string> Files() const {
@@ -203,6 +262,19 @@ TEST_F(CliTest, SummaryCountsInTheSingular) {
   const Result result = Run("one.bmp --outline 0");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "1 x 1 pixels, 1 colour, 1 area framed; wrote one.scheme.bmp and one.table.bmp\n");
+}
+
+TEST_F(CliTest, APhotoThatFitsKeepsOneStitchAPixel) {
+  Put("blocks.bmp", Blocks());
+  PutPng("blocks.png", Blocks());
+  ASSERT_EQ(Run("blocks.bmp --scheme bmp.scheme.bmp --table bmp.table.bmp").exitCode, 0);
+  const Result result = Run("blocks.png");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "40 x 30 pixels, 25 colours, 0 areas framed; wrote blocks.scheme.bmp and blocks.table.bmp\n");
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()),
+            test::ReadBytes((folder_ / "bmp.scheme.bmp").string()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()),
+            test::ReadBytes((folder_ / "bmp.table.bmp").string()));
 }
 
 }  // namespace
