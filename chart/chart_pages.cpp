@@ -47,32 +47,6 @@ void DrawHeading(cairo_t* cr, const ChartPage& page, std::size_t index, std::siz
            "лист " + std::to_string(index + 1) + " из " + std::to_string(count), Align::Right);
 }
 
-// One rectangle per run of same-entry cells in a row, all of an entry's runs filled at once.
-void DrawFills(cairo_t* cr, const ChartSource& source, const ChartPage& page, const Grid& grid) {
-  struct Run {
-    int row;
-    int first;
-    int length;
-  };
-  std::array<std::vector<Run>, kPaletteSize> runs;
-  for (int r = 0; r < page.rows; ++r) {
-    int c = 0;
-    while (c < page.columns) {
-      const int entry = CellAt(*source.model, page.column + c, page.row + r);
-      const int first = c;
-      while (c < page.columns && CellAt(*source.model, page.column + c, page.row + r) == entry) ++c;
-      runs[static_cast<std::size_t>(entry)].push_back({r, first, c - first});
-    }
-  }
-  for (std::size_t entry = 0; entry < runs.size(); ++entry) {
-    if (runs[entry].empty()) continue;
-    for (const Run& run : runs[entry])
-      cairo_rectangle(cr, grid.Left(run.first), grid.Top(run.row), grid.cell * run.length, grid.cell);
-    SetColour(cr, (*source.fills)[entry]);
-    cairo_fill(cr);
-  }
-}
-
 // Row by row, top to bottom, each row one run of text: the page's text reads back as its cells.
 void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, const Grid& grid) {
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -213,6 +187,49 @@ ChartLayout LayOutChart(int columns, int rows, PageSize page) {
   return layout;
 }
 
+std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& area) {
+  std::vector<EntryBlock> blocks;
+  // The block that ends on the row above and starts at each column, or -1.
+  std::vector<int> openAt(static_cast<std::size_t>(area.columns), -1);
+  std::vector<int> nextAt(openAt.size(), -1);
+  for (int r = 0; r < area.rows; ++r) {
+    const int y = area.row + r;
+    std::fill(nextAt.begin(), nextAt.end(), -1);
+    int c = 0;
+    while (c < area.columns) {
+      const int entry = CellAt(model, area.column + c, y);
+      const int first = c;
+      while (c < area.columns && CellAt(model, area.column + c, y) == entry) ++c;
+      const int open = openAt[static_cast<std::size_t>(first)];
+      int index = open;
+      if (open >= 0 && blocks[static_cast<std::size_t>(open)].entry == entry &&
+          blocks[static_cast<std::size_t>(open)].columns == c - first) {
+        ++blocks[static_cast<std::size_t>(open)].rows;
+      } else {
+        index = static_cast<int>(blocks.size());
+        blocks.push_back({entry, area.column + first, y, c - first, 1});
+      }
+      nextAt[static_cast<std::size_t>(first)] = index;
+    }
+    std::swap(openAt, nextAt);
+  }
+  return blocks;
+}
+
+void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::array<Colour, kPaletteSize>& colours,
+                const CellPlace& place) {
+  std::array<std::vector<const EntryBlock*>, kPaletteSize> byEntry;
+  for (const EntryBlock& block : blocks) byEntry[static_cast<std::size_t>(block.entry)].push_back(&block);
+  for (std::size_t entry = 0; entry < byEntry.size(); ++entry) {
+    if (byEntry[entry].empty()) continue;
+    for (const EntryBlock* b : byEntry[entry])
+      cairo_rectangle(cr, place.x + place.cell * (b->column - place.firstColumn),
+                      place.y + place.cell * (b->row - place.firstRow), place.cell * b->columns, place.cell * b->rows);
+    SetColour(cr, colours[entry]);
+    cairo_fill(cr);
+  }
+}
+
 std::string PageRanges(const ChartPage& page) {
   const auto range = [](int first, int count) {
     return std::to_string(first + 1) + "\u2013" + std::to_string(first + count);
@@ -225,7 +242,8 @@ void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& la
   const ChartPage& page = layout.pages.at(index);
   const Grid grid = PlaceGrid(page, size);
   DrawHeading(cr, page, index, layout.pages.size(), size);
-  if (source.fills != nullptr) DrawFills(cr, source, page, grid);
+  if (source.fills != nullptr)
+    FillBlocks(cr, EntryBlocks(*source.model, page), *source.fills, {grid.x, grid.y, grid.cell, page.column, page.row});
   DrawSymbols(cr, source, page, grid);
   DrawGrid(cr, page, grid);
   DrawFrames(cr, *source.frames, page, grid);

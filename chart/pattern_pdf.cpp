@@ -119,31 +119,11 @@ struct Box {
   double height;
 };
 
-// The picture as it will look stitched: one rectangle per run of same-entry cells in a row,
-// each entry's runs filled at once in its thread's colour.
+// The picture as it will look stitched: each entry's blocks of cells filled at once in its
+// thread's colour.
 void DrawPreview(cairo_t* cr, const Pattern& p, const Box& box, double cell) {
-  const PictureModel& model = p.engine->Model();
-  std::array<bool, kPaletteSize> used{};
-  for (const EntryThread& t : p.threads) used.at(static_cast<std::size_t>(t.entry)) = true;
-  const std::uint8_t* cells = model.grid.Data();
-  for (std::size_t entry = 0; entry < used.size(); ++entry) {
-    if (!used[entry]) continue;
-    for (int y = 0; y < p.rows; ++y) {
-      const std::uint8_t* row = cells + static_cast<std::ptrdiff_t>(y) * p.columns;
-      int x = 0;
-      while (x < p.columns) {
-        if ((row[x] & kColourIndexMask) != entry) {
-          ++x;
-          continue;
-        }
-        const int first = x;
-        while (x < p.columns && (row[x] & kColourIndexMask) == entry) ++x;
-        cairo_rectangle(cr, box.x + cell * first, box.y + cell * y, cell * (x - first), cell);
-      }
-    }
-    SetColour(cr, p.threadColours[entry]);
-    cairo_fill(cr);
-  }
+  pdf::FillBlocks(cr, pdf::EntryBlocks(p.engine->Model(), {0, 0, p.columns, p.rows}), p.threadColours,
+                  {box.x, box.y, cell, 0, 0});
   cairo_rectangle(cr, box.x, box.y, cell * p.columns, cell * p.rows);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.5);

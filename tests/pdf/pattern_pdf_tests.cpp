@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
 #include "test_pictures.h"
 #include "threads/colour_science.h"
@@ -165,7 +167,11 @@ TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, PdfPaperTest,
-                         testing::Values(PaperCase{Paper::A4, false}, PaperCase{Paper::Letter, true}));
+                         testing::Values(PaperCase{Paper::A4, false}, PaperCase{Paper::Letter, true}),
+                         [](const testing::TestParamInfo<PaperCase>& info) {
+                           return std::string(info.param.paper == Paper::A4 ? "A4" : "Letter") +
+                                  (info.param.colour ? "Colour" : "Plain");
+                         });
 
 TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) {
   REQUIRE_TOOL("pdftotext");
@@ -269,7 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BreakCase{61, 89, Paper::Letter,
                               {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80", "столбцы 1–60, строки 81–89",
                                "столбцы 61–61, строки 81–89"}},
-                    BreakCase{500, 500, Paper::A4, {}}));
+                    BreakCase{500, 500, Paper::A4, {}}),
+    [](const testing::TestParamInfo<BreakCase>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+             (info.param.paper == Paper::A4 ? "A4" : "Letter");
+    });
 
 TEST_F(PatternPdfTest, AnEmptyPictureGivesACoverAlone) {
   REQUIRE_TOOL("qpdf");
@@ -281,27 +291,32 @@ TEST_F(PatternPdfTest, AnEmptyPictureGivesACoverAlone) {
   EXPECT_TRUE(Headings(RunTool("pdftotext -raw " + pdf + " -").text).empty());
 }
 
-// A grey image from pdftoppm -gray (binary PGM).
-struct GreyImage {
+// A page from pdftoppm: binary PGM (-gray) or PPM.
+struct RenderedPage {
   int width = 0;
   int height = 0;
+  int channels = 1;
   std::vector<std::uint8_t> pixels;
-  int At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 255;
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  const std::uint8_t* At(int x, int y) const {
+    return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+                               static_cast<std::size_t>(channels);
   }
+  int Grey(int x, int y) const { return x < 0 || y < 0 || x >= width || y >= height ? 255 : *At(x, y); }
+  Colour Rgb(int x, int y) const { return MakeColour(At(x, y)[0], At(x, y)[1], At(x, y)[2]); }
 };
 
-GreyImage ReadPgm(const fs::path& file) {
+RenderedPage ReadNetpbm(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string magic;
-  GreyImage image;
+  RenderedPage image;
   int maximum = 0;
   in >> magic >> image.width >> image.height >> maximum;
   in.get();
-  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  image.channels = magic == "P6" ? 3 : 1;
+  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
+                      static_cast<std::size_t>(image.channels));
   in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
-  if (magic != "P5" || !in) image = {};
+  if ((magic != "P5" && magic != "P6") || !in) image = {};
   return image;
 }
 
@@ -316,21 +331,23 @@ constexpr double kGridTop = 27 * kPixelsPerMm;
 class RenderedChartTest : public PatternPdfTest {
  protected:
   // Renders chart page 1 (the document's page 2) of a pattern `columns` wide.
-  GreyImage RenderChart(const Engine& engine, int columns) const {
-    const std::string pdf = Write(engine);
+  RenderedPage RenderChart(const Engine& engine, int columns, bool colour = false) const {
+    PdfSettings settings;
+    settings.colour = colour;
+    const std::string pdf = Write(engine, settings);
     gridLeft_ = (kPageWidth - kCell * columns) / 2;
     const fs::path out = folder_ / "page";
-    RunTool("pdftoppm -f 2 -l 2 -r " + std::to_string(static_cast<int>(kDpi)) + " -gray -singlefile " + pdf + " '" +
+    RunTool("pdftoppm -f 2 -l 2 -r " + std::to_string(static_cast<int>(kDpi)) + (colour ? "" : " -gray") + " -singlefile " + pdf + " '" +
         out.string() + "'");
-    return ReadPgm(out.string() + ".pgm");
+    return ReadNetpbm(out.string() + (colour ? ".ppm" : ".pgm"));
   }
   // Pixels darker than mid-grey within `reach` pixels either side of the vertical grid line at
   // `column`, along the middle of `row`.
-  int DarkAcrossLine(const GreyImage& image, int column, int row, int reach) const {
+  int DarkAcrossLine(const RenderedPage& image, int column, int row, int reach) const {
     const int x = static_cast<int>(gridLeft_ + kCell * column);
     const int y = static_cast<int>(kGridTop + kCell * (row + 0.5));
     int dark = 0;
-    for (int dx = -reach; dx <= reach; ++dx) dark += image.At(x + dx, y) < 100 ? 1 : 0;
+    for (int dx = -reach; dx <= reach; ++dx) dark += image.Grey(x + dx, y) < 100 ? 1 : 0;
     return dark;
   }
 
@@ -344,7 +361,7 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
   engine.Open(test::MakePicture(40, 12, [](int x, int y) { return EntryColour(y == 2 && x < 32 ? x : 0); }));
   engine.SwapSymbols(1, 2);
   engine.SwapSymbols(5, 30);
-  const GreyImage page = RenderChart(engine, 40);
+  const RenderedPage page = RenderChart(engine, 40);
   ASSERT_GT(page.width, 0);
 
   for (int column = 0; column <= 40; ++column) {
@@ -363,7 +380,7 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
         const int px = static_cast<int>(gridLeft_ + kCell * (x + (gx + 1.0) / 11));
         const int py = static_cast<int>(kGridTop + kCell * (2 + (gy + 1.0) / 11));
         const bool ink = ((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) != 0;
-        const int grey = page.At(px, py);
+        const int grey = page.Grey(px, py);
         EXPECT_TRUE(ink ? grey < 80 : grey > 170)
             << "cell " << x << " glyph pixel " << gx << "," << gy << " grey " << grey;
       }
@@ -378,7 +395,7 @@ TEST_F(RenderedChartTest, ShowsTheLastOutlinePassFramesUntilARedraw) {
     return EntryColour(x >= 4 && x <= 9 && y >= 4 && y <= 9 ? 1 : 0);
   }));
   engine.OutlinePass(5);
-  const GreyImage framed = RenderChart(engine, 20);
+  const RenderedPage framed = RenderChart(engine, 20);
   ASSERT_GT(framed.width, 0);
   EXPECT_GE(DarkAcrossLine(framed, 4, 6, 10), 11) << "the square's left frame, thicker than a bold line";
   EXPECT_EQ(DarkAcrossLine(framed, 6, 6, 10), 0) << "inside the square";
@@ -386,6 +403,53 @@ TEST_F(RenderedChartTest, ShowsTheLastOutlinePassFramesUntilARedraw) {
 
   engine.SwapSymbols(0, 1);
   EXPECT_EQ(DarkAcrossLine(RenderChart(engine, 20), 4, 6, 10), 0) << "a swap redraws the scheme without frames";
+}
+
+TEST_F(RenderedChartTest, FillsEachCellWithItsThreadColourLightenedInColour) {
+  REQUIRE_TOOL("pdftoppm");
+  Engine engine;
+  engine.Open(test::MakePicture(20, 20, [](int x, int y) {
+    return x >= 4 && x <= 9 && y >= 4 && y <= 9 ? MakeColour(20, 40, 120) : MakeColour(240, 180, 40);
+  }));
+  const RenderedPage page = RenderChart(engine, 20, true);
+  ASSERT_EQ(page.channels, 3);
+  for (const EntryThread& used : EntryThreads(engine, {})) {
+    const int cell = used.entry == 0 ? 1 : 5;  // a cell of the entry, on the diagonal
+    // A quarter into the cell: paper in both entries' glyphs, clear of the grid lines.
+    const Colour shown = page.Rgb(static_cast<int>(gridLeft_ + kCell * (cell + 0.25)),
+                                  static_cast<int>(kGridTop + kCell * (cell + 0.25)));
+    const Colour expected = ChartFill(DmcThreads()[static_cast<std::size_t>(used.match.thread)].colour);
+    for (const auto channel : {RedOf, GreenOf, BlueOf})
+      EXPECT_NEAR(channel(shown), channel(expected), 3) << std::hex << shown << " " << expected;
+  }
+}
+
+TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 20; ++round) {
+    const int width = 1 + static_cast<int>(random() % 50);
+    const int height = 1 + static_cast<int>(random() % 50);
+    Colour current = 0;
+    const Picture picture = test::MakePicture(width, height, [&](int, int) {
+      if (random() % 4 == 0) current = static_cast<Colour>(random() % 3);
+      return current;
+    });
+    PictureModel model;
+    BuildPaletteAndGrid(picture, model);
+    const int column = static_cast<int>(random() % static_cast<unsigned>(width));
+    const int row = static_cast<int>(random() % static_cast<unsigned>(height));
+    const pdf::ChartPage part{column, row, width - column, height - row};
+    std::vector<int> covered(static_cast<std::size_t>(width * height), 0);
+    for (const pdf::EntryBlock& b : pdf::EntryBlocks(model, part))
+      for (int y = b.row; y < b.row + b.rows; ++y)
+        for (int x = b.column; x < b.column + b.columns; ++x) {
+          ++covered[static_cast<std::size_t>(y * width + x)];
+          EXPECT_EQ(model.grid.At(x, y), b.entry) << x << "," << y;
+        }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        EXPECT_EQ(covered[static_cast<std::size_t>(y * width + x)], x >= column && y >= row ? 1 : 0) << x << "," << y;
+  }
 }
 
 TEST(ChartFill, LiftsDarkThreadsUntilBlackSymbolsStayReadable) {
