@@ -245,9 +245,9 @@ Options OptionsOf(const RawCommandLine& raw) {
   options.pdf = FileName(raw, "--pdf");
   options.letterPaper = LetterPaper(raw);
   options.pdfColour = raw.Flag("--pdf-colour");
-  options.fabricCount = WholeNumber(raw, "--fabric", 6, 40, options.fabricCount);
-  options.strands = WholeNumber(raw, "--strands", 1, 6, options.strands);
-  options.wastePercent = WholeNumber(raw, "--waste", 0, 100, options.wastePercent);
+  options.use.fabricCount = WholeNumber(raw, "--fabric", kMinFabricCount, kMaxFabricCount, options.use.fabricCount);
+  options.use.strands = WholeNumber(raw, "--strands", kMinStrands, kMaxStrands, options.use.strands);
+  options.use.wastePercent = WholeNumber(raw, "--waste", 0, kMaxWastePercent, options.use.wastePercent);
 
   options.width = WholeNumber(raw, "--width", 1, 500, 0);
   options.height = WholeNumber(raw, "--height", 1, 500, 0);

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "threads/thread_use.h"
+
 namespace kanvik::cli {
 
 /// What the user asked kanvik-cli to do, every value checked and every default filled in.
@@ -23,9 +25,7 @@ struct Options {
   std::string pdf;
   bool letterPaper = false;
   bool pdfColour = false;
-  int fabricCount = 14;
-  int strands = 2;
-  int wastePercent = 20;
+  ThreadUseSettings use;  // fabric count, strands and waste for the legend and the PDF
 
   // Sizing and colour reduction; 0 means not given.
   int width = 0;

@@ -1,9 +1,13 @@
 #include "cli/job.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "chart/pattern_pdf.h"
+#include "formats/file_save.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
 #include "scheme/engine.h"
@@ -27,36 +31,75 @@ std::string Listed(const std::vector<std::string>& names) {
   return text;
 }
 
+std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+bool Sized(const Options& options) { return options.width != 0 || options.height != 0; }
+
 /// A BMP is read up to the photo limits only when it is to be sized or reduced. A JPEG may
 /// decode scaled down, but to no fewer than two pixels a stitch, so that each stitch still
 /// averages several of them; without a size it keeps enough for 500 x 500 stitches.
 ReadOptions ReadOptionsFor(const Options& options) {
   constexpr int kPixelsPerStitch = 2;
   ReadOptions read;
-  read.photoLimits = options.width != 0 || options.height != 0 || options.colours != 0;
-  const bool sized = options.width != 0 || options.height != 0;
-  read.minWidth = kPixelsPerStitch * (sized ? options.width : kMaxPictureSide);
-  read.minHeight = kPixelsPerStitch * (sized ? options.height : kMaxPictureSide);
+  read.photoLimits = Sized(options) || options.colours != 0;
+  read.minWidth = kPixelsPerStitch * (Sized(options) ? options.width : kMaxPictureSide);
+  read.minHeight = kPixelsPerStitch * (Sized(options) ? options.height : kMaxPictureSide);
   return read;
+}
+
+/// The picture as the scheme is made from it, and how it came to be so, for the summary line.
+struct Intake {
+  Picture picture;
+  std::string sizing;    // "40 x 30 pixels", "resized to ...", "fitted into ..."
+  long cleanedStitches;  // changed by the clean-up of small areas
+};
+
+Intake TakeIn(const Options& options) {
+  Intake intake{LoadPictureFile(Absolute(options.picture), ReadOptionsFor(options)), {}, 0};
+  intake.sizing = SizeText(intake.picture.width, intake.picture.height) + " pixels";
+  return intake;
+}
+
+PdfSettings PdfSettingsOf(const Options& options) {
+  PdfSettings settings;
+  settings.title = std::filesystem::path(options.picture).filename().string();
+  settings.paper = options.letterPaper ? Paper::Letter : Paper::A4;
+  settings.colour = options.pdfColour;
+  settings.use = options.use;
+  return settings;
+}
+
+/// Writes every output in the order of the usage, each replacing its file only once complete;
+/// returns the names written.
+std::vector<std::string> WriteOutputs(const Engine& engine, const Options& options) {
+  std::vector<std::string> written;
+  SaveScheme(engine, Absolute(options.scheme));
+  written.push_back(options.scheme);
+  SaveTable(engine, Absolute(options.table));
+  written.push_back(options.table);
+  if (!options.pdf.empty()) {
+    SaveFileReplacing(Absolute(options.pdf), PatternPdf(engine, PdfSettingsOf(options)));
+    written.push_back(options.pdf);
+  }
+  return written;
 }
 
 }  // namespace
 
 std::string RunJob(const Options& options) {
   Engine engine;
-  const OpenSummary summary = engine.Open(LoadPictureFile(Absolute(options.picture), ReadOptionsFor(options)));
+  const Intake intake = TakeIn(options);
+  const OpenSummary summary = engine.Open(intake.picture);
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
   const int framed = options.outline ? engine.OutlinePass(*options.outline) : 0;
+  const std::vector<std::string> written = WriteOutputs(engine, options);
 
-  std::vector<std::string> written;
-  SaveScheme(engine, Absolute(options.scheme));
-  written.push_back(options.scheme);
-  SaveTable(engine, Absolute(options.table));
-  written.push_back(options.table);
-
-  return std::to_string(summary.width) + " x " + std::to_string(summary.height) + " pixels, " +
-         Counted(summary.colours, "colour", "colours") + ", " + Counted(framed, "area", "areas") + " framed; wrote " +
-         Listed(written);
+  std::string line = intake.sizing + ", " + Counted(summary.colours, "colour", "colours");
+  if (options.minArea > 1) {
+    line += ", " + Counted(intake.cleanedStitches, "stitch", "stitches") + " changed by --min-area " +
+            std::to_string(options.minArea);
+  }
+  return line + ", " + Counted(framed, "area", "areas") + " framed; wrote " + Listed(written);
 }
 
 }  // namespace kanvik::cli

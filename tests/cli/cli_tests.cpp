@@ -210,6 +210,23 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --scheme ''", "--scheme takes a file name, not an empty one"},
       {"ok.bmp --table ''", "--table takes a file name, not an empty one"},
       {"ok.bmp --help=1", "--help takes no value"},
+      {"ok.bmp --pdf ''", "--pdf takes a file name, not an empty one"},
+      {"ok.bmp --pdf k.pdf --paper a5", "--paper takes a4 or letter, not \"a5\""},
+      {"ok.bmp --pdf k.pdf --fabric 5", "--fabric takes a whole number from 6 to 40, not \"5\""},
+      {"ok.bmp --pdf k.pdf --strands 7", "--strands takes a whole number from 1 to 6, not \"7\""},
+      {"ok.bmp --pdf k.pdf --waste 101", "--waste takes a whole number from 0 to 100, not \"101\""},
+      {"ok.bmp --pdf k.pdf --pdf-colour --pdf-colour", "--pdf-colour is given more than once"},
+      {"ok.bmp --width 501", "--width takes a whole number from 1 to 500, not \"501\""},
+      {"ok.bmp --height 0", "--height takes a whole number from 1 to 500, not \"0\""},
+      {"ok.bmp --colours 33", "--colours takes a whole number from 1 to 32, not \"33\""},
+      {"ok.bmp --colours 4 --min-area 0", "--min-area takes a whole number from 1 to 250000, not \"0\""},
+      // Options that would change nothing.
+      {"ok.bmp --paper letter", "--paper has no effect without --pdf"},
+      {"ok.bmp --pdf-colour", "--pdf-colour has no effect without --pdf"},
+      {"ok.bmp --fabric 16", "--fabric has no effect without --legend or --pdf"},
+      {"ok.bmp --waste 0", "--waste has no effect without --legend or --pdf"},
+      {"ok.bmp --min-area 3", "--min-area has no effect without --colours"},
+      {"ok.bmp --dither", "--dither has no effect without --colours"},
       // Outputs that are the picture, however spelled or linked.
       {"ok.bmp --scheme ok.bmp", "--scheme would overwrite the picture (ok.bmp)"},
       {"ok.bmp --table ./sub/../ok.bmp", "--table would overwrite the picture (./sub/../ok.bmp)"},
@@ -223,6 +240,9 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
        "--table and --scheme would be written to the same file (here/sub/../new.bmp)"},
       {"ok.bmp --table ok.scheme.bmp",
        "--table and the scheme (default name) would be written to the same file (ok.scheme.bmp)"},
+      {"ok.bmp --pdf ./ok.bmp", "--pdf would overwrite the picture (./ok.bmp)"},
+      {"ok.bmp --pdf here/ok.table.bmp",
+       "--pdf and the table (default name) would be written to the same file (here/ok.table.bmp)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -275,6 +295,47 @@ TEST_F(CliTest, APhotoThatFitsKeepsOneStitchAPixel) {
             test::ReadBytes((folder_ / "bmp.scheme.bmp").string()));
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()),
             test::ReadBytes((folder_ / "bmp.table.bmp").string()));
+}
+
+TEST_F(CliTest, WritesThePatternBesideTheBmps) {
+  const std::string picture = Put("blocks.bmp", Blocks());
+  const Result result = Run("blocks.bmp --swap 0:3 --outline 20 --pdf k.pdf --paper letter --pdf-colour --fabric 16");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp and k.pdf\n");
+
+  Engine engine;
+  engine.Open(LoadPictureFile(picture));
+  engine.SwapSymbols(0, 3);
+  engine.OutlinePass(20);
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine));
+  // The pattern's own content is the PDF tests' matter; here: a PDF, titled with the picture's
+  // name, on Letter paper.
+  const std::string pdf = TextOf(folder_ / "k.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0U);
+  EXPECT_NE(pdf.find("/Title (blocks.bmp)"), std::string::npos);
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+}
+
+TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
+  Put("ok.bmp", Blocks());
+  for (const char* option : {"--pdf"}) {
+    SCOPED_TRACE(option);
+    const fs::path target = folder_ / "kept.out";
+    test::WriteBytes(target.string(), {'o', 'l', 'd'});
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Result result = Run(std::string("ok.bmp ") + option + " kept.out");
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, "Cannot create file " + target.string() + "\nPermission denied\n");
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(TextOf(target), "old");
+    fs::remove(target);
+  }
+  const Result noFolder = Run("ok.bmp --pdf no/such/k.pdf");
+  EXPECT_EQ(noFolder.exitCode, 3);
+  EXPECT_EQ(noFolder.err,
+            "Cannot create file " + (folder_ / "no/such/k.pdf").string() + "\nNo such file or directory\n");
 }
 
 }  // namespace
