@@ -24,6 +24,21 @@ bool ShowsScheme(SchemeView& view, const MonoImage& scheme) {
   return true;
 }
 
+// The bytes the control paints from, read here rather than inside Qt, so that the sanitizer
+// sees every read.
+std::vector<std::uint8_t> BytesShownFrom(const QImage& image) {
+  std::vector<std::uint8_t> bytes;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* row = image.constScanLine(y);
+    bytes.insert(bytes.end(), row, row + image.bytesPerLine());
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> SchemeBytes(const MonoImage& scheme) {
+  return {scheme.Data(), scheme.Data() + scheme.SizeInBytes()};
+}
+
 struct ReopenCase {
   const char* what;
   QSize first;
@@ -53,8 +68,8 @@ TEST(SchemeView, APaintBetweenAnOpenAndTheRefreshShowsTheNewScheme) {
     // The first scheme's buffer is gone; the control still has its size.
     engine.Open(MakePicture(c.second.width(), c.second.height(), Checks));
     if (c.onScreen) view.repaint();
+    EXPECT_EQ(BytesShownFrom(view.Image()), SchemeBytes(engine.SchemeImage()));
     EXPECT_TRUE(ShowsScheme(view, engine.SchemeImage()));
-    EXPECT_EQ(view.Image().constBits(), engine.SchemeImage().Empty() ? nullptr : engine.SchemeImage().Data());
 
     view.Refresh();
     EXPECT_EQ(view.size(), QSize(11 * c.second.width(), 11 * c.second.height()));
