@@ -16,6 +16,8 @@ test_packages=(
   xvfb xauth x11-utils libx11-dev
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
+  libxtst-dev  # the real-X window test drives the pointer and keys through XTest
+  qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
 )
 
 case "${1:-}" in
