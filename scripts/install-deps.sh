@@ -9,6 +9,8 @@ packages=(
   xvfb xauth x11-utils libx11-dev
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
+  # The PDF pattern: cairo draws it with DejaVu Sans; qpdf and poppler's tools check it in the tests.
+  libcairo2-dev fonts-dejavu-core qpdf poppler-utils
 )
 
 missing=()
