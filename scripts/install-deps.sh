@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
+  libcairo2-dev fonts-dejavu-core  # the PDF pattern: cairo draws it with DejaVu Sans
 )
 
 # Tests, benchmarks, static checks, fuzzing and packaging, besides the above.
@@ -18,6 +19,7 @@ test_packages=(
   dpkg-dev file desktop-file-utils groff-base gzip
   libxtst-dev  # the real-X window test drives the pointer and keys through XTest
   qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
+  qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools
 )
 
 case "${1:-}" in
