@@ -22,7 +22,8 @@ Engine OutlinedEngine() {
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
       const int entry = (x / 7 * 13 + y / 5 * 7 + x * y / 997) % 32;
-      picture.pixels.push_back(MakeColour(static_cast<std::uint8_t>(entry * 8), static_cast<std::uint8_t>(255 - entry * 5),
+      picture.pixels.push_back(MakeColour(static_cast<std::uint8_t>(entry * 8),
+                                          static_cast<std::uint8_t>(255 - entry * 5),
                                           static_cast<std::uint8_t>(entry * 37 % 256)));
     }
   Engine engine;

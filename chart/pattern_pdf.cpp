@@ -29,9 +29,7 @@ constexpr double kFillLuminance = 0.5;
 // Matches further than this from the picture's colour are flagged on the cover.
 constexpr double kPoorMatch = 5.0;
 
-PageSize PaperSize(Paper paper) {
-  return paper == Paper::Letter ? PageSize{612, 792} : PageSize{Mm(210), Mm(297)};
-}
+PageSize PaperSize(Paper paper) { return paper == Paper::Letter ? PageSize{612, 792} : PageSize{Mm(210), Mm(297)}; }
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -62,7 +60,11 @@ struct Pattern {
 };
 
 Pattern CollectPattern(const Engine& engine, const PdfSettings& settings) {
-  Pattern pattern{&engine, &settings, EntryThreads(engine, settings.use), {}, engine.Model().lastColumn + 1,
+  Pattern pattern{&engine,
+                  &settings,
+                  EntryThreads(engine, settings.use),
+                  {},
+                  engine.Model().lastColumn + 1,
                   engine.Model().lastRow + 1};
   const auto threads = DmcThreads();
   for (const EntryThread& used : pattern.threads)
@@ -112,16 +114,14 @@ double CoverHeader(cairo_t* cr, const Pattern& p) {
   return y + Mm(6);
 }
 
-struct Box {
+struct Corner {
   double x;
   double y;
-  double width;
-  double height;
 };
 
 // The picture as it will look stitched: each entry's blocks of cells filled at once in its
 // thread's colour.
-void DrawPreview(cairo_t* cr, const Pattern& p, const Box& box, double cell) {
+void DrawPreview(cairo_t* cr, const Pattern& p, const Corner& box, double cell) {
   pdf::FillBlocks(cr, pdf::EntryBlocks(p.engine->Model(), {0, 0, p.columns, p.rows}), p.threadColours,
                   {box.x, box.y, cell, 0, 0});
   cairo_rectangle(cr, box.x, box.y, cell * p.columns, cell * p.rows);
@@ -131,7 +131,7 @@ void DrawPreview(cairo_t* cr, const Pattern& p, const Box& box, double cell) {
 }
 
 // The chart's pages over the pattern's outline, each with its sheet number.
-void DrawPageMap(cairo_t* cr, const pdf::ChartLayout& layout, const Box& box, double cell) {
+void DrawPageMap(cairo_t* cr, const pdf::ChartLayout& layout, const Corner& box, double cell) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.6);
   SelectTextFont(cr, std::clamp(cell * std::min(layout.pageColumns, layout.pageRows) / 3, 4.0, 12.0));
@@ -141,14 +141,11 @@ void DrawPageMap(cairo_t* cr, const pdf::ChartLayout& layout, const Box& box, do
     const double y = box.y + cell * page.row;
     cairo_rectangle(cr, x, y, cell * page.columns, cell * page.rows);
     cairo_stroke(cr);
-    ShowText(cr, x + cell * page.columns / 2, y + cell * page.rows / 2 + Mm(1), std::to_string(i + 1),
-             Align::Centre);
+    ShowText(cr, x + cell * page.columns / 2, y + cell * page.rows / 2 + Mm(1), std::to_string(i + 1), Align::Centre);
   }
 }
 
-double LegendHeight(const Pattern& p) {
-  return kLegendRow * static_cast<double>(p.threads.size() + 1) + kLegendNotes;
-}
+double LegendHeight(const Pattern& p) { return kLegendRow * static_cast<double>(p.threads.size() + 1) + kLegendNotes; }
 
 // The preview, and the page map beside it, as high as the legend below leaves room for: 32
 // entries still fit one A4 or Letter page.
@@ -163,10 +160,10 @@ double CoverFigures(cairo_t* cr, const Pattern& p, const pdf::ChartLayout& layou
   SelectTextFont(cr, 9, true);
   cairo_set_source_rgb(cr, 0, 0, 0);
   ShowText(cr, kCoverMargin, top, "Вид вышивки");
-  const Box preview{kCoverMargin, top + kFigureCaption, boxWidth, height};
+  const Corner preview{kCoverMargin, top + kFigureCaption};
   DrawPreview(cr, p, preview, cell);
   if (withMap) {
-    const Box map{kCoverMargin + boxWidth + kFigureGap, preview.y, boxWidth, height};
+    const Corner map{kCoverMargin + boxWidth + kFigureGap, preview.y};
     SelectTextFont(cr, 9, true);
     ShowText(cr, map.x, top, "Листы схемы");
     DrawPageMap(cr, layout, map, cell);
@@ -180,15 +177,16 @@ struct LegendColumn {
   Align align;
 };
 const LegendColumn kLegendColumns[] = {
-    {"Символ", Mm(0), Align::Left},      {"Цвет", Mm(14), Align::Left},       {"DMC", Mm(27), Align::Left},
-    {"Название", Mm(41), Align::Left},   {"Крестиков", Mm(121), Align::Right}, {"Метров", Mm(140), Align::Right},
-    {"Мотков", Mm(155), Align::Right},   {"ΔE", Mm(168), Align::Right},
+    {"Символ", Mm(0), Align::Left},    {"Цвет", Mm(14), Align::Left},        {"DMC", Mm(27), Align::Left},
+    {"Название", Mm(41), Align::Left}, {"Крестиков", Mm(121), Align::Right}, {"Метров", Mm(140), Align::Right},
+    {"Мотков", Mm(155), Align::Right}, {"ΔE", Mm(168), Align::Right},
 };
 
 void DrawLegendHeading(cairo_t* cr, double y) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   SelectTextFont(cr, 8, true);
-  for (const LegendColumn& column : kLegendColumns) ShowText(cr, kCoverMargin + column.x, y, column.heading, column.align);
+  for (const LegendColumn& column : kLegendColumns)
+    ShowText(cr, kCoverMargin + column.x, y, column.heading, column.align);
   cairo_move_to(cr, kCoverMargin, y + Mm(1.3));
   cairo_line_to(cr, kCoverMargin + Mm(180), y + Mm(1.3));
   cairo_set_line_width(cr, 0.5);
@@ -219,12 +217,9 @@ void DrawLegendRow(cairo_t* cr, const EntryThread& used, const SymbolFont& font,
   const Thread none{"—", "", kBlack};
   const Thread& thread = known ? threads[static_cast<std::size_t>(used.match.thread)] : none;
   const bool poor = used.match.deltaE > kPoorMatch;
-  const std::string cells[] = {std::string(thread.number),
-                               std::string(thread.name),
-                               std::to_string(used.stitches),
-                               pdf::Decimal(used.metres),
-                               std::to_string(used.skeins),
-                               pdf::Decimal(used.match.deltaE) + (poor ? " !" : "")};
+  const std::string cells[] = {std::string(thread.number),    std::string(thread.name),
+                               std::to_string(used.stitches), pdf::Decimal(used.metres),
+                               std::to_string(used.skeins),   pdf::Decimal(used.match.deltaE) + (poor ? " !" : "")};
   SelectTextFont(cr, 8);
   for (std::size_t i = 0; i < std::size(cells); ++i) {
     const LegendColumn& column = kLegendColumns[i + 2];

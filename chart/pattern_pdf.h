@@ -13,10 +13,10 @@ enum class Paper { A4, Letter };
 
 /// What the printable pattern is made with besides the engine's state.
 struct PdfSettings {
-  std::string title;          // the cover's title: the picture's file name
+  std::string title;  // the cover's title: the picture's file name
   Paper paper = Paper::A4;
-  bool colour = false;        // chart cells also filled with their thread's colour, lightened
-  ThreadUseSettings use;      // fabric count, strands and waste for the finished size and skeins
+  bool colour = false;    // chart cells also filled with their thread's colour, lightened
+  ThreadUseSettings use;  // fabric count, strands and waste for the finished size and skeins
 };
 
 /// The printable pattern as PDF bytes, drawn with cairo, vector throughout: a cover (title, size

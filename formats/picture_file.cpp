@@ -13,6 +13,7 @@
 #include "formats/byte_cursor.h"
 #include "formats/file_system.h"
 #include "formats/icon_file.h"
+#include "formats/jpeg_reader.h"
 #include "formats/metafile.h"
 #include "formats/png_reader.h"
 #include "raster/error.h"
@@ -63,6 +64,7 @@ PictureKind KindForName(std::string_view fileName) {
   if (SameLetters(extension, "ico")) return PictureKind::Icon;
   if (SameLetters(extension, "emf") || SameLetters(extension, "wmf")) return PictureKind::Metafile;
   if (SameLetters(extension, "png")) return PictureKind::Png;
+  if (SameLetters(extension, "jpg") || SameLetters(extension, "jpeg")) return PictureKind::Jpeg;
   throw Error(FormatMessage("Unknown picture file extension (.%s)", extension));
 }
 
@@ -86,7 +88,7 @@ PictureLimits LimitsFor(PictureKind kind, const ReadOptions& options) {
 }
 
 Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kind, const PictureLimits& limits,
-                            const ReadOptions& /*options*/) {
+                            const ReadOptions& options) {
   switch (kind) {
     case PictureKind::Bitmap:
       return DecodeBmp(bytes, limits);
@@ -99,6 +101,7 @@ Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kin
     case PictureKind::Png:
       return DecodePng(bytes, limits);
     case PictureKind::Jpeg:
+      return DecodeJpeg(bytes, limits, options.minWidth, options.minHeight);
     case PictureKind::Gif:
     case PictureKind::Webp:
       break;
@@ -116,10 +119,9 @@ Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options)
   std::string reason;
   const FileHandle in = OpenRegularFileForReading(fileName, reason);
   if (!in) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, sizeError);
+  std::error_code ignored;
   const std::size_t cap = LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
-  return DecodePicture(ReadAtMost(in.get(), cap, sizeError ? 0 : size), kind, options);
+  return DecodePicture(ReadAtMost(in.get(), cap, std::filesystem::file_size(fileName, ignored)), kind, options);
 }
 
 }  // namespace kanvik

@@ -44,13 +44,13 @@ Output RunTool(const std::string& command) {
 
 bool HaveTool(const std::string& tool) { return RunTool("command -v " + tool + " >/dev/null 2>&1").exitCode == 0; }
 
-#define REQUIRE_TOOL(tool)                                                                          \
-  do {                                                                                              \
-    if (!HaveTool(tool)) {                                                                          \
-      const char* ci = std::getenv("CI");                                                           \
-      if (ci != nullptr && std::string(ci) == "true") FAIL() << (tool) << " is needed in CI";       \
-      GTEST_SKIP() << (tool) << " is not installed (Debian: poppler-utils, qpdf)";                  \
-    }                                                                                               \
+#define REQUIRE_TOOL(tool)                                                                    \
+  do {                                                                                        \
+    if (!HaveTool(tool)) {                                                                    \
+      const char* ci = std::getenv("CI");                                                     \
+      if (ci != nullptr && std::string(ci) == "true") FAIL() << (tool) << " is needed in CI"; \
+      GTEST_SKIP() << (tool) << " is not installed (Debian: poppler-utils, qpdf)";            \
+    }                                                                                         \
   } while (false)
 
 // Distinct colours for palette entries; entry 0 is the first colour met.
@@ -101,19 +101,22 @@ class PatternPdfTest : public testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
-  void TearDown() override { if (!std::getenv("KEEP")) fs::remove_all(folder_); }
+  void TearDown() override {
+    if (!std::getenv("KEEP")) fs::remove_all(folder_);
+  }
 
   // Writes the engine's pattern and returns the file's quoted path for the tools.
   std::string Write(const Engine& engine, const PdfSettings& settings = {}) const {
     const std::vector<std::uint8_t> bytes = PatternPdf(engine, settings);
     const fs::path file = folder_ / "pattern.pdf";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return "'" + file.string() + "'";
   }
   // The text of pages first to last (counted from 1).
   static std::string PageText(const std::string& pdf, int first, int last, const std::string& mode = "-raw") {
-    return RunTool("pdftotext " + mode + " -f " + std::to_string(first) + " -l " + std::to_string(last) + " " + pdf + " -")
+    return RunTool("pdftotext " + mode + " -f " + std::to_string(first) + " -l " + std::to_string(last) + " " + pdf +
+                   " -")
         .text;
   }
 
@@ -151,9 +154,12 @@ TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontOnce) {
   while (std::getline(lines, line)) {
     std::istringstream fields(line.substr(37));  // after the name column
     std::string type;
-    std::string word;
     fields >> type;
-    if (type == "CID" || type == "Type") fields >> word, type += " " + word;
+    if (type == "CID" || type == "Type") {
+      std::string word;
+      fields >> word;
+      type += " " + word;
+    }
     std::string encoding;
     std::string embedded;
     fields >> encoding >> embedded;
@@ -177,7 +183,7 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
   REQUIRE_TOOL("pdftotext");
   Engine engine;
   // Pure primaries and greys lie far from some threads and near others.
-  const Colour colours[] = {MakeColour(0, 255, 0),   MakeColour(255, 0, 255), MakeColour(0, 0, 0),
+  const Colour colours[] = {MakeColour(0, 255, 0),     MakeColour(255, 0, 255),   MakeColour(0, 0, 0),
                             MakeColour(255, 255, 255), MakeColour(128, 128, 128), MakeColour(0, 255, 255)};
   engine.Open(test::MakePicture(30, 20, [&](int x, int y) { return colours[std::min(5, (x + y) / 8)]; }));
   engine.SwapSymbols(2, 9);
@@ -189,8 +195,8 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
     const Thread& thread = DmcThreads()[static_cast<std::size_t>(used.match.thread)];
     // The legend line: the entry's symbol, thread number and name, stitches, and the flag for a
     // poor match.
-    const std::string row = " " + std::string(thread.number) + " " + std::string(thread.name) + " " +
-                            std::to_string(used.stitches) + " ";
+    const std::string row =
+        " " + std::string(thread.number) + " " + std::string(thread.name) + " " + std::to_string(used.stitches) + " ";
     const std::size_t at = cover.find(row);
     ASSERT_NE(at, std::string::npos) << row << "\n" << cover;
     const std::size_t start = cover.rfind('\n', at) + 1;
@@ -265,21 +271,24 @@ TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
       << "a page map when the chart takes more than one page";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PdfBreakTest,
-    testing::Values(BreakCase{9, 9, Paper::A4, {"столбцы 1–9, строки 1–9"}},
-                    BreakCase{10, 10, Paper::A4, {"столбцы 1–10, строки 1–10"}},
-                    BreakCase{61, 89, Paper::A4,
-                              {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80", "столбцы 1–60, строки 81–89",
-                               "столбцы 61–61, строки 81–89"}},
-                    BreakCase{61, 89, Paper::Letter,
-                              {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80", "столбцы 1–60, строки 81–89",
-                               "столбцы 61–61, строки 81–89"}},
-                    BreakCase{500, 500, Paper::A4, {}}),
-    [](const testing::TestParamInfo<BreakCase>& info) {
-      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-             (info.param.paper == Paper::A4 ? "A4" : "Letter");
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, PdfBreakTest,
+                         testing::Values(BreakCase{9, 9, Paper::A4, {"столбцы 1–9, строки 1–9"}},
+                                         BreakCase{10, 10, Paper::A4, {"столбцы 1–10, строки 1–10"}},
+                                         BreakCase{61,
+                                                   89,
+                                                   Paper::A4,
+                                                   {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80",
+                                                    "столбцы 1–60, строки 81–89", "столбцы 61–61, строки 81–89"}},
+                                         BreakCase{61,
+                                                   89,
+                                                   Paper::Letter,
+                                                   {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80",
+                                                    "столбцы 1–60, строки 81–89", "столбцы 61–61, строки 81–89"}},
+                                         BreakCase{500, 500, Paper::A4, {}}),
+                         [](const testing::TestParamInfo<BreakCase>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.paper == Paper::A4 ? "A4" : "Letter");
+                         });
 
 TEST_F(PatternPdfTest, AnEmptyPictureGivesACoverAlone) {
   REQUIRE_TOOL("qpdf");
@@ -298,8 +307,9 @@ struct RenderedPage {
   int channels = 1;
   std::vector<std::uint8_t> pixels;
   const std::uint8_t* At(int x, int y) const {
-    return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-                               static_cast<std::size_t>(channels);
+    return pixels.data() +
+           (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               static_cast<std::size_t>(channels);
   }
   int Grey(int x, int y) const { return x < 0 || y < 0 || x >= width || y >= height ? 255 : *At(x, y); }
   Colour Rgb(int x, int y) const { return MakeColour(At(x, y)[0], At(x, y)[1], At(x, y)[2]); }
@@ -337,8 +347,8 @@ class RenderedChartTest : public PatternPdfTest {
     const std::string pdf = Write(engine, settings);
     gridLeft_ = (kPageWidth - kCell * columns) / 2;
     const fs::path out = folder_ / "page";
-    RunTool("pdftoppm -f 2 -l 2 -r " + std::to_string(static_cast<int>(kDpi)) + (colour ? "" : " -gray") + " -singlefile " + pdf + " '" +
-        out.string() + "'");
+    RunTool("pdftoppm -f 2 -l 2 -r " + std::to_string(static_cast<int>(kDpi)) + (colour ? "" : " -gray") +
+            " -singlefile " + pdf + " '" + out.string() + "'");
     return ReadNetpbm(out.string() + (colour ? ".ppm" : ".pgm"));
   }
   // Pixels darker than mid-grey within `reach` pixels either side of the vertical grid line at
@@ -391,9 +401,8 @@ TEST_F(RenderedChartTest, ShowsTheLastOutlinePassFramesUntilARedraw) {
   REQUIRE_TOOL("pdftoppm");
   // A 6 x 6 square of entry 1 in columns and rows 4 to 9 on entry 0.
   Engine engine;
-  engine.Open(test::MakePicture(20, 20, [](int x, int y) {
-    return EntryColour(x >= 4 && x <= 9 && y >= 4 && y <= 9 ? 1 : 0);
-  }));
+  engine.Open(test::MakePicture(
+      20, 20, [](int x, int y) { return EntryColour(x >= 4 && x <= 9 && y >= 4 && y <= 9 ? 1 : 0); }));
   engine.OutlinePass(5);
   const RenderedPage framed = RenderChart(engine, 20);
   ASSERT_GT(framed.width, 0);
@@ -439,16 +448,18 @@ TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
     const int column = static_cast<int>(random() % static_cast<unsigned>(width));
     const int row = static_cast<int>(random() % static_cast<unsigned>(height));
     const pdf::ChartPage part{column, row, width - column, height - row};
-    std::vector<int> covered(static_cast<std::size_t>(width * height), 0);
+    const auto index = [width](int x, int y) {
+      return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    };
+    std::vector<int> covered(index(0, height), 0);
     for (const pdf::EntryBlock& b : pdf::EntryBlocks(model, part))
       for (int y = b.row; y < b.row + b.rows; ++y)
         for (int x = b.column; x < b.column + b.columns; ++x) {
-          ++covered[static_cast<std::size_t>(y * width + x)];
+          ++covered[index(x, y)];
           EXPECT_EQ(model.grid.At(x, y), b.entry) << x << "," << y;
         }
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        EXPECT_EQ(covered[static_cast<std::size_t>(y * width + x)], x >= column && y >= row ? 1 : 0) << x << "," << y;
+      for (int x = 0; x < width; ++x) EXPECT_EQ(covered[index(x, y)], x >= column && y >= row ? 1 : 0) << x << "," << y;
   }
 }
 
