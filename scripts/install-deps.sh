@@ -9,6 +9,7 @@ packages=(
   xvfb xauth x11-utils libx11-dev
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
+  libspng-dev  # formats/png_writer: the preview PNG; tests decode it back
 )
 
 missing=()
