@@ -3,6 +3,7 @@
 #include <spng.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "raster/error.h"
@@ -64,8 +65,9 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<cons
   int error = 0;
   const std::unique_ptr<void, decltype(&std::free)> buffer(spng_get_png_buffer(ctx, &size, &error), &std::free);
   if (!buffer || error != 0) throw Error("Stream write error");
-  const auto* bytes = static_cast<const std::uint8_t*>(buffer.get());
-  return {bytes, bytes + size};
+  std::vector<std::uint8_t> png(size);
+  std::memcpy(png.data(), buffer.get(), size);
+  return png;
 }
 
 }  // namespace kanvik
