@@ -60,12 +60,13 @@ struct Pattern {
 };
 
 Pattern CollectPattern(const Engine& engine, const PdfSettings& settings) {
-  Pattern pattern{&engine,
-                  &settings,
-                  EntryThreads(engine, settings.use),
-                  {},
-                  engine.Model().lastColumn + 1,
-                  engine.Model().lastRow + 1};
+  // Before any picture there is no scheme to print, only the start model: an empty pattern.
+  const bool opened = engine.PictureOpened();
+  Pattern pattern{&engine, &settings, EntryThreads(engine, settings.use), {}, 0, 0};
+  if (opened) {
+    pattern.columns = engine.Model().lastColumn + 1;
+    pattern.rows = engine.Model().lastRow + 1;
+  }
   const auto threads = DmcThreads();
   for (const EntryThread& used : pattern.threads)
     if (used.match.thread >= 0 && static_cast<std::size_t>(used.match.thread) < threads.size())

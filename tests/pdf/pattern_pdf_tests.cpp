@@ -79,6 +79,19 @@ std::vector<int> SymbolsIn(const std::string& text) {
   return symbols;
 }
 
+// The whole numbers of text, sorted.
+std::vector<int> NumbersIn(const std::string& text) {
+  std::vector<int> numbers;
+  std::size_t i = 0;
+  while ((i = text.find_first_of("0123456789", i)) != std::string::npos) {
+    const std::size_t end = text.find_first_not_of("0123456789", i);
+    numbers.push_back(std::stoi(text.substr(i, end - i)));
+    i = end;
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 // The chart headings of a whole document, in page order.
 std::vector<std::string> Headings(const std::string& text) {
   std::vector<std::string> headings;
@@ -232,7 +245,16 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
         for (int x = r.column; x < r.column + r.columns; ++x)
           expected.push_back(engine.Glyphs().SymbolNumber(engine.Model().grid.At(x, y)));
       const int number = static_cast<int>(page) + 2;  // after the cover
-      EXPECT_EQ(SymbolsIn(PageText(pdf, number, number)), expected) << "page " << number << " colour " << colour;
+      const std::string text = PageText(pdf, number, number);
+      EXPECT_EQ(SymbolsIn(text), expected) << "page " << number << " colour " << colour;
+      // Beside the grid: every tenth line of the whole pattern that the page's edges reach.
+      std::vector<int> tens;
+      for (int line = r.column; line <= r.column + r.columns; ++line)
+        if (line > 0 && line % 10 == 0) tens.push_back(line);
+      for (int line = r.row; line <= r.row + r.rows; ++line)
+        if (line > 0 && line % 10 == 0) tens.push_back(line);
+      std::sort(tens.begin(), tens.end());
+      EXPECT_EQ(NumbersIn(text.substr(text.find('\n'))), tens) << "page " << number;
     }
   }
 }
@@ -290,14 +312,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PdfBreakTest,
                                   (info.param.paper == Paper::A4 ? "A4" : "Letter");
                          });
 
-TEST_F(PatternPdfTest, AnEmptyPictureGivesACoverAlone) {
+TEST_F(PatternPdfTest, AnEmptyPictureOrNoneGivesACoverAlone) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdftotext");
-  Engine engine;
-  engine.Open(Picture{});
-  const std::string pdf = Write(engine);
-  EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
-  EXPECT_TRUE(Headings(RunTool("pdftotext -raw " + pdf + " -").text).empty());
+  Engine empty;
+  empty.Open(Picture{});
+  const Engine none;
+  for (const Engine* engine : {static_cast<const Engine*>(&empty), &none}) {
+    const std::string pdf = Write(*engine);
+    EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
+    const std::string text = RunTool("pdftotext -raw " + pdf + " -").text;
+    EXPECT_TRUE(Headings(text).empty());
+    EXPECT_NE(text.find("0 × 0"), std::string::npos) << text;
+  }
 }
 
 // A page from pdftoppm: binary PGM (-gray) or PPM.
