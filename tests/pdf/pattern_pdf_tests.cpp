@@ -15,6 +15,7 @@
 
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
+#include "chart/pdf_draw.h"
 #include "test_pictures.h"
 #include "threads/colour_science.h"
 #include "threads/thread_table.h"
@@ -488,6 +489,38 @@ TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) EXPECT_EQ(covered[index(x, y)], x >= column && y >= row ? 1 : 0) << x << "," << y;
   }
+}
+
+TEST_F(PatternPdfTest, ATitleThatIsNotUtf8OrTooLongStillPrints) {
+  REQUIRE_TOOL("qpdf");
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  engine.Open(Bands(5, 5, 2));
+  PdfSettings settings;
+  settings.title = "рисунок\xFF\xC0\xAF" + std::string(200, 'w') + ".bmp";
+  const std::string pdf = Write(engine, settings);
+  EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
+  EXPECT_NE(PageText(pdf, 1, 1).find("рисунок\uFFFD\uFFFD\uFFFDwww"), std::string::npos);
+}
+
+TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"узор-1.bmp", "узор-1.bmp"},
+      {"\xF0\x9F\x8C\xB8", "\xF0\x9F\x8C\xB8"},  // U+1F338, four bytes
+      {"a\xFF"
+       "b",
+       "a\uFFFD"
+       "b"},
+      {"\xC0\xAF", "\uFFFD\uFFFD"},                      // overlong '/'
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // a surrogate
+      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"\xD1", "\uFFFD"},                                // cut short
+      {"\xD1\x83\xD1", "у\uFFFD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pdf::ValidUtf8(c.in), c.out) << c.in;
 }
 
 TEST(ChartFill, LiftsDarkThreadsUntilBlackSymbolsStayReadable) {
