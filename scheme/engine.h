@@ -18,6 +18,11 @@ namespace kanvik {
 /// The application-wide cursor the engine asks for while it works.
 enum class Cursor { Default, Hourglass, Drag };
 
+/// The size of the scheme control before it holds a bitmap of its own, and so of the blank
+/// scheme a swap draws on before any picture is opened.
+inline constexpr int kBlankSchemeWidth = 601;
+inline constexpr int kBlankSchemeHeight = 257;
+
 /// What an opened picture gave.
 struct OpenSummary {
   int width = 0;

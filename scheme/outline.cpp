@@ -126,6 +126,7 @@ bool IsLoneCell(const PictureModel& model, int x, int y) {
 
 int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
                          const Hooks& hooks) {
+  static_assert(kFrameSize <= InkStamp::kMaxWidth, "a frame piece must fit an ink stamp whole");
   for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
     edges_[static_cast<std::size_t>(piece)] = InkStamp(glyphs.Frame(piece));
   framedCells_.assign(model.grid.Size(), 0);
