@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "chart/legend.h"
 #include "chart/pattern_pdf.h"
+#include "chart/preview.h"
 #include "formats/file_save.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
@@ -69,6 +71,11 @@ PdfSettings PdfSettingsOf(const Options& options) {
   return settings;
 }
 
+void SaveText(const std::string& fileName, const std::string& text) {
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  SaveFileReplacing(fileName, bytes);
+}
+
 /// Writes every output in the order of the usage, each replacing its file only once complete;
 /// returns the names written.
 std::vector<std::string> WriteOutputs(const Engine& engine, const Options& options) {
@@ -77,6 +84,14 @@ std::vector<std::string> WriteOutputs(const Engine& engine, const Options& optio
   written.push_back(options.scheme);
   SaveTable(engine, Absolute(options.table));
   written.push_back(options.table);
+  if (!options.legend.empty()) {
+    SaveText(Absolute(options.legend), LegendCsv(engine, options.use));
+    written.push_back(options.legend);
+  }
+  if (!options.preview.empty()) {
+    SaveFileReplacing(Absolute(options.preview), PreviewPng(engine));
+    written.push_back(options.preview);
+  }
   if (!options.pdf.empty()) {
     SaveFileReplacing(Absolute(options.pdf), PatternPdf(engine, PdfSettingsOf(options)));
     written.push_back(options.pdf);

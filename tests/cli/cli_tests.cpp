@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "chart/legend.h"
+#include "chart/preview.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
 #include "scheme/engine.h"
@@ -211,6 +213,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --table ''", "--table takes a file name, not an empty one"},
       {"ok.bmp --help=1", "--help takes no value"},
       {"ok.bmp --pdf ''", "--pdf takes a file name, not an empty one"},
+      {"ok.bmp --legend=''", "--legend needs a value"},
       {"ok.bmp --pdf k.pdf --paper a5", "--paper takes a4 or letter, not \"a5\""},
       {"ok.bmp --pdf k.pdf --fabric 5", "--fabric takes a whole number from 6 to 40, not \"5\""},
       {"ok.bmp --pdf k.pdf --strands 7", "--strands takes a whole number from 1 to 6, not \"7\""},
@@ -240,6 +243,10 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
        "--table and --scheme would be written to the same file (here/sub/../new.bmp)"},
       {"ok.bmp --table ok.scheme.bmp",
        "--table and the scheme (default name) would be written to the same file (ok.scheme.bmp)"},
+      {"ok.bmp --legend ok.BMP --preview ok.bmp", "--preview would overwrite the picture (ok.bmp)"},
+      {"ok.bmp --legend k.csv --preview ./k.csv", "--preview and --legend would be written to the same file (./k.csv)"},
+      {"ok.bmp --preview k.png --pdf sub/../k.png",
+       "--pdf and --preview would be written to the same file (sub/../k.png)"},
       {"ok.bmp --pdf ./ok.bmp", "--pdf would overwrite the picture (./ok.bmp)"},
       {"ok.bmp --pdf here/ok.table.bmp",
        "--pdf and the table (default name) would be written to the same file (here/ok.table.bmp)"},
@@ -297,12 +304,15 @@ TEST_F(CliTest, APhotoThatFitsKeepsOneStitchAPixel) {
             test::ReadBytes((folder_ / "bmp.table.bmp").string()));
 }
 
-TEST_F(CliTest, WritesThePatternBesideTheBmps) {
+TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   const std::string picture = Put("blocks.bmp", Blocks());
-  const Result result = Run("blocks.bmp --swap 0:3 --outline 20 --pdf k.pdf --paper letter --pdf-colour --fabric 16");
+  const Result result =
+      Run("blocks.bmp --swap 0:3 --outline 20 --legend k.csv --preview k.png --pdf k.pdf --paper letter --pdf-colour "
+          "--fabric 16 --strands 3 --waste 10");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
-            "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp and k.pdf\n");
+            "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp, k.csv, k.png and "
+            "k.pdf\n");
 
   Engine engine;
   engine.Open(LoadPictureFile(picture));
@@ -310,6 +320,8 @@ TEST_F(CliTest, WritesThePatternBesideTheBmps) {
   engine.OutlinePass(20);
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine));
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine));
+  EXPECT_EQ(TextOf(folder_ / "k.csv"), LegendCsv(engine, ThreadUseSettings{16, 3, 10}));
+  EXPECT_EQ(test::ReadBytes((folder_ / "k.png").string()), PreviewPng(engine));
   // The pattern's own content is the PDF tests' matter; here: a PDF, titled with the picture's
   // name, on Letter paper.
   const std::string pdf = TextOf(folder_ / "k.pdf");
@@ -320,7 +332,7 @@ TEST_F(CliTest, WritesThePatternBesideTheBmps) {
 
 TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
   Put("ok.bmp", Blocks());
-  for (const char* option : {"--pdf"}) {
+  for (const char* option : {"--legend", "--preview", "--pdf"}) {
     SCOPED_TRACE(option);
     const fs::path target = folder_ / "kept.out";
     test::WriteBytes(target.string(), {'o', 'l', 'd'});
