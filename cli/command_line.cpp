@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/same_file.h"
+#include "photo/photo_reduction.h"
 
 namespace kanvik::cli {
 namespace {
@@ -249,9 +250,9 @@ Options OptionsOf(const RawCommandLine& raw) {
   options.use.strands = WholeNumber(raw, "--strands", kMinStrands, kMaxStrands, options.use.strands);
   options.use.wastePercent = WholeNumber(raw, "--waste", 0, kMaxWastePercent, options.use.wastePercent);
 
-  options.width = WholeNumber(raw, "--width", 1, 500, 0);
-  options.height = WholeNumber(raw, "--height", 1, 500, 0);
-  options.colours = WholeNumber(raw, "--colours", 1, 32, 0);
+  options.width = WholeNumber(raw, "--width", 1, kMaxStitchSide, 0);
+  options.height = WholeNumber(raw, "--height", 1, kMaxStitchSide, 0);
+  options.colours = WholeNumber(raw, "--colours", 1, kMaxThreadColours, 0);
   options.minArea = WholeNumber(raw, "--min-area", 1, 250000, options.minArea);
   options.dither = raw.Flag("--dither");
 

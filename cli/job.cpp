@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "formats/file_save.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
+#include "photo/photo_reduction.h"
 #include "scheme/engine.h"
 
 namespace kanvik::cli {
@@ -44,8 +46,8 @@ ReadOptions ReadOptionsFor(const Options& options) {
   constexpr int kPixelsPerStitch = 2;
   ReadOptions read;
   read.photoLimits = Sized(options) || options.colours != 0;
-  read.minWidth = kPixelsPerStitch * (Sized(options) ? options.width : kMaxPictureSide);
-  read.minHeight = kPixelsPerStitch * (Sized(options) ? options.height : kMaxPictureSide);
+  read.minWidth = kPixelsPerStitch * (Sized(options) ? options.width : kMaxStitchSide);
+  read.minHeight = kPixelsPerStitch * (Sized(options) ? options.height : kMaxStitchSide);
   return read;
 }
 
@@ -56,9 +58,29 @@ struct Intake {
   long cleanedStitches;  // changed by the clean-up of small areas
 };
 
+/// The size the picture is given: the one asked for, or a fit into 500 x 500 for a larger
+/// picture; none when it keeps one stitch a pixel.
+std::optional<StitchSize> StitchSizeFor(const Picture& picture, const Options& options) {
+  if (picture.Empty()) return std::nullopt;
+  const StitchSize size = FitStitchSize(picture.width, picture.height, options.width, options.height);
+  if (size.width == picture.width && size.height == picture.height) return std::nullopt;
+  return size;
+}
+
 Intake TakeIn(const Options& options) {
   Intake intake{LoadPictureFile(Absolute(options.picture), ReadOptionsFor(options)), {}, 0};
   intake.sizing = SizeText(intake.picture.width, intake.picture.height) + " pixels";
+  if (const auto size = StitchSizeFor(intake.picture, options)) {
+    intake.picture = ResizeToStitches(intake.picture, *size);
+    intake.sizing = (Sized(options) ? "resized to " : "fitted into 500 x 500 as ") +
+                    SizeText(size->width, size->height) + " stitches";
+  }
+  if (options.colours != 0 && !intake.picture.Empty()) {
+    const ReductionSettings settings{options.colours, options.minArea, options.dither};
+    Reduction reduction = ReduceToThreads(intake.picture, settings);
+    intake.picture = std::move(reduction.picture);
+    intake.cleanedStitches = reduction.cleanedStitches;
+  }
   return intake;
 }
 

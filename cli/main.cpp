@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     std::cerr << "kanvik-cli: " << error.Text() << "\n\n" << kanvik::cli::UsageText();
     return kExitUsage;
   } catch (const kanvik::TooManyColoursError& error) {
-    std::cerr << error.what() << "\n";
+    // The designed message stays whole on its own line; the way out follows it.
+    std::cerr << error.what() << "\nUse --colours N (1 to 32) to reduce it to N thread colours.\n";
     return kExitTooManyColours;
   } catch (const kanvik::Error& error) {
     // The designed message, then the system's own reason on a line of its own.

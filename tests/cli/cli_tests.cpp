@@ -164,7 +164,7 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"many.bmp", 1, "Ваша картинка более 32-х цветов\n"},
+      {"many.bmp", 1, "Ваша картинка более 32-х цветов\nUse --colours N (1 to 32) to reduce it to N thread colours.\n"},
       {"missing.bmp", 3, "Cannot open file " + (folder_ / "missing.bmp").string() + "\nNo such file or directory\n"},
       {"ok.tif", 3, "Unknown picture file extension (.tif)\n"},
       {"-- --help", 3, "Unknown picture file extension (.)\n"},
@@ -348,6 +348,85 @@ TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
   EXPECT_EQ(noFolder.exitCode, 3);
   EXPECT_EQ(noFolder.err,
             "Cannot create file " + (folder_ / "no/such/k.pdf").string() + "\nNo such file or directory\n");
+}
+
+Picture Gradient(int width, int height) {
+  return test::MakePicture(width, height, [&](int x, int y) {
+    return MakeColour(static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height),
+                      static_cast<std::uint8_t>((x + y) * 3));
+  });
+}
+
+/// The size in pixels a scheme BMP holds (biWidth, biHeight).
+std::pair<int, int> SchemeSize(const std::vector<std::uint8_t>& file) {
+  const auto word = [&](std::size_t at) {
+    return static_cast<int>(file.at(at) | file.at(at + 1) << 8 | file.at(at + 2) << 16 | file.at(at + 3) << 24);
+  };
+  return {word(18), word(22)};
+}
+
+TEST_F(CliTest, APhotoIsSizedInStitchesAndReducedToThreadColours) {
+  PutPng("photo.png", Gradient(64, 48));
+  struct Case {
+    const char* arguments;
+    std::string summary;  // up to the colour count
+    int columns;
+    int rows;
+    int colours;  // at most
+  };
+  const Case cases[] = {
+      {"--width 32 --colours 6", "resized to 32 x 24 stitches", 32, 24, 6},
+      {"--height 12 --colours 1", "resized to 16 x 12 stitches", 16, 12, 1},
+      {"--width 10 --height 30 --colours 32 --dither", "resized to 10 x 30 stitches", 10, 30, 32},
+      {"--colours 4 --min-area 3", "64 x 48 pixels", 64, 48, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result result = Run(std::string("photo.png ") + c.arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_EQ(result.out.rfind(c.summary + ", ", 0), 0U) << result.out;
+    const int colours = std::stoi(result.out.substr(c.summary.size() + 2));
+    EXPECT_GE(colours, 1);
+    EXPECT_LE(colours, c.colours);
+    const auto scheme = test::ReadBytes((folder_ / "photo.scheme.bmp").string());
+    EXPECT_EQ(SchemeSize(scheme), std::make_pair(11 * c.columns, 11 * c.rows));
+    EXPECT_EQ(Run(std::string("photo.png ") + c.arguments).out, result.out);
+    EXPECT_EQ(test::ReadBytes((folder_ / "photo.scheme.bmp").string()), scheme);
+  }
+  EXPECT_NE(Run("photo.png --colours 4 --min-area 3").out.find(" changed by --min-area 3, "), std::string::npos);
+}
+
+TEST_F(CliTest, ALargePictureIsFittedInto500By500) {
+  const Picture wide = Gradient(600, 300);
+  PutPng("wide.png", wide);
+  const Result photo = Run("wide.png --colours 8");
+  ASSERT_EQ(photo.exitCode, 0) << photo.err;
+  EXPECT_EQ(photo.out.rfind("fitted into 500 x 500 as 500 x 250 stitches, ", 0), 0U) << photo.out;
+  const auto scheme = test::ReadBytes((folder_ / "wide.scheme.bmp").string());
+  EXPECT_EQ(SchemeSize(scheme), std::make_pair(5500, 2750));
+
+  // A BMP keeps its limit unless it is to be sized or reduced.
+  Put("wide.bmp", wide);
+  const Result bmp = Run("wide.bmp");
+  EXPECT_EQ(bmp.exitCode, 3);
+  EXPECT_EQ(bmp.err, "Картинка больше 500 x 500 пикселов\n");
+  const Result reduced = Run("wide.bmp --colours 8");
+  ASSERT_EQ(reduced.exitCode, 0) << reduced.err;
+  EXPECT_EQ(test::ReadBytes((folder_ / "wide.scheme.bmp").string()), scheme);
+}
+
+TEST_F(CliTest, MoreThan32ColoursAreRefusedWithAHintUnlessReduced) {
+  PutPng("photo.png", Gradient(64, 48));
+  Put("photo.bmp", Gradient(64, 48));
+  for (const char* picture : {"photo.png", "photo.bmp"}) {
+    SCOPED_TRACE(picture);
+    const Result refused = Run(picture);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "Ваша картинка более 32-х цветов\nUse --colours N (1 to 32) to reduce it to N thread colours.\n");
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_EQ(Run(std::string(picture) + " --colours 32").exitCode, 0);
+  }
 }
 
 }  // namespace
