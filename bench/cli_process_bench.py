@@ -7,7 +7,7 @@
    stitches wide in 24 colours (file to files), against djpeg decoding the same file fully.
 
 Usage: bench/cli_process_bench.py [path/to/kanvik-cli] [--runs N]
-Needs Debian's python3-pil and libjpeg-turbo-progs; python3-skimage gives a real photo to start
+Needs Debian's python3-pil, libjpeg-turbo-progs and GNU time; python3-skimage gives a real photo to start
 from (its coffee picture, CC0), otherwise a generated one is used.
 """
 import argparse
@@ -24,17 +24,16 @@ from PIL import Image, ImageFilter
 
 
 def measure(command):
-    """Runs a command; returns (seconds, peak resident MiB) of that one child."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
-    seconds = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    error = process.stderr.read().decode(errors="replace")
-    process.stderr.close()
-    if process.returncode != 0:
-        sys.exit(f"{' '.join(command)} failed with {process.returncode}: {error}")
-    return seconds, usage.ru_maxrss / 1024.0
+    """Runs a command; returns (seconds, peak resident MiB) of that one process. GNU time runs it,
+    so the peak is not that of this Python process, which the child would share until its exec."""
+    with tempfile.NamedTemporaryFile(mode="r") as peak:
+        start = time.perf_counter()
+        result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + command,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        seconds = time.perf_counter() - start
+        if result.returncode != 0:
+            sys.exit(f"{' '.join(command)} failed with {result.returncode}: {result.stderr}")
+        return seconds, int(peak.read().split()[-1]) / 1024.0
 
 
 def make_32_colour_picture(name):
@@ -94,20 +93,23 @@ def main():
         photo = os.path.join(folder, "photo.jpg")
         make_photo(photo)
         decode = [djpeg, "-outfile", os.devnull, photo]
-        job = [cli, photo, "--width", "150", "--colours", "24", "--legend", os.path.join(folder, "photo.csv"),
-               "--preview", os.path.join(folder, "photo.png"), "--pdf", os.path.join(folder, "photo.pdf")]
-        decode_times, job_times, job_memory = [], [], 0.0
-        for _ in range(arguments.runs):  # side by side, alternating, so both see the same machine
-            decode_times.append(measure(decode)[0])
-            seconds, memory = measure(job)
-            job_times.append(seconds)
-            job_memory = max(job_memory, memory)
-        decode_time, job_time = statistics.median(decode_times), statistics.median(job_times)
+        bmps = [cli, photo, "--width", "150", "--colours", "24"]
+        every = bmps + ["--legend", os.path.join(folder, "photo.csv"), "--preview",
+                        os.path.join(folder, "photo.png"), "--pdf", os.path.join(folder, "photo.pdf")]
+        times = {"decode": [], "bmps": [], "every": []}
+        memory = {"decode": 0.0, "bmps": 0.0, "every": 0.0}
+        for _ in range(arguments.runs):  # side by side, alternating, so all see the same machine
+            for name, command in (("decode", decode), ("bmps", bmps), ("every", every)):
+                seconds, peak = measure(command)
+                times[name].append(seconds)
+                memory[name] = max(memory[name], peak)
+        median = {name: statistics.median(values) for name, values in times.items()}
         print(f"4000 x 3000 JPEG ({os.path.getsize(photo) / 1e6:.1f} MB) to 150 stitches wide, 24 colours")
-        print(f"  djpeg, full decode (baseline)                     {decode_time * 1e3:8.1f} ms")
-        print(f"  kanvik-cli, file to files (every output)          {job_time * 1e3:8.1f} ms  {job_memory:6.1f} MiB   "
-              f"{job_time / decode_time:.2f} x djpeg, goal <= 2 x and < 200 MB")
-
+        print(f"  djpeg, full decode (baseline)                     {median['decode'] * 1e3:8.1f} ms  "
+              f"{memory['decode']:6.1f} MiB")
+        for name, label in (("bmps", "scheme and table"), ("every", "every output")):
+            print(f"  kanvik-cli, file to files ({label:16})       {median[name] * 1e3:8.1f} ms  {memory[name]:6.1f} MiB"
+                  f"   {median[name] / median['decode']:.2f} x djpeg (goal <= 2 x, < 200 MB)")
 
 if __name__ == "__main__":
     main()
