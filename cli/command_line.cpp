@@ -40,14 +40,16 @@ constexpr const char* kUsage =
     "  --width N         size in stitches (1 to 500); with only one of --width and --height\n"
     "  --height N          the other keeps the picture's proportions\n"
     "  --colours N       reduce the picture to at most N thread colours (1 to 32)\n"
-    "  --min-area K      with --colours: recolour every area of fewer than K stitches (default 1, off)\n"
+    "  --min-area K      with --colours: recolour every area of fewer than K stitches (1 to 250000,\n"
+    "                    default 1: off)\n"
     "  --dither          with --colours: diffuse the colour error\n"
     "\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "\n"
     "Without --width and --height a picture larger than 500 x 500 is fitted into 500 x 500\n"
-    "stitches (a .bmp only with --colours). Outputs may not name the picture or each other.\n"
+    "stitches; a .bmp is read beyond 500 x 500 only with --width, --height or --colours.\n"
+    "Outputs may not be the picture or each other. \"--\" ends the options.\n"
     "\n"
     "Exit codes: 0 done, 1 more than 32 colours, 2 bad usage, 3 a file could not be read or written.\n";
 

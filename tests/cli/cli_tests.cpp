@@ -13,6 +13,7 @@
 #include "formats/scheme_files.h"
 #include "scheme/engine.h"
 #include "support/bmp_builder.h"
+#include "support/jpeg_writer.h"
 #include "test_pictures.h"
 
 namespace kanvik {
@@ -394,6 +395,14 @@ TEST_F(CliTest, APhotoIsSizedInStitchesAndReducedToThreadColours) {
     EXPECT_EQ(test::ReadBytes((folder_ / "photo.scheme.bmp").string()), scheme);
   }
   EXPECT_NE(Run("photo.png --colours 4 --min-area 3").out.find(" changed by --min-area 3, "), std::string::npos);
+}
+
+TEST_F(CliTest, AJpegDecodedScaledStillFillsTheStitchesAskedFor) {
+  test::WriteBytes((folder_ / "photo.jpg").string(), test::EncodeJpeg(Gradient(1600, 1200)));
+  const Result result = Run("photo.jpg --width 100 --colours 8");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("resized to 100 x 75 stitches, ", 0), 0U) << result.out;
+  EXPECT_EQ(SchemeSize(test::ReadBytes((folder_ / "photo.scheme.bmp").string())), std::make_pair(1100, 825));
 }
 
 TEST_F(CliTest, ALargePictureIsFittedInto500By500) {
