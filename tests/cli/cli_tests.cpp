@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "chart/legend.h"
 #include "chart/preview.h"
 #include "formats/picture_file.h"
+#include "formats/png_writer.h"
 #include "formats/scheme_files.h"
 #include "scheme/engine.h"
 #include "support/bmp_builder.h"
@@ -34,60 +36,17 @@ std::string TextOf(const fs::path& file) {
   return text.str();
 }
 
-// A PNG file of the picture: 8-bit RGB, one stored (uncompressed) deflate block a row, so the
-// tests need no encoder of their own.
-std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes, std::size_t from) {
-  std::uint32_t crc = 0xFFFFFFFFU;
-  for (std::size_t i = from; i < bytes.size(); ++i) {
-    crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+// A PNG file of a picture of at most 256 colours, through the program's own PNG writer.
+std::vector<std::uint8_t> PngOf(const Picture& picture) {
+  std::vector<Colour> palette;
+  std::map<Colour, std::uint8_t> indexOf;
+  std::vector<std::uint8_t> indices;
+  for (const Colour colour : picture.pixels) {
+    const auto [at, added] = indexOf.try_emplace(colour, static_cast<std::uint8_t>(palette.size()));
+    if (added) palette.push_back(colour);
+    indices.push_back(at->second);
   }
-  return ~crc;
-}
-
-void PutBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void PutChunk(std::vector<std::uint8_t>& file, const char* type, const std::vector<std::uint8_t>& data) {
-  PutBigEndian(file, static_cast<std::uint32_t>(data.size()));
-  const std::size_t start = file.size();
-  file.insert(file.end(), type, type + 4);
-  file.insert(file.end(), data.begin(), data.end());
-  PutBigEndian(file, Crc32(file, start));
-}
-
-std::vector<std::uint8_t> StoredPng(const Picture& picture) {
-  std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> header;
-  PutBigEndian(header, static_cast<std::uint32_t>(picture.width));
-  PutBigEndian(header, static_cast<std::uint32_t>(picture.height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter choice, no interlace
-  PutChunk(file, "IHDR", header);
-
-  std::vector<std::uint8_t> data = {0x78, 0x01};  // zlib header
-  std::uint32_t a = 1;
-  std::uint32_t b = 0;
-  const auto rowBytes = static_cast<std::uint16_t>(1 + 3 * picture.width);
-  for (int y = 0; y < picture.height; ++y) {
-    data.insert(data.end(), {static_cast<std::uint8_t>(y + 1 == picture.height ? 1 : 0),
-                             static_cast<std::uint8_t>(rowBytes), static_cast<std::uint8_t>(rowBytes >> 8),
-                             static_cast<std::uint8_t>(~rowBytes), static_cast<std::uint8_t>(~rowBytes >> 8)});
-    std::vector<std::uint8_t> row = {0};  // filter: none
-    for (int x = 0; x < picture.width; ++x) {
-      const Colour colour = picture.At(x, y);
-      row.insert(row.end(), {RedOf(colour), GreenOf(colour), BlueOf(colour)});
-    }
-    for (const std::uint8_t byte : row) {
-      a = (a + byte) % 65521U;
-      b = (b + a) % 65521U;
-    }
-    data.insert(data.end(), row.begin(), row.end());
-  }
-  PutBigEndian(data, (b << 16) | a);
-  PutChunk(file, "IDAT", data);
-  PutChunk(file, "IEND", {});
-  return file;
+  return EncodeIndexedPng(picture.width, picture.height, palette, indices);
 }
 
 class CliTest : public testing::Test {
@@ -111,7 +70,7 @@ class CliTest : public testing::Test {
     return (folder_ / name).string();
   }
   void PutPng(const std::string& name, const Picture& picture) const {
-    test::WriteBytes((folder_ / name).string(), StoredPng(picture));
+    test::WriteBytes((folder_ / name).string(), PngOf(picture));
   }
   bool Exists(const std::string& name) const { return fs::exists(folder_ / name); }
   std::set<std::string> Files() const {
@@ -351,10 +310,11 @@ TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
             "Cannot create file " + (folder_ / "no/such/k.pdf").string() + "\nNo such file or directory\n");
 }
 
+/// 16 x 16 steps of red and green: 256 colours, too many for a scheme without --colours.
 Picture Gradient(int width, int height) {
   return test::MakePicture(width, height, [&](int x, int y) {
-    return MakeColour(static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height),
-                      static_cast<std::uint8_t>((x + y) * 3));
+    return MakeColour(static_cast<std::uint8_t>(x * 16 / width * 17), static_cast<std::uint8_t>(y * 16 / height * 17),
+                      90);
   });
 }
 
