@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,8 +53,9 @@ std::vector<std::uint8_t> PngOf(const Picture& picture) {
 class CliTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("kanvik-cli-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // The process id keeps two build trees running these tests at once apart.
+    folder_ = fs::temp_directory_path() / ("kanvik-cli-" + std::to_string(getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
