@@ -119,9 +119,7 @@ class PatternPdfTest : public testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
-  void TearDown() override {
-    if (!std::getenv("KEEP")) fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::remove_all(folder_); }
 
   // Writes the engine's pattern and returns the file's quoted path for the tools.
   std::string Write(const Engine& engine, const PdfSettings& settings = {}) const {
