@@ -2,6 +2,7 @@
 // pdftotext and pdftoppm. A missing tool skips its tests with a message (it fails them in CI).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,14 +111,15 @@ std::vector<std::string> Headings(const std::string& text) {
 class PatternPdfTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("kanvik-pdf-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // The process id keeps apart runs of the same test from several build trees at once.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    folder_ = fs::temp_directory_path() / ("kanvik-pdf-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
-  void TearDown() override {
-    if (!std::getenv("KEEP")) fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::remove_all(folder_); }
 
   // Writes the engine's pattern and returns the file's quoted path for the tools.
   std::string Write(const Engine& engine, const PdfSettings& settings = {}) const {
