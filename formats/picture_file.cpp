@@ -9,6 +9,7 @@
 
 #include "formats/bmp_reader.h"
 #include "formats/byte_cursor.h"
+#include "formats/gif_reader.h"
 #include "formats/icon_file.h"
 #include "formats/jpeg_reader.h"
 #include "formats/metafile.h"
@@ -63,6 +64,7 @@ PictureKind KindForName(std::string_view fileName) {
   if (SameLetters(extension, "emf") || SameLetters(extension, "wmf")) return PictureKind::Metafile;
   if (SameLetters(extension, "png")) return PictureKind::Png;
   if (SameLetters(extension, "jpg") || SameLetters(extension, "jpeg")) return PictureKind::Jpeg;
+  if (SameLetters(extension, "gif")) return PictureKind::Gif;
   throw Error(FormatMessage("Unknown picture file extension (.%s)", extension));
 }
 
@@ -101,6 +103,7 @@ Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kin
     case PictureKind::Jpeg:
       return DecodeJpeg(bytes, limits, options.minWidth, options.minHeight);
     case PictureKind::Gif:
+      return DecodeGif(bytes, limits);
     case PictureKind::Webp:
       break;
   }

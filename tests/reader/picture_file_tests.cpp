@@ -45,6 +45,8 @@ const std::vector<NameCase> kNames = {
     {"picture.jpg", "jpg", PictureKind::Jpeg},
     {"picture.bmp.JPG", "JPG", PictureKind::Jpeg},
     {"photo.JpEg", "JpEg", PictureKind::Jpeg},
+    {"drawing.gif", "gif", PictureKind::Gif},
+    {"drawing.GIF", "GIF", PictureKind::Gif},
     {"photo.jpe", "jpe", std::nullopt},
     {"photo.tif", "tif", std::nullopt},
     {"photo.pngx", "pngx", std::nullopt},
