@@ -124,7 +124,10 @@ Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options)
   if (!std::filesystem::is_directory(fileName, ignored)) in.open(fileName, std::ios::binary);
   if (!in.is_open()) throw Error(FormatMessage("Cannot open file %s", fileName));
   const std::size_t cap = LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
-  return DecodePicture(ReadAtMost(in, cap, std::filesystem::file_size(fileName, ignored)), kind, options);
+  // The size is only a hint: it may be unknown (then -1, taken as 0) or change while reading.
+  std::error_code noSize;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, noSize);
+  return DecodePicture(ReadAtMost(in, cap, noSize ? 0 : size), kind, options);
 }
 
 }  // namespace kanvik
