@@ -54,8 +54,8 @@ def make_photo(name):
     except ImportError:
         source = Image.radial_gradient("L").convert("RGB").resize((600, 400))
     photo = source.resize((4000, 3000), Image.LANCZOS)
-    grain = Image.effect_noise((4000, 3000), 24).convert("RGB").filter(ImageFilter.GaussianBlur(0.6))
-    Image.blend(photo, grain, 0.12).save(name, quality=90)
+    grain = Image.effect_noise((4000, 3000), 40).convert("RGB").filter(ImageFilter.GaussianBlur(0.5))
+    Image.blend(photo, grain, 0.2).save(name, quality=92)
 
 
 def median_of(runs, command):
