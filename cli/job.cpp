@@ -125,8 +125,8 @@ std::vector<std::string> WriteOutputs(const Engine& engine, const Options& optio
 
 std::string RunJob(const Options& options) {
   Engine engine;
-  const Intake intake = TakeIn(options);
-  const OpenSummary summary = engine.Open(intake.picture);
+  Intake intake = TakeIn(options);
+  const OpenSummary summary = engine.Open(std::move(intake.picture));
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
   const int framed = options.outline ? engine.OutlinePass(*options.outline) : 0;
   const std::vector<std::string> written = WriteOutputs(engine, options);
