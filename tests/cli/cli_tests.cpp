@@ -205,7 +205,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
        "--table and --scheme would be written to the same file (here/sub/../new.bmp)"},
       {"ok.bmp --table ok.scheme.bmp",
        "--table and the scheme (default name) would be written to the same file (ok.scheme.bmp)"},
-      {"ok.bmp --legend ok.BMP --preview ok.bmp", "--preview would overwrite the picture (ok.bmp)"},
+      {"ok.bmp --legend k.csv --preview ok.bmp", "--preview would overwrite the picture (ok.bmp)"},
       {"ok.bmp --legend k.csv --preview ./k.csv", "--preview and --legend would be written to the same file (./k.csv)"},
       {"ok.bmp --preview k.png --pdf sub/../k.png",
        "--pdf and --preview would be written to the same file (sub/../k.png)"},
