@@ -40,6 +40,25 @@ std::vector<ColourCount> CountColours(const std::vector<Colour>& pixels) {
   return counts;
 }
 
+// The pixel-weighted mean colours of the occupied boxes with `bits` bits of each channel kept.
+std::vector<LabPoint> BoxCentres(const std::vector<ColourCount>& colours, const std::vector<LabPoint>& labs, int bits) {
+  std::vector<LabPoint> sums(std::size_t{1} << (3 * bits));
+  std::vector<double> weights(sums.size(), 0.0);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const std::uint32_t box = BoxOf(colours[i].colour, bits);
+    const double w = colours[i].count;
+    weights[box] += w;
+    sums[box].L += w * labs[i].L;
+    sums[box].a += w * labs[i].a;
+    sums[box].b += w * labs[i].b;
+  }
+  std::vector<LabPoint> centres;
+  for (std::size_t box = 0; box < sums.size(); ++box)
+    if (weights[box] > 0)
+      centres.push_back(MakeLabPoint(Lab{sums[box].L / weights[box], sums[box].a / weights[box], sums[box].b / weights[box]}));
+  return centres;
+}
+
 ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vector<LabPoint>& labs, int maxCells) {
   int bits = 5;
   std::vector<std::int32_t> cellOfBox;
@@ -71,6 +90,10 @@ ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vect
     const LabPoint& sum = result.centre[c];
     const double w = result.weight[c];
     result.centre[c] = MakeLabPoint(Lab{sum.L / w, sum.a / w, sum.b / w});
+  }
+  for (int coarser = bits - 1; coarser >= 0; --coarser) {
+    const std::vector<LabPoint> centres = BoxCentres(colours, labs, coarser);
+    result.coarseCentres.insert(result.coarseCentres.end(), centres.begin(), centres.end());
   }
   return result;
 }

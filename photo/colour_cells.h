@@ -23,6 +23,9 @@ struct ColourCells {
   std::vector<LabPoint> centre;       ///< pixel-weighted mean CIELAB colour of each cell
   std::vector<double> weight;         ///< pixels in each cell
   std::vector<std::int32_t> cellOf;   ///< for each distinct colour, its cell
+  /// Mean colours of larger boxes, down to the whole picture's: the medians of large groups of
+  /// colours, which few threads choices can afford, lie near them rather than near any one cell.
+  std::vector<LabPoint> coarseCentres;
 };
 
 /// Gathers the colours into cells of 8 x 8 x 8 sRGB levels, or coarser ones when there would be more
