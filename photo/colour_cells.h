@@ -14,8 +14,14 @@ struct ColourCount {
   std::int32_t count;
 };
 
-/// The picture's distinct colours in increasing order of their value, with their pixel counts.
-std::vector<ColourCount> CountColours(const std::vector<Colour>& pixels);
+/// A picture's distinct colours in increasing order of their value, with their pixel counts, and
+/// for each pixel the number of its colour.
+struct CountedColours {
+  std::vector<ColourCount> colours;
+  std::vector<std::int32_t> colourOfPixel;
+};
+
+CountedColours CountColours(const std::vector<Colour>& pixels);
 
 /// The picture's colours gathered into small boxes of RGB space, so that choosing threads compares
 /// a few hundred cells with the threads rather than every distinct colour.

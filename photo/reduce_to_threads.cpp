@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "photo/area_cleanup.h"
@@ -49,18 +50,6 @@ ThreadColours LoadThreads() {
     threads.lab.push_back(photo::LabOfColour(thread.colour));
   }
   return threads;
-}
-
-// Each pixel's distinct colour, numbered in increasing order of the colour value.
-std::vector<std::int32_t> ColourOfPixels(const std::vector<Colour>& pixels, const std::vector<ColourCount>& colours) {
-  std::vector<std::int32_t> index;
-  index.reserve(pixels.size());
-  for (const Colour c : pixels) {
-    const auto it = std::lower_bound(colours.begin(), colours.end(), c,
-                                     [](const ColourCount& entry, Colour value) { return entry.colour < value; });
-    index.push_back(static_cast<std::int32_t>(it - colours.begin()));
-  }
-  return index;
 }
 
 // One cell per distinct colour, for pictures with no more colours than threads to choose.
@@ -194,12 +183,14 @@ class NearSlots {
   std::vector<std::uint8_t> reach_;
 };
 
-// The nearest of a cell's candidate slots to a colour, ties to the lower slot.
+// The nearest of a cell's candidate slots to a colour, ties to the lower slot. The lightness bound
+// passes over most of those that cannot win.
 std::uint8_t NearestSlot(const LabPoint& colour, const std::uint8_t* order, std::size_t count,
                          const std::vector<LabPoint>& slotLab) {
   std::uint8_t best = order[0];
   double bestDistance = photo::DeltaE00(colour, slotLab[best]);
   for (std::size_t k = 1; k < count; ++k) {
+    if (photo::DeltaE00LowerBound(colour, slotLab[order[k]]) > bestDistance) continue;
     const double d = photo::DeltaE00(colour, slotLab[order[k]]);
     if (d < bestDistance || (d == bestDistance && order[k] < best)) {
       bestDistance = d;
@@ -335,11 +326,12 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   if (sized.Empty()) return reduction;
 
   const ThreadColours threads = LoadThreads();
-  const std::vector<ColourCount> colours = photo::CountColours(sized.pixels);
+  photo::CountedColours counted = photo::CountColours(sized.pixels);
+  const std::vector<ColourCount>& colours = counted.colours;
   SlotPicture picture;
   picture.width = sized.width;
   picture.height = sized.height;
-  picture.colourOfPixel = ColourOfPixels(sized.pixels, colours);
+  picture.colourOfPixel = std::move(counted.colourOfPixel);
   picture.sourceLab.reserve(colours.size());
   for (const ColourCount& colour : colours) picture.sourceLab.push_back(photo::LabOfColour(colour.colour));
 

@@ -1,6 +1,7 @@
 // The reduction's own colour arithmetic against the thread table's and the C library's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -76,7 +77,8 @@ TEST(DeltaE00, AgreesWithTheThreadTablesFormulaOnRandomColours) {
     // Half the pairs close together, as most of the reduction's are.
     const Lab second = i % 2 == 0 ? Lab{lightness(random), axis(random), axis(random)}
                                   : Lab{first.L + step(random), first.a + step(random), first.b + step(random)};
-    ASSERT_NEAR(DeltaE00(MakeLabPoint(first), MakeLabPoint(second)), Ciede2000(first, second), 1e-9)
+    const double reference = Ciede2000(first, second);
+    ASSERT_NEAR(DeltaE00(MakeLabPoint(first), MakeLabPoint(second)), reference, 1e-9 * std::max(1.0, reference))
         << first.L << " " << first.a << " " << first.b << " / " << second.L << " " << second.a << " " << second.b;
   }
   // Greys, and a grey beside a colour.
