@@ -95,12 +95,15 @@ double ExactAtan2(double y, double x) {
 
 double ExactCbrt(double x) {
   if (x <= 0) return 0;
-  // A start within a factor of 2 from the exponent, then Halley's steps, each tripling the correct digits.
+  // x = m 2^(3q + r) with m in [0.5, 1) and r in 0..2; a straight-line start for the cube root of m,
+  // within 3 %, scaled; then Halley's steps, each tripling the correct digits.
+  constexpr double kCubeRootOf2[] = {1.0, 1.25992104989487316477, 1.58740105196819947475};
   int exponent = 0;
-  const double mantissa = std::frexp(x, &exponent);  // x = mantissa * 2^exponent, mantissa in [0.5, 1)
+  const double mantissa = std::frexp(x, &exponent);
   const int third = exponent >= 0 ? exponent / 3 : -((-exponent + 2) / 3);
-  double y = std::ldexp(0.5 + 0.5 * mantissa * std::ldexp(1.0, exponent - 3 * third), third);
-  for (int i = 0; i < 6; ++i) {
+  const int rest = exponent - 3 * third;
+  double y = std::ldexp((0.63 + 0.37 * mantissa) * kCubeRootOf2[rest], third);
+  for (int i = 0; i < 3; ++i) {
     const double y3 = y * y * y;
     y = y * (y3 + 2 * x) / (2 * y3 + x);
   }

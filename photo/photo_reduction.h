@@ -14,6 +14,8 @@ struct StitchSize {
 constexpr int kMaxStitchSide = 500;
 /// The most thread colours a reduction may choose.
 constexpr int kMaxThreadColours = 32;
+/// The largest smallest-area setting of the clean-up.
+constexpr int kMaxMinArea = 100;
 
 /// The size in stitches for a picture of pictureWidth x pictureHeight pixels. width and height are the
 /// sides asked for (0 = not given, otherwise 1 to 500); a side not given follows the picture's
