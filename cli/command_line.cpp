@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "  --width N         size in stitches (1 to 500); with only one of --width and --height\n"
     "  --height N          the other keeps the picture's proportions\n"
     "  --colours N       reduce the picture to at most N thread colours (1 to 32)\n"
-    "  --min-area K      with --colours: recolour every area of fewer than K stitches (1 to 250000,\n"
+    "  --min-area K      with --colours: recolour every area of fewer than K stitches (1 to 100,\n"
     "                    default 1: off)\n"
     "  --dither          with --colours: diffuse the colour error\n"
     "\n"
@@ -255,7 +255,7 @@ Options OptionsOf(const RawCommandLine& raw) {
   options.width = WholeNumber(raw, "--width", 1, kMaxStitchSide, 0);
   options.height = WholeNumber(raw, "--height", 1, kMaxStitchSide, 0);
   options.colours = WholeNumber(raw, "--colours", 1, kMaxThreadColours, 0);
-  options.minArea = WholeNumber(raw, "--min-area", 1, 250000, options.minArea);
+  options.minArea = WholeNumber(raw, "--min-area", 1, kMaxMinArea, options.minArea);
   options.dither = raw.Flag("--dither");
 
   RefuseIdleOptions(raw, options);

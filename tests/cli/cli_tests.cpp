@@ -184,7 +184,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --width 501", "--width takes a whole number from 1 to 500, not \"501\""},
       {"ok.bmp --height 0", "--height takes a whole number from 1 to 500, not \"0\""},
       {"ok.bmp --colours 33", "--colours takes a whole number from 1 to 32, not \"33\""},
-      {"ok.bmp --colours 4 --min-area 0", "--min-area takes a whole number from 1 to 250000, not \"0\""},
+      {"ok.bmp --colours 4 --min-area 101", "--min-area takes a whole number from 1 to 100, not \"101\""},
       // Options that would change nothing.
       {"ok.bmp --paper letter", "--paper has no effect without --pdf"},
       {"ok.bmp --pdf-colour", "--pdf-colour has no effect without --pdf"},
