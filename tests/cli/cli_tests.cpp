@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,9 +62,10 @@ class CliTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
+  // A tool that hangs (blocked on a FIFO, say) fails the test with exit 124 instead of stalling it.
   Result Run(const std::string& arguments) const {
     const std::string command =
-        "cd '" + folder_.string() + "' && '" KANVIK_CLI_PATH "' " + arguments + " >out.txt 2>err.txt";
+        "cd '" + folder_.string() + "' && timeout 60 '" KANVIK_CLI_PATH "' " + arguments + " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TextOf(folder_ / "out.txt"), TextOf(folder_ / "err.txt")};
   }
@@ -120,6 +122,7 @@ TEST_F(CliTest, NamedOutputFilesAndNoOutlinePass) {
 TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
   Put("many.bmp", test::MakePicture(33, 1, [](int x, int) { return static_cast<Colour>(x); }));
   Put("ok.bmp", Blocks());
+  ASSERT_EQ(mkfifo((folder_ / "fifo.bmp").c_str(), 0600), 0);  // a read from it would wait for ever
   struct Case {
     const char* arguments;
     int exitCode;
@@ -129,6 +132,7 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
       {"many.bmp", 1, "Ваша картинка более 32-х цветов\nUse --colours N (1 to 32) to reduce it to N thread colours.\n"},
       {"missing.bmp", 3, "Cannot open file " + (folder_ / "missing.bmp").string() + "\nNo such file or directory\n"},
       {"ok.tif", 3, "Unknown picture file extension (.tif)\n"},
+      {"fifo.bmp", 3, "Cannot open file " + (folder_ / "fifo.bmp").string() + "\nNot a regular file\n"},
       {"-- --help", 3, "Unknown picture file extension (.)\n"},
       {"ok.bmp --scheme no/such/s.bmp", 3,
        "Cannot create file " + (folder_ / "no/such/s.bmp").string() + "\nNo such file or directory\n"},
