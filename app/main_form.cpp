@@ -156,9 +156,10 @@ void TMainForm::OpenButtonClick() {
 }
 
 void TMainForm::OpenPictureFile(const QString& fileName) {
-  Picture picture = LoadPictureFile(LocalName(fileName));
+  std::optional<Picture> picture = ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
+  if (!picture) return;
   try {
-    engine_.Open(std::move(picture));
+    engine_.Open(std::move(*picture));
   } catch (const TooManyColoursError& error) {
     ShowProgramMessage(QString::fromUtf8(error.what()));
     emit ProgramEndRequested(kExitTooManyColours);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "app/app_cursor.h"
+#include "app/photo_dialog.h"
 #include "scheme/engine.h"
 
 class QLabel;
@@ -75,6 +76,7 @@ class TMainForm : public QScrollArea {
   Engine engine_;
   QWidget* client_;
   TAbout* about_ = nullptr;
+  PhotoSettings photoSettings_;
 };
 
 }  // namespace kanvik

@@ -51,16 +51,17 @@ class OpenTest : public FormTest {
   }
 };
 
-TEST_F(OpenTest, TheDialogIsQtsOwnWithTheFiveFileTypesAndNoTitleOrExtensionOfItsOwn) {
+TEST_F(OpenTest, TheDialogIsQtsOwnWithTheDesignedFileTypesFirstAndNoTitleOrExtensionOfItsOwn) {
   ClickAndAnswer(Form().OpenButton, {CancelDialog()});
   ASSERT_EQ(Seen().size(), 1u);
   const SeenModal& dialog = Seen().front();
   EXPECT_TRUE(dialog.qtOwnDialog);
-  EXPECT_EQ(dialog.filters, PictureFilters());
-  EXPECT_EQ(dialog.filters,
-            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("Bitmaps (*.bmp)"),
-                         QStringLiteral("Icons (*.ico)"), QStringLiteral("Enhanced Metafiles (*.emf)"),
-                         QStringLiteral("Metafiles (*.wmf)")}));
+  // The five designed types first, in order (the photo types follow; see the photo dialog's tests).
+  EXPECT_EQ(dialog.filters, OpenPictureFilters());
+  EXPECT_EQ(dialog.filters.mid(1, 4),
+            QStringList({QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),
+                         QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("Metafiles (*.wmf)")}));
+  EXPECT_TRUE(dialog.filters.front().startsWith(QStringLiteral("All (*.bmp *.ico *.emf *.wmf ")));
   EXPECT_EQ(dialog.selectedFilter, dialog.filters.front());
   EXPECT_EQ(dialog.defaultSuffix, QString());
   EXPECT_EQ(dialog.fileMode, QFileDialog::AnyFile);
