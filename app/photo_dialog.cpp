@@ -81,7 +81,7 @@ void PhotoDialog::MakeControls() {
   ColoursEdit = MakeSpinBox(1, kMaxColours, QStringLiteral("Сколько цветов ниток взять"), this);
   AreaEdit = MakeSpinBox(1, kMaxMinArea,
                          QStringLiteral("Перекрасить в соседний цвет участки меньше стольких крестиков"), this);
-  AreaEdit->setSpecialValueText(QStringLiteral("не убирать"));
+  AreaEdit->setSpecialValueText(QStringLiteral("любой"));
   DitherCheck = new QCheckBox(QStringLiteral("Смешивать цвета"), this);
   DitherCheck->setToolTip(QStringLiteral("Передать плавные переходы крестиками соседних цветов"));
   PreviewImage = new StitchPreview(this);
@@ -109,7 +109,7 @@ void PhotoDialog::LayOut() {
   form->addRow(QStringLiteral("Ширина, крестиков:"), WidthEdit);
   form->addRow(QStringLiteral("Высота, крестиков:"), HeightEdit);
   form->addRow(QStringLiteral("Цветов ниток:"), ColoursEdit);
-  form->addRow(QStringLiteral("Убрать участки меньше:"), AreaEdit);
+  form->addRow(QStringLiteral("Наименьший участок, крестиков:"), AreaEdit);
   form->addRow(DitherCheck);
   form->addRow(ErrorLabel);
   form->addRow(ConfettiLabel);
