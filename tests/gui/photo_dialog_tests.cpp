@@ -163,7 +163,7 @@ Answer InPhotoDialog(const std::function<void(PhotoDialog&)>& choose, QDialogBut
 class PhotoOpenTest : public FormTest {
  protected:
   QString WritePng(const QString& name, const Picture& picture) {
-    const QString fileName = Path(name);
+    QString fileName = Path(name);
     EXPECT_TRUE(ToQImage(picture).save(fileName, "PNG"));
     return fileName;
   }
@@ -245,7 +245,7 @@ TEST_F(PhotoOpenTest, CancelChangesNothingBeforeAndAfterAPicture) {
   // Nor did the cancelled settings stay for the next photo.
   PhotoSettings offered;
   OpenPhoto(
-      photo, [&offered](PhotoDialog& dialog) { offered = dialog.Settings(); }, QDialogButtonBox::Cancel);
+      photo, [&offered](const PhotoDialog& dialog) { offered = dialog.Settings(); }, QDialogButtonBox::Cancel);
   EXPECT_EQ(offered, PhotoSettings{});
   EXPECT_EQ(Seen().back().title, QStringLiteral("Фотография"));
 }
@@ -259,7 +259,7 @@ TEST_F(PhotoOpenTest, AcceptedSettingsAreOfferedAgainOnTheNextPhoto) {
   });
   StitchSize offeredSize{};
   PhotoSettings offered;
-  OpenPhoto(WritePng(QStringLiteral("tall.png"), MakePicture(200, 300, TallGradient)), [&](PhotoDialog& dialog) {
+  OpenPhoto(WritePng(QStringLiteral("tall.png"), MakePicture(200, 300, TallGradient)), [&](const PhotoDialog& dialog) {
     offered = dialog.Settings();
     offeredSize = dialog.ChosenSize();
   });
