@@ -9,6 +9,8 @@ packages=(
   xvfb xauth x11-utils libx11-dev
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
+  # the photo readers of formats/: PNG, JPEG, GIF and WebP
+  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
 )
 
 missing=()

@@ -40,8 +40,11 @@ const std::vector<NameCase> kNames = {
     {"/home/me/dir.v2/icon.ICO", "ICO", PictureKind::Icon},
     {"drawing.emf", "emf", PictureKind::Metafile},
     {"drawing.Wmf", "Wmf", PictureKind::Metafile},
-    {"picture.jpg", "jpg", std::nullopt},
-    {"picture.bmp.JPG", "JPG", std::nullopt},
+    {"photo.png", "png", PictureKind::Png},
+    {"PHOTO.PNG", "PNG", PictureKind::Png},
+    {"photo.jpe", "jpe", std::nullopt},
+    {"photo.tif", "tif", std::nullopt},
+    {"photo.pngx", "pngx", std::nullopt},
     {"picture.bmpx", "bmpx", std::nullopt},
     {"picture", "", std::nullopt},
     {"picture.", "", std::nullopt},
@@ -97,7 +100,7 @@ TEST_F(LoadPictureFileTest, FileThatCannotBeOpened) {
     EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf(name)); }), "Cannot open file " + PathOf(name));
   }
   // The extension is examined before the file is opened.
-  EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf("missing.jpg")); }), "Unknown picture file extension (.jpg)");
+  EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf("missing.tif")); }), "Unknown picture file extension (.tif)");
 }
 
 TEST_F(LoadPictureFileTest, TextFileNamedBmp) {
