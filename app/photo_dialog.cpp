@@ -3,11 +3,14 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -27,8 +30,10 @@ constexpr int kMaxColours = 32;
 constexpr int kMaxMinArea = 50;
 // Settings typed in quick succession reach the preview together.
 constexpr int kSettleMilliseconds = 150;
-// The preview's square viewport; larger previews scroll inside it.
-constexpr int kPreviewBox = 450;
+// The preview's square viewport takes about half the screen, within these sides; larger
+// previews scroll inside it.
+constexpr int kSmallestPreviewBox = 320;
+constexpr int kLargestPreviewBox = 720;
 
 bool operator==(StitchSize a, StitchSize b) { return a.width == b.width && a.height == b.height; }
 
@@ -45,6 +50,13 @@ QString Decimal(double value, int decimals) {
   return QLocale(QLocale::Russian, QLocale::Russia).toString(value, 'f', decimals);
 }
 
+int PreviewBoxFor(const QScreen* screen) {
+  if (screen == nullptr) return kSmallestPreviewBox;
+  const QRect available = screen->availableGeometry();
+  return std::clamp(std::min(available.width() / 2, available.height() * 2 / 3), kSmallestPreviewBox,
+                    kLargestPreviewBox);
+}
+
 QSpinBox* MakeSpinBox(int minimum, int maximum, const QString& hint, QWidget* parent) {
   auto* box = new QSpinBox(parent);
   box->setRange(minimum, maximum);
@@ -58,7 +70,8 @@ PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* 
     : QDialog(parent),
       photo_(std::move(photo)),
       proposal_(FitStitchSize(photo_.width, photo_.height, 0, 0)),
-      largest_(LargestSize(photo_)) {
+      largest_(LargestSize(photo_)),
+      previewBox_(PreviewBoxFor(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())) {
   setObjectName(QStringLiteral("PhotoDialog"));
   setWindowTitle(QStringLiteral("Фотография"));
   setFont(DesignFont(11));
@@ -118,14 +131,15 @@ void PhotoDialog::LayOut() {
   settingsColumn->addLayout(form);
   settingsColumn->addStretch();
 
-  auto* viewport = new QScrollArea(this);
-  viewport->setWidget(PreviewImage);
-  viewport->setAlignment(Qt::AlignCenter);
-  viewport->setFixedSize(kPreviewBox + 2 * viewport->frameWidth(), kPreviewBox + 2 * viewport->frameWidth());
+  viewport_ = new QScrollArea(this);
+  viewport_->setWidget(PreviewImage);
+  viewport_->setAlignment(Qt::AlignCenter);
+  const int side = previewBox_ + 2 * viewport_->frameWidth();
+  viewport_->setFixedSize(side, side);
 
   auto* columns = new QHBoxLayout;
   columns->addLayout(settingsColumn);
-  columns->addWidget(viewport);
+  columns->addWidget(viewport_);
 
   auto* whole = new QVBoxLayout(this);
   whole->addLayout(columns);
@@ -175,16 +189,24 @@ void PhotoDialog::SettingsChanged() {
 void PhotoDialog::UpdatePreview() {
   settle_.stop();
   const StitchSize size = ChosenSize();
-  if (!(size == sizedAt_)) {
+  const bool resized = !(size == sizedAt_);
+  if (resized) {
     sized_ = ResizeToStitches(photo_, size);
     sizedAt_ = size;
   }
   const PhotoSettings settings = Settings();
   reduction_ = ReduceToThreads(sized_, {settings.colours, settings.minArea, settings.dither});
   pending_ = false;
-  PreviewImage->SetPicture(reduction_.picture, PreviewScale(std::max(size.width, size.height), kPreviewBox));
+  PreviewImage->SetPicture(reduction_.picture, PreviewScale(std::max(size.width, size.height), previewBox_));
+  if (resized) CentrePreview();
   ErrorLabel->setText(QStringLiteral("Средняя ошибка цвета: %1").arg(Decimal(reduction_.meanDeltaE, 2)));
   ConfettiLabel->setText(QStringLiteral("Одиночных крестиков: %1 %").arg(Decimal(100 * reduction_.confettiShare, 1)));
+}
+
+void PhotoDialog::CentrePreview() {
+  // A preview larger than its box opens on the picture's middle, not its top-left corner.
+  for (QScrollBar* bar : {viewport_->horizontalScrollBar(), viewport_->verticalScrollBar()})
+    bar->setValue((bar->minimum() + bar->maximum()) / 2);
 }
 
 bool PhotoDialog::TryUpdatePreview() {
@@ -200,6 +222,12 @@ bool PhotoDialog::TryUpdatePreview() {
 const Reduction& PhotoDialog::Result() {
   if (pending_) UpdatePreview();
   return reduction_;
+}
+
+void PhotoDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The scroll range is known only once the dialog is laid out for showing.
+  CentrePreview();
 }
 
 void PhotoDialog::accept() {

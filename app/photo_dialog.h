@@ -11,6 +11,7 @@
 class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
+class QScrollArea;
 class QSpinBox;
 
 namespace kanvik {
@@ -64,6 +65,9 @@ class PhotoDialog : public QDialog {
   QLabel* ConfettiLabel;
   QDialogButtonBox* Buttons;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void MakeControls();
   void LayOut();
@@ -75,10 +79,13 @@ class PhotoDialog : public QDialog {
   void UpdatePreview();
   /// UpdatePreview for a change made in the dialog: an error shows in the error box.
   bool TryUpdatePreview();
+  void CentrePreview();
 
   Picture photo_;
   StitchSize proposal_;
   StitchSize largest_;
+  int previewBox_;
+  QScrollArea* viewport_ = nullptr;
   Picture sized_;
   StitchSize sizedAt_{0, 0};
   Reduction reduction_;

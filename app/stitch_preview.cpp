@@ -8,8 +8,8 @@
 namespace kanvik {
 namespace {
 
-// Fewer pixels than this a stitch and neighbouring lone stitches no longer read apart.
-constexpr int kMinScale = 3;
+// Fewer pixels than this a stitch and lone stitches no longer read as squares.
+constexpr int kMinScale = 2;
 constexpr int kMaxScale = 16;
 
 }  // namespace

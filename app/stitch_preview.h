@@ -29,7 +29,7 @@ class StitchPreview : public QWidget {
 };
 
 /// Pixels a stitch for a preview of `longSide` stitches along its longer side: as many as fill
-/// about `box` pixels, between a few and a dozen or so.
+/// about `box` pixels, from 2 up to 16.
 int PreviewScale(int longSide, int box);
 
 }  // namespace kanvik

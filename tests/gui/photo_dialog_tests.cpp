@@ -106,7 +106,7 @@ TEST_F(PhotoDialogTest, ThePreviewFollowsTheSizeAndTheColoursEnlargedStitchBySqu
   ASSERT_TRUE(PreviewSettles(dialog_));
   const QImage stitches = dialog_.PreviewImage->Stitches();
   EXPECT_EQ(stitches.size(), QSize(60, 40));
-  EXPECT_GE(dialog_.PreviewImage->Scale(), 3);
+  EXPECT_GE(dialog_.PreviewImage->Scale(), 2);
   EXPECT_EQ(dialog_.PreviewImage->size(), stitches.size() * dialog_.PreviewImage->Scale());
   // Each stitch is a flat square of its colour on the screen.
   const QImage shown = dialog_.PreviewImage->grab().toImage().convertToFormat(QImage::Format_RGB32);
