@@ -9,7 +9,9 @@
 
 #include "formats/bmp_reader.h"
 #include "formats/byte_cursor.h"
+#include "formats/gif_reader.h"
 #include "formats/icon_file.h"
+#include "formats/jpeg_reader.h"
 #include "formats/metafile.h"
 #include "formats/png_reader.h"
 #include "raster/error.h"
@@ -61,6 +63,8 @@ PictureKind KindForName(std::string_view fileName) {
   if (SameLetters(extension, "ico")) return PictureKind::Icon;
   if (SameLetters(extension, "emf") || SameLetters(extension, "wmf")) return PictureKind::Metafile;
   if (SameLetters(extension, "png")) return PictureKind::Png;
+  if (SameLetters(extension, "jpg") || SameLetters(extension, "jpeg")) return PictureKind::Jpeg;
+  if (SameLetters(extension, "gif")) return PictureKind::Gif;
   throw Error(FormatMessage("Unknown picture file extension (.%s)", extension));
 }
 
@@ -84,7 +88,7 @@ PictureLimits LimitsFor(PictureKind kind, const ReadOptions& options) {
 }
 
 Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kind, const PictureLimits& limits,
-                            const ReadOptions& /*options*/) {
+                            const ReadOptions& options) {
   switch (kind) {
     case PictureKind::Bitmap:
       return DecodeBmp(bytes, limits);
@@ -97,7 +101,9 @@ Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kin
     case PictureKind::Png:
       return DecodePng(bytes, limits);
     case PictureKind::Jpeg:
+      return DecodeJpeg(bytes, limits, options.minWidth, options.minHeight);
     case PictureKind::Gif:
+      return DecodeGif(bytes, limits);
     case PictureKind::Webp:
       break;
   }
