@@ -33,6 +33,15 @@ std::optional<QString> PictureDialog::Execute() {
   return lastName_;
 }
 
+void PictureDialog::Remember(const QString& fileName) {
+  lastName_ = fileName;
+  lastFilter_ = selectedNameFilter();
+}
+
+void PictureDialog::StartIn(const QString& folder) {
+  if (lastName_.isEmpty()) setDirectory(folder);
+}
+
 void PictureDialog::done(int result) {
   // The name completer's list is a window of its own: the dialog, kept for its next showing,
   // would leave it on screen, where it takes the next click.
