@@ -20,6 +20,13 @@ class PictureDialog : public QFileDialog {
 
   /// Shows the dialog modally; the chosen full file name, or nothing when cancelled.
   std::optional<QString> Execute();
+  /// Takes the name as if it had been accepted in the dialog: the next showing proposes it.
+  void Remember(const QString& fileName);
+  /// Until a name has been accepted, the next showing starts in this folder.
+  void StartIn(const QString& folder);
+
+ protected:
+  void done(int result) override;
 
  private:
   QString lastName_;

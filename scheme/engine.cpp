@@ -5,13 +5,6 @@
 #include "scheme/scheme_image.h"
 
 namespace kanvik {
-namespace {
-
-// The size the scheme control has before it holds a bitmap of its own.
-constexpr int kBlankSchemeWidth = 601;
-constexpr int kBlankSchemeHeight = 257;
-
-}  // namespace
 
 Engine::Engine() : tableCells_(LayOutTable()) {}
 

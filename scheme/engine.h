@@ -15,6 +15,11 @@
 
 namespace kanvik {
 
+/// The size of the scheme before any picture: the scheme control's size, and the blank image a
+/// swap draws on before the first open.
+constexpr int kBlankSchemeWidth = 601;
+constexpr int kBlankSchemeHeight = 257;
+
 /// The application-wide cursor the engine asks for while it works.
 enum class Cursor { Default, Hourglass, Drag };
 

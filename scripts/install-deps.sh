@@ -11,6 +11,8 @@ packages=(
   dpkg-dev file desktop-file-utils groff-base gzip
   # the photo readers of formats/: PNG, JPEG, GIF and WebP
   libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
+  libxtst-dev  # the real-X window test drives the pointer and keys through XTest
+  qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
 )
 
 missing=()

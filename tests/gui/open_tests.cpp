@@ -1,5 +1,6 @@
 // The open flow through the real dialog: what it shows, what it proposes, cancelling, every
 // failure in the error box with the state unchanged, and the exit after a 33rd colour.
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
@@ -173,6 +174,39 @@ TEST_F(OpenTest, AnIconGivesAnEmptyPictureAndStillEnablesTheButtons) {
   EXPECT_EQ(Form().DSTimage->size(), QSize(0, 0));
   EXPECT_TRUE(Form().PreoButton->isEnabled());
   EXPECT_EQ(TheEngine().Model().lastColumn, -1);
+}
+
+// A picture named at start goes through the open flow as if it had been chosen in the dialog.
+class NamedAtStartTest : public OpenTest {
+ protected:
+  // Names are taken relative to the working folder, as a shell gives them.
+  NamedAtStartTest() : previous_(QDir::currentPath()) { QDir::setCurrent(Path(QString())); }
+  ~NamedAtStartTest() override { QDir::setCurrent(previous_); }
+  const QString previous_;
+};
+
+TEST_F(NamedAtStartTest, OpensThePictureAndTheDialogsProposeItsNameAndFolder) {
+  WritePicture(QStringLiteral("named.bmp"), PictureFromArt({"ab", "ba"}));
+  Form().OpenNamedPicture(QStringLiteral("./named.bmp"));
+  ASSERT_TRUE(TheEngine().PictureOpened());
+  EXPECT_EQ(Form().DSTimage->size(), QSize(22, 22));
+  EXPECT_TRUE(Form().SaveButton->isEnabled());
+  ClickAndAnswer(Form().OpenButton, {CancelDialog()});
+  ClickAndAnswer(Form().SaveButton, {CancelDialog(), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 3u);
+  const QString folder = QFileInfo(Path(QString())).canonicalFilePath();
+  EXPECT_EQ(QFileInfo(Seen()[0].directory).canonicalFilePath(), folder);
+  EXPECT_EQ(Seen()[0].proposedName, QStringLiteral("named.bmp"));
+  EXPECT_EQ(QFileInfo(Seen()[1].directory).canonicalFilePath(), folder);
+}
+
+TEST_F(NamedAtStartTest, AFailureShowsTheErrorBoxWithTheFullName) {
+  DoAndAnswer([this] { Form().OpenNamedPicture(QStringLiteral("missing.bmp")); }, {PressKey(Qt::Key_Return)});
+  ASSERT_EQ(Seen().size(), 1u);
+  EXPECT_EQ(Seen()[0].text, QStringLiteral("Cannot open file %1.").arg(Path(QStringLiteral("missing.bmp"))));
+  EXPECT_EQ(Seen()[0].icon, QMessageBox::Critical);
+  EXPECT_FALSE(TheEngine().PictureOpened());
+  EXPECT_FALSE(Form().SaveButton->isEnabled());
 }
 
 struct FailureCase {
