@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "formats/bmp_reader.h"
 #include "formats/byte_cursor.h"
+#include "formats/file_system.h"
 #include "formats/gif_reader.h"
 #include "formats/icon_file.h"
 #include "formats/jpeg_reader.h"
@@ -34,16 +37,15 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }
 
 // sizeHint (the file's size, when known) spares the regrowth of a large file's buffer.
-std::vector<std::uint8_t> ReadAtMost(std::ifstream& in, std::size_t limit, std::uintmax_t sizeHint) {
+std::vector<std::uint8_t> ReadAtMost(std::FILE* in, std::size_t limit, std::uintmax_t sizeHint) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(sizeHint, limit)));
-  while (bytes.size() < limit && in) {
+  while (bytes.size() < limit && !std::feof(in) && !std::ferror(in)) {
     const std::size_t start = bytes.size();
     bytes.resize(start + std::min(kReadChunk, limit - start));
-    in.read(reinterpret_cast<char*>(bytes.data() + start), static_cast<std::streamsize>(bytes.size() - start));
-    bytes.resize(start + static_cast<std::size_t>(in.gcount()));
+    bytes.resize(start + std::fread(bytes.data() + start, 1, bytes.size() - start, in));
   }
-  if (in.bad()) throw Error(kStreamReadError);
+  if (std::ferror(in)) throw Error(kStreamReadError, SystemReason(errno));
   return bytes;
 }
 
@@ -116,13 +118,13 @@ Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind, con
 
 Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options) {
   const PictureKind kind = KindForName(fileName);
+  // Only a regular file is read: a FIFO or a device named *.bmp would block the open or the read.
+  std::string reason;
+  const FileHandle in = OpenRegularFileForReading(fileName, reason);
+  if (!in) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
   std::error_code ignored;
-  std::ifstream in;
-  // A folder opens as a stream on some systems; it is no file to read.
-  if (!std::filesystem::is_directory(fileName, ignored)) in.open(fileName, std::ios::binary);
-  if (!in.is_open()) throw Error(FormatMessage("Cannot open file %s", fileName));
   const std::size_t cap = LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
-  return DecodePicture(ReadAtMost(in, cap, std::filesystem::file_size(fileName, ignored)), kind, options);
+  return DecodePicture(ReadAtMost(in.get(), cap, std::filesystem::file_size(fileName, ignored)), kind, options);
 }
 
 }  // namespace kanvik

@@ -234,7 +234,7 @@ std::vector<FailureCase> FailureCases() {
       {"text.emf", Bytes(text), true, QStringLiteral("Metafile is not valid.")},
       {"text.wmf", Bytes(text), true, QStringLiteral("Metafile is not valid.")},
       {"wide.bmp", Make24BitBmp(MakePicture(501, 1, [](int, int) { return kWhite; })), true,
-       QString::fromUtf8(kTooLargeMessage) + u'.'},
+       QString::fromUtf8(kPictureTooLargeMessage) + u'.'},
   };
 }
 
