@@ -1,0 +1,22 @@
+#pragma once
+
+#include "threads/colour_science.h"
+
+namespace kanvik::photo {
+
+/// A CIELAB colour with its chroma worked out once, for the many CIEDE2000 comparisons a reduction makes.
+struct LabPoint {
+  double L = 0;
+  double a = 0;
+  double b = 0;
+  double chroma = 0;
+};
+
+LabPoint MakeLabPoint(const Lab& lab);
+
+/// CIEDE2000 between two colours, the same value as Ciede2000 (to rounding), worked out without
+/// angles: the hue difference and the mean hue come from the colours' (a', b') vectors, so only
+/// blue hues, where the rotation term matters, need an arc tangent and an exponential.
+double DeltaE00(const LabPoint& p, const LabPoint& q);
+
+}  // namespace kanvik::photo
