@@ -88,8 +88,8 @@ std::vector<int> StoredRowOrder(int height, bool interlaced) {
 Picture ReadImage(const Gif& gif, int transparent) {
   Check(gif, DGifGetImageDesc(gif.get()));
   const GifImageDesc& image = gif->Image;
-  if (image.Width < 1 || image.Height < 1 || image.Left < 0 || image.Top < 0 || image.Left > gif->SWidth - image.Width ||
-      image.Top > gif->SHeight - image.Height)
+  if (image.Width < 1 || image.Height < 1 || image.Left < 0 || image.Top < 0 ||
+      image.Left > gif->SWidth - image.Width || image.Top > gif->SHeight - image.Height)
     throw Error(kNotValid);
   const ColorMapObject* map = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
   if (map == nullptr) throw Error(kNotValid);
@@ -98,7 +98,8 @@ Picture ReadImage(const Gif& gif, int transparent) {
   std::vector<GifPixelType> row(static_cast<std::size_t>(image.Width));
   for (const int y : StoredRowOrder(image.Height, image.Interlace)) {
     Check(gif, DGifGetLine(gif.get(), row.data(), image.Width));
-    Colour* out = picture.pixels.data() + static_cast<std::size_t>(image.Top + y) * static_cast<std::size_t>(gif->SWidth) +
+    Colour* out = picture.pixels.data() +
+                  static_cast<std::size_t>(image.Top + y) * static_cast<std::size_t>(gif->SWidth) +
                   static_cast<std::size_t>(image.Left);
     for (std::size_t x = 0; x < row.size(); ++x) {
       const int index = row[x];

@@ -235,9 +235,8 @@ Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limi
   Picture picture = FilledPicture(static_cast<int>(info.output_width), static_cast<int>(info.output_height), kBlack);
   // RGB rows are decoded straight into the picture (4 bytes a pixel) and converted in place;
   // grey and CMYK rows go through one row of their own.
-  std::vector<std::uint8_t> samples(info.out_color_space == JCS_EXT_RGBX
-                                        ? 0
-                                        : static_cast<std::size_t>(info.output_width) * info.output_components);
+  std::vector<std::uint8_t> samples(
+      info.out_color_space == JCS_EXT_RGBX ? 0 : static_cast<std::size_t>(info.output_width) * info.output_components);
   decompressor.Guarded([&] {
     while (info.output_scanline < info.output_height) {
       Colour* out = picture.pixels.data() + static_cast<std::size_t>(info.output_scanline) * info.output_width;

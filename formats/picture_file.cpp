@@ -17,6 +17,7 @@
 #include "formats/jpeg_reader.h"
 #include "formats/metafile.h"
 #include "formats/png_reader.h"
+#include "formats/webp_reader.h"
 #include "raster/error.h"
 
 namespace kanvik {
@@ -67,6 +68,7 @@ PictureKind KindForName(std::string_view fileName) {
   if (SameLetters(extension, "png")) return PictureKind::Png;
   if (SameLetters(extension, "jpg") || SameLetters(extension, "jpeg")) return PictureKind::Jpeg;
   if (SameLetters(extension, "gif")) return PictureKind::Gif;
+  if (SameLetters(extension, "webp")) return PictureKind::Webp;
   throw Error(FormatMessage("Unknown picture file extension (.%s)", extension));
 }
 
@@ -107,7 +109,7 @@ Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kin
     case PictureKind::Gif:
       return DecodeGif(bytes, limits);
     case PictureKind::Webp:
-      break;
+      return DecodeWebp(bytes, limits);
   }
   return {};
 }

@@ -19,9 +19,9 @@ std::vector<std::uint8_t> PhotoFixture(const std::string& name);
 
 /// The 4 x 3 fixture pictures, row by row from the top.
 inline constexpr std::array<Colour, 12> kFixtureColours = {
-    MakeColour(255, 0, 0),   MakeColour(0, 255, 0),     MakeColour(0, 0, 255),     MakeColour(255, 255, 255),
-    MakeColour(0, 0, 0),     MakeColour(128, 128, 128), MakeColour(255, 255, 0),   MakeColour(0, 255, 255),
-    MakeColour(255, 0, 255), MakeColour(10, 20, 30),    MakeColour(200, 100, 50),  MakeColour(1, 2, 3)};
+    MakeColour(255, 0, 0),   MakeColour(0, 255, 0),     MakeColour(0, 0, 255),    MakeColour(255, 255, 255),
+    MakeColour(0, 0, 0),     MakeColour(128, 128, 128), MakeColour(255, 255, 0),  MakeColour(0, 255, 255),
+    MakeColour(255, 0, 255), MakeColour(10, 20, 30),    MakeColour(200, 100, 50), MakeColour(1, 2, 3)};
 inline constexpr std::array<std::uint8_t, 12> kFixtureAlphas = {255, 255, 255, 255, 0, 128, 255, 64, 255, 255, 0, 200};
 inline constexpr std::array<std::uint8_t, 12> kFixtureGreys = {0, 255, 128, 7, 64, 200, 33, 99, 1, 2, 250, 180};
 

@@ -142,7 +142,9 @@ TEST(PngReader, DamagedFileIsNotValid) {
     EXPECT_EQ(RefusalOf([&] { DecodePicture(damaged, PictureKind::Png); }).message, kNotValid);
   }
   const std::string text = "This is a text file, not a PNG image at all.";
-  EXPECT_EQ(RefusalOf([&] { DecodePicture(std::vector<std::uint8_t>(text.begin(), text.end()), PictureKind::Png); }).message, kNotValid);
+  EXPECT_EQ(
+      RefusalOf([&] { DecodePicture(std::vector<std::uint8_t>(text.begin(), text.end()), PictureKind::Png); }).message,
+      kNotValid);
 }
 
 }  // namespace
