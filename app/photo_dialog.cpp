@@ -237,8 +237,9 @@ void PhotoDialog::accept() {
 
 std::optional<Picture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings, QWidget* parent) {
   if (!IsPhotoKind(KindForName(fileName))) return LoadPictureFile(fileName);
-  // Decoded no smaller than the largest stitch size, so each stitch still averages its own pixels.
-  Picture photo = LoadPictureFile(fileName, {true, kMaxPictureSide, kMaxPictureSide});
+  // Decoded at full size, once: every size then averages the file's own pixels in linear light,
+  // and the dialog can tell the picture's true size.
+  Picture photo = LoadPictureFile(fileName, {.photoLimits = true});
   if (photo.Empty()) return photo;
   PhotoDialog dialog(std::move(photo), settings, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
