@@ -26,8 +26,8 @@
 namespace kanvik {
 namespace {
 
-constexpr int kMaxColours = 32;
-constexpr int kMaxMinArea = 50;
+// Beyond this the clean-up would leave little but large patches at any stitch size.
+constexpr int kMaxMinArea = 999;
 // Settings typed in quick succession reach the preview together.
 constexpr int kSettleMilliseconds = 150;
 // The preview's square viewport takes about half the screen, within these sides; larger
@@ -43,7 +43,7 @@ StitchSize WithHeight(const Picture& photo, int height) { return FitStitchSize(p
 
 // The largest size in stitches with the photo's proportions: its longer side at the limit.
 StitchSize LargestSize(const Picture& photo) {
-  return photo.width >= photo.height ? WithWidth(photo, kMaxPictureSide) : WithHeight(photo, kMaxPictureSide);
+  return photo.width >= photo.height ? WithWidth(photo, kMaxStitchSide) : WithHeight(photo, kMaxStitchSide);
 }
 
 QString Decimal(double value, int decimals) {
@@ -91,7 +91,7 @@ void PhotoDialog::MakeControls() {
   SizeLabel = new QLabel(QStringLiteral("Картинка %1 × %2 точек").arg(photo_.width).arg(photo_.height), this);
   WidthEdit = MakeSpinBox(1, largest_.width, QStringLiteral("Сколько крестиков в ряду"), this);
   HeightEdit = MakeSpinBox(1, largest_.height, QStringLiteral("Сколько рядов крестиков"), this);
-  ColoursEdit = MakeSpinBox(1, kMaxColours, QStringLiteral("Сколько цветов ниток взять"), this);
+  ColoursEdit = MakeSpinBox(1, kMaxThreadColours, QStringLiteral("Сколько цветов ниток взять"), this);
   AreaEdit = MakeSpinBox(1, kMaxMinArea,
                          QStringLiteral("Перекрасить в соседний цвет участки меньше стольких крестиков"), this);
   AreaEdit->setSpecialValueText(QStringLiteral("любой"));
