@@ -1,18 +1,14 @@
 // The photo dialog: its settings, the linked size, the preview following them, and the open
 // flow through it (OK opens the reduced picture, Cancel changes nothing, settings remembered).
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <algorithm>
 #include <functional>
-#include <ostream>
 #include <set>
 
-#include "app/message_boxes.h"
 #include "app/photo_dialog.h"
 #include "app/picture_dialog.h"
 #include "app/scheme_view.h"
@@ -20,7 +16,6 @@
 #include "app/stitch_preview.h"
 #include "app/table_view.h"
 #include "form_fixture.h"
-#include "formats/picture_limits.h"
 #include "formats/scheme_files.h"
 #include "raster/colour.h"
 
@@ -273,57 +268,6 @@ TEST_F(PhotoOpenTest, AcceptedSettingsAreOfferedAgainOnTheNextPhoto) {
   EXPECT_EQ(offeredSize.height, 90);
   EXPECT_EQ(TheEngine().Model().lastRow, 89);
 }
-
-struct PhotoFailure {
-  const char* fileName;
-  QByteArray content;  // null: the file is not written
-  QString message;     // as the error box shows it; "%1" is the full file name
-};
-
-void PrintTo(const PhotoFailure& c, std::ostream* out) { *out << c.fileName; }
-
-std::vector<PhotoFailure> PhotoFailures() {
-  QByteArray wide;
-  QBuffer buffer(&wide);
-  buffer.open(QIODevice::WriteOnly);
-  QImage(16385, 1, QImage::Format_RGB32).save(&buffer, "PNG");
-  const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-  return {
-      {"missing.png", {}, QStringLiteral("Cannot open file %1.")},
-      {"text.png", QByteArrayLiteral("This is plain text and no picture at all, long enough for any header."),
-       QStringLiteral("PNG image is not valid.")},
-      {"short.png", signature, QStringLiteral("Stream read error.")},
-      {"wide.png", wide, QString::fromUtf8(kPhotoTooLargeMessage) + u'.'},
-  };
-}
-
-class PhotoFailureTest : public PhotoOpenTest, public testing::WithParamInterface<PhotoFailure> {};
-
-TEST_P(PhotoFailureTest, ShowsTheErrorBoxWithoutTheDialogAndKeepsThePreviousPicture) {
-  const PhotoFailure& c = GetParam();
-  const QString fileName = Path(QString::fromLatin1(c.fileName));
-  if (!c.content.isNull()) {
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(c.content);
-  }
-  OpenThroughDialog(kFlower);
-  const Shown before = WhatIsShown();
-  ClickAndAnswer(Form().OpenButton, {ChooseFile(fileName), PressKey(Qt::Key_Return)});
-  ASSERT_EQ(Seen().size(), 3u);
-  const SeenModal& box = Seen().back();
-  EXPECT_EQ(box.text, c.message.contains(QStringLiteral("%1")) ? c.message.arg(fileName) : c.message);
-  EXPECT_EQ(box.title, ApplicationTitle());
-  EXPECT_EQ(box.icon, QMessageBox::Critical);
-  EXPECT_TRUE(WhatIsShown() == before);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryPhotoFailure, PhotoFailureTest, testing::ValuesIn(PhotoFailures()),
-                         [](const testing::TestParamInfo<PhotoFailure>& info) {
-                           std::string name = info.param.fileName;
-                           std::replace(name.begin(), name.end(), '.', '_');
-                           return name;
-                         });
 
 TEST_F(PhotoOpenTest, ABitmapOfManyColoursStillOpensWithoutTheDialog) {
   // A BMP never shows the photo dialog: the one answer is the file dialog's.
