@@ -1,4 +1,4 @@
-// kanvik-photo-dialog-bench: how soon the photo dialog's preview follows a change of settings.
+// In kanvik-gui-bench: how soon the photo dialog's preview follows a change of settings.
 //   PreviewAfterColours/N: the colour count changed on an N x N picture, the reduction redone and
 //     the enlarged preview repainted; BareReduction/N beside it is the reduction alone, so the
 //     difference is what the dialog adds
@@ -6,8 +6,6 @@
 //   FirstPreview: the dialog made for a 4000 x 3000 photo, fitted to 500 x 375, up to its first preview
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QByteArray>
 #include <QSpinBox>
 #include <QTest>
 #include <algorithm>
@@ -92,12 +90,3 @@ void BM_FirstPreview(benchmark::State& state) {
 BENCHMARK(BM_FirstPreview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
