@@ -100,7 +100,7 @@ void PhotoDialog::MakeControls() {
   PreviewImage = new StitchPreview(this);
   PreviewImage->setToolTip(QStringLiteral("Так будет выглядеть вышивка"));
   ErrorLabel = new QLabel(this);
-  ErrorLabel->setToolTip(QStringLiteral("Насколько цвета ниток отличаются от цветов картинки (CIEDE2000)"));
+  ErrorLabel->setToolTip(QStringLiteral("Насколько в среднем цвета ниток отличаются от цветов картинки"));
   ConfettiLabel = new QLabel(this);
   ConfettiLabel->setToolTip(QStringLiteral("Доля крестиков без соседа того же цвета"));
   Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -199,7 +199,7 @@ void PhotoDialog::UpdatePreview() {
   pending_ = false;
   PreviewImage->SetPicture(reduction_.picture, PreviewScale(std::max(size.width, size.height), previewBox_));
   if (resized) CentrePreview();
-  ErrorLabel->setText(QStringLiteral("Средняя ошибка цвета: %1").arg(Decimal(reduction_.meanDeltaE, 2)));
+  ErrorLabel->setText(QStringLiteral("Средняя ошибка цвета (CIEDE2000): %1").arg(Decimal(reduction_.meanDeltaE, 2)));
   ConfettiLabel->setText(QStringLiteral("Одиночных крестиков: %1 %").arg(Decimal(100 * reduction_.confettiShare, 1)));
 }
 
