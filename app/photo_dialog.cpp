@@ -50,6 +50,15 @@ QString Decimal(double value, int decimals) {
   return QLocale(QLocale::Russian, QLocale::Russia).toString(value, 'f', decimals);
 }
 
+// The hourglass while the photo is resized and reduced, as for the program's other long work.
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 int PreviewBoxFor(const QScreen* screen) {
   if (screen == nullptr) return kSmallestPreviewBox;
   const QRect available = screen->availableGeometry();
@@ -188,6 +197,7 @@ void PhotoDialog::SettingsChanged() {
 
 void PhotoDialog::UpdatePreview() {
   settle_.stop();
+  const WaitCursor hourglass;
   const StitchSize size = ChosenSize();
   const bool resized = !(size == sizedAt_);
   if (resized) {

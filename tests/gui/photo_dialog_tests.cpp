@@ -2,6 +2,7 @@
 // flow through it (OK opens the reduced picture, Cancel changes nothing, settings remembered).
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -99,6 +100,8 @@ TEST_F(PhotoDialogTest, ThePreviewFollowsTheSizeAndTheColoursEnlargedStitchBySqu
   // Typing waits for the settings to settle rather than reducing at every key.
   EXPECT_TRUE(dialog_.PreviewPending());
   ASSERT_TRUE(PreviewSettles(dialog_));
+  // The hourglass of the work is gone again.
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   const QImage stitches = dialog_.PreviewImage->Stitches();
   EXPECT_EQ(stitches.size(), QSize(60, 40));
   EXPECT_GE(dialog_.PreviewImage->Scale(), 2);
