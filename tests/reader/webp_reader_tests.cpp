@@ -16,10 +16,8 @@ namespace kanvik {
 namespace {
 
 using test::PhotoFixture;
-using test::RefusalOf;
 
 constexpr const char* kNotValid = "WebP image is not valid";
-constexpr const char* kCut = "Stream read error";
 
 TEST(WebpReader, LosslessFormsReadToTheirPixels) {
   struct Form {
@@ -116,20 +114,15 @@ TEST(WebpReader, SizeIsRefusedFromTheHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const test::Refusal refusal = RefusalOf([&] { DecodePicture(c.file, PictureKind::Webp); });
-    EXPECT_EQ(refusal.message, c.refusal.message);
-    EXPECT_EQ(refusal.overLimit, c.refusal.overLimit);
+    test::ExpectRefused(c.file, PictureKind::Webp, c.refusal);
   }
 }
 
 TEST(WebpReader, CutFileIsAReadError) {
   for (const char* name : {"webp-lossless.webp", "webp-lossy-alpha.webp", "webp-animated.webp"}) {
+    SCOPED_TRACE(name);
     const std::vector<std::uint8_t> file = PhotoFixture(name);
-    for (std::size_t size = 0; size < file.size(); ++size) {
-      SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(size));
-      const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
-      EXPECT_EQ(RefusalOf([&] { DecodePicture(cut, PictureKind::Webp); }).message, kCut);
-    }
+    test::ExpectCutsRefused(file, PictureKind::Webp, file.size());
   }
 }
 
@@ -148,7 +141,7 @@ TEST(WebpReader, DamagedFileIsNotValid) {
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE("file " + std::to_string(i));
-    EXPECT_EQ(RefusalOf([&] { DecodePicture(files[i], PictureKind::Webp); }).message, kNotValid);
+    test::ExpectRefused(files[i], PictureKind::Webp, {kNotValid});
   }
 }
 
