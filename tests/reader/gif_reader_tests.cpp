@@ -42,22 +42,13 @@ Picture TransparentFixtureShown() {
 }
 
 TEST(GifReader, EveryFormReadsToItsPixels) {
-  struct Form {
-    const char* file;
-    Picture expected;
-  };
-  const std::vector<Form> forms = {
-      {"gif-transparent.gif", TransparentFixtureShown()},
-      {"gif-interlaced.gif", test::GradientPicture()},
-      {"gif-animated.gif", test::FixturePicture(test::kFixtureColours)},  // the first frame only
-  };
-  for (const Form& form : forms) {
-    SCOPED_TRACE(form.file);
-    const Picture picture = DecodePicture(PhotoFixture(form.file), PictureKind::Gif);
-    EXPECT_EQ(picture.width, form.expected.width);
-    EXPECT_EQ(picture.height, form.expected.height);
-    EXPECT_EQ(picture.pixels, form.expected.pixels);
-  }
+  test::ExpectFixturesRead(
+      {
+          {"gif-transparent.gif", TransparentFixtureShown()},
+          {"gif-interlaced.gif", test::GradientPicture()},
+          {"gif-animated.gif", test::FixturePicture(test::kFixtureColours)},  // the first frame only
+      },
+      PictureKind::Gif);
 }
 
 TEST(GifReader, ScreenAroundTheImageIsWhite) {

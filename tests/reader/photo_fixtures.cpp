@@ -68,6 +68,16 @@ Refusal RefusalOf(const std::function<void()>& action) {
   return {};
 }
 
+void ExpectFixturesRead(const std::vector<FixtureForm>& forms, PictureKind kind) {
+  for (const FixtureForm& form : forms) {
+    SCOPED_TRACE(form.file);
+    const Picture picture = DecodePicture(PhotoFixture(form.file), kind);
+    EXPECT_EQ(picture.width, form.expected.width);
+    EXPECT_EQ(picture.height, form.expected.height);
+    EXPECT_EQ(picture.pixels, form.expected.pixels);
+  }
+}
+
 void ExpectRefused(const std::vector<std::uint8_t>& file, PictureKind kind, const Refusal& expected) {
   const Refusal refusal = RefusalOf([&] { DecodePicture(file, kind); });
   EXPECT_EQ(refusal.message, expected.message);

@@ -45,6 +45,15 @@ struct Refusal {
 };
 Refusal RefusalOf(const std::function<void()>& action);
 
+/// A fixture file and the picture it shows.
+struct FixtureForm {
+  const char* file;
+  Picture expected;
+};
+
+/// Expects each fixture, decoded as that kind, to be exactly its picture.
+void ExpectFixturesRead(const std::vector<FixtureForm>& forms, PictureKind kind);
+
 /// Expects the file, decoded as that kind, to be refused as given.
 void ExpectRefused(const std::vector<std::uint8_t>& file, PictureKind kind, const Refusal& expected);
 

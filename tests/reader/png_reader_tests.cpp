@@ -32,35 +32,25 @@ std::array<Colour, 12> BlackAndWhiteGreys() {
   return colours;
 }
 
-struct PngForm {
-  const char* file;
-  Picture expected;
-};
-
 TEST(PngReader, EveryFormReadsToItsPixels) {
   const std::array<Colour, 12> greys = test::FixtureGreyColours();
-  const std::vector<PngForm> forms = {
-      {"png-grey1.png", test::FixturePicture(BlackAndWhiteGreys())},
-      {"png-grey8.png", test::FixturePicture(greys)},
-      {"png-grey16.png", test::FixturePicture(greys)},
-      {"png-grey-alpha.png", test::FixtureOverWhite(greys)},
-      // tRNS of grey 128 and of yellow: those pixels are transparent, so white.
-      {"png-grey-trns.png", test::FixturePicture(Replaced(greys, MakeColour(128, 128, 128), kWhite))},
-      {"png-rgb-trns.png", test::FixturePicture(Replaced(test::kFixtureColours, MakeColour(255, 255, 0), kWhite))},
-      {"png-palette-trns.png", test::FixtureOverWhite(test::kFixtureColours)},
-      {"png-rgb.png", test::FixturePicture(test::kFixtureColours)},
-      {"png-rgba.png", test::FixtureOverWhite(test::kFixtureColours)},
-      {"png-rgb16.png", test::FixturePicture(test::kFixtureColours)},
-      {"png-rgba16.png", test::FixtureOverWhite(test::kFixtureColours)},
-      {"png-interlaced.png", test::GradientPicture()},
-  };
-  for (const PngForm& form : forms) {
-    SCOPED_TRACE(form.file);
-    const Picture picture = DecodePicture(PhotoFixture(form.file), PictureKind::Png);
-    EXPECT_EQ(picture.width, form.expected.width);
-    EXPECT_EQ(picture.height, form.expected.height);
-    EXPECT_EQ(picture.pixels, form.expected.pixels);
-  }
+  test::ExpectFixturesRead(
+      {
+          {"png-grey1.png", test::FixturePicture(BlackAndWhiteGreys())},
+          {"png-grey8.png", test::FixturePicture(greys)},
+          {"png-grey16.png", test::FixturePicture(greys)},
+          {"png-grey-alpha.png", test::FixtureOverWhite(greys)},
+          // tRNS of grey 128 and of yellow: those pixels are transparent, so white.
+          {"png-grey-trns.png", test::FixturePicture(Replaced(greys, MakeColour(128, 128, 128), kWhite))},
+          {"png-rgb-trns.png", test::FixturePicture(Replaced(test::kFixtureColours, MakeColour(255, 255, 0), kWhite))},
+          {"png-palette-trns.png", test::FixtureOverWhite(test::kFixtureColours)},
+          {"png-rgb.png", test::FixturePicture(test::kFixtureColours)},
+          {"png-rgba.png", test::FixtureOverWhite(test::kFixtureColours)},
+          {"png-rgb16.png", test::FixturePicture(test::kFixtureColours)},
+          {"png-rgba16.png", test::FixtureOverWhite(test::kFixtureColours)},
+          {"png-interlaced.png", test::GradientPicture()},
+      },
+      PictureKind::Png);
 }
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {

@@ -20,22 +20,13 @@ using test::PhotoFixture;
 constexpr const char* kNotValid = "WebP image is not valid";
 
 TEST(WebpReader, LosslessFormsReadToTheirPixels) {
-  struct Form {
-    const char* file;
-    Picture expected;
-  };
-  const std::vector<Form> forms = {
-      {"webp-lossless.webp", test::FixturePicture(test::kFixtureColours)},
-      {"webp-lossless-alpha.webp", test::FixtureOverWhite(test::kFixtureColours)},
-      {"webp-animated.webp", test::FixturePicture(test::kFixtureColours)},  // the first frame only
-  };
-  for (const Form& form : forms) {
-    SCOPED_TRACE(form.file);
-    const Picture picture = DecodePicture(PhotoFixture(form.file), PictureKind::Webp);
-    EXPECT_EQ(picture.width, form.expected.width);
-    EXPECT_EQ(picture.height, form.expected.height);
-    EXPECT_EQ(picture.pixels, form.expected.pixels);
-  }
+  test::ExpectFixturesRead(
+      {
+          {"webp-lossless.webp", test::FixturePicture(test::kFixtureColours)},
+          {"webp-lossless-alpha.webp", test::FixtureOverWhite(test::kFixtureColours)},
+          {"webp-animated.webp", test::FixturePicture(test::kFixtureColours)},  // the first frame only
+      },
+      PictureKind::Webp);
 }
 
 // The lossy fixtures are 16 x 16 in four flat quadrants (see photos/make_photos.py); with alpha,
