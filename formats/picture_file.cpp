@@ -124,9 +124,11 @@ Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options)
   std::string reason;
   const FileHandle in = OpenRegularFileForReading(fileName, reason);
   if (!in) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
-  std::error_code ignored;
   const std::size_t cap = LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
-  return DecodePicture(ReadAtMost(in.get(), cap, std::filesystem::file_size(fileName, ignored)), kind, options);
+  // The size is only a hint: it may be unknown (then -1, taken as 0) or change while reading.
+  std::error_code noSize;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, noSize);
+  return DecodePicture(ReadAtMost(in.get(), cap, noSize ? 0 : size), kind, options);
 }
 
 }  // namespace kanvik
