@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
-bmpsuite=../shared/bmpsuite
+bmpsuite=${KANVIK_BMPSUITE_DIR:-../shared/bmpsuite}
 runs=build/fuzz/runs
 
 cmake --preset fuzz >/dev/null

@@ -1,9 +1,15 @@
 #include "formats/file_save.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <random>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
+#include "formats/file_system.h"
 #include "raster/error.h"
 
 namespace kanvik {
@@ -14,46 +20,82 @@ namespace fs = std::filesystem;
 constexpr const char* kCannotCreate = "Cannot create file %s";
 constexpr const char* kWriteError = "Stream write error";
 
+// Short and of fixed length, so that the longest name a folder takes can still be saved.
+constexpr const char* kTemporaryPrefix = ".kanvik-";
+constexpr int kTemporaryLetters = 8;
+constexpr int kTemporaryAttempts = 100;
+
 bool IsReadOnly(fs::perms permissions) {
   constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   return (permissions & kAnyWrite) == fs::perms::none;
 }
 
-// A name in the target's folder that no file has yet.
-fs::path FreshTemporaryName(const fs::path& target) {
-  std::random_device seed;
-  std::mt19937 random(seed());
-  const fs::path folder = target.parent_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of string '+'.
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".saving-";
-    name += std::to_string(random() % 1000000);
-    fs::path candidate = folder / name;
-    std::error_code ec;
-    if (!fs::exists(candidate, ec) && !ec) return candidate;
-  }
-  return {};
+std::string Reason(std::errc condition) { return std::make_error_code(condition).message(); }
+
+std::string RandomLetters(std::mt19937& random) {
+  constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  std::string letters;
+  for (int i = 0; i < kTemporaryLetters; ++i) letters += kLetters[pick(random)];
+  return letters;
 }
 
+// A file being written, removed again unless it is kept.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+  TemporaryFile(fs::path path, FileHandle file) : path_(std::move(path)), file_(std::move(file)) {}
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
+    file_.reset();
     if (!path_.empty()) {
       std::error_code ignored;
       fs::remove(path_, ignored);
     }
   }
   const fs::path& Path() const { return path_; }
+  FileHandle& File() { return file_; }
   void Keep() { path_.clear(); }
 
  private:
   fs::path path_;
+  FileHandle file_;
 };
+
+// A new file of a name no other file has, made in the same step as the name is taken (mode "x"),
+// so two saves into one folder can never share it. Empty, with the system's error number in
+// `error`, when the folder takes no new file.
+std::optional<TemporaryFile> CreateTemporaryBeside(const fs::path& target, int& error) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  error = EEXIST;
+  for (int attempt = 0; attempt < kTemporaryAttempts && error == EEXIST; ++attempt) {
+    fs::path candidate = target.parent_path() / (kTemporaryPrefix + RandomLetters(random));
+    errno = 0;
+    FileHandle file(std::fopen(candidate.string().c_str(), "wbx"));
+    error = errno;
+    if (file) return std::optional<TemporaryFile>(std::in_place, std::move(candidate), std::move(file));
+  }
+  return std::nullopt;
+}
+
+// Writes all bytes, flushes them to the disk and closes the file; the system's reason on failure.
+void WriteToDisk(FileHandle& file, std::span<const std::uint8_t> bytes) {
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+                       std::fflush(file.get()) == 0 && SyncFileToDisk(file.get());
+  const int writeErrno = errno;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed) throw Error(kWriteError, SystemReason(written ? errno : writeErrno));
+}
+
+// The fallback where no temporary file can be made: the target itself, emptied and rewritten.
+void WriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes, const std::string& cannotCreate) {
+  errno = 0;
+  FileHandle file(std::fopen(target.string().c_str(), "wb"));
+  if (!file) throw Error(cannotCreate, SystemReason(errno));
+  WriteToDisk(file, bytes);
+}
 
 }  // namespace
 
@@ -61,38 +103,39 @@ void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t
   const std::string cannotCreate = FormatMessage(kCannotCreate, fileName);
   std::error_code ec;
   fs::path target(fileName);
-  if (target.filename().empty()) throw Error(cannotCreate);
+  if (target.filename().empty()) throw Error(cannotCreate, Reason(std::errc::is_a_directory));
   // Through a symbolic link the file it names is replaced, not the link.
   if (fs::symlink_status(target, ec).type() == fs::file_type::symlink) {
     target = fs::weakly_canonical(target, ec);
-    if (ec) throw Error(cannotCreate);
+    if (ec) throw Error(cannotCreate, ec.message());
   }
 
   // A missing file is no error here: status() reports it as not_found.
   const fs::file_status status = fs::status(target, ec);
   const bool exists = fs::exists(status);
   if (exists) {
-    if (!fs::is_regular_file(status) || IsReadOnly(status.permissions())) throw Error(cannotCreate);
-    // Opening for appending changes nothing and fails where the file may not be written.
-    std::ofstream probe(target, std::ios::binary | std::ios::app);
-    if (!probe) throw Error(cannotCreate);
+    if (fs::is_directory(status)) throw Error(cannotCreate, Reason(std::errc::is_a_directory));
+    if (!fs::is_regular_file(status)) throw Error(cannotCreate, "Not a regular file");
+    if (IsReadOnly(status.permissions())) throw Error(cannotCreate, Reason(std::errc::permission_denied));
+    // Opening for update changes nothing and fails where the file may not be written.
+    errno = 0;
+    if (!FileHandle(std::fopen(target.string().c_str(), "r+b"))) throw Error(cannotCreate, SystemReason(errno));
   }
 
-  const fs::path temporaryName = FreshTemporaryName(target);
-  if (temporaryName.empty()) throw Error(cannotCreate);
-  std::ofstream out(temporaryName, std::ios::binary | std::ios::trunc);
-  if (!out) throw Error(cannotCreate);
-  TemporaryFile temporary(temporaryName);
+  int temporaryError = 0;
+  std::optional<TemporaryFile> temporary = CreateTemporaryBeside(target, temporaryError);
+  if (!temporary) {
+    if (!exists) throw Error(cannotCreate, SystemReason(temporaryError));
+    WriteInPlace(target, bytes, cannotCreate);
+    return;
+  }
+  WriteToDisk(temporary->File(), bytes);
 
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  out.close();
-  if (!out) throw Error(kWriteError);
-
-  if (exists) fs::permissions(temporary.Path(), status.permissions(), ec);
-  fs::rename(temporary.Path(), target, ec);
-  if (ec) throw Error(cannotCreate);
-  temporary.Keep();
+  if (exists) fs::permissions(temporary->Path(), status.permissions(), ec);
+  fs::rename(temporary->Path(), target, ec);
+  if (ec) throw Error(cannotCreate, ec.message());
+  temporary->Keep();
+  SyncFolderToDisk(target.parent_path());
 }
 
 }  // namespace kanvik

@@ -2,13 +2,24 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kanvik {
 
-/// An error whose text is exactly what the user is shown.
+/// An error whose text is exactly what the user is shown, with the reason the system gave where there is one.
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+
+  /// `systemReason` is the operating system's own wording (e.g. "Permission denied"); empty when none.
+  Error(const std::string& message, std::string systemReason)
+      : std::runtime_error(message), systemReason_(std::move(systemReason)) {}
+
+  /// The system's reason for the failure, or an empty string; `what()` stays the designed message alone.
+  [[nodiscard]] const std::string& SystemReason() const noexcept { return systemReason_; }
+
+ private:
+  std::string systemReason_;
 };
 
 /// A picture that is well formed but over the program's limits (kept apart from corrupt files).

@@ -40,9 +40,7 @@ void WriteBits(std::uint8_t* row, int pos, int count, std::uint32_t value, Raste
 
 }  // namespace
 
-std::size_t MonoImage::StrideFor(int width) {
-  return (static_cast<std::size_t>(width) + 31) / 32 * 4;
-}
+std::size_t MonoImage::StrideFor(int width) { return (static_cast<std::size_t>(width) + 31) / 32 * 4; }
 
 MonoImage::MonoImage(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), stride_(StrideFor(width_)) {
@@ -87,7 +85,7 @@ void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op)
   }
 }
 
-InkStamp::InkStamp(const MonoImage& glyph) : width_(std::min(glyph.Width(), 25)) {
+InkStamp::InkStamp(const MonoImage& glyph) : width_(std::min(glyph.Width(), kMaxWidth)) {
   for (int y = 0; y < glyph.Height(); ++y) {
     const std::uint32_t bits = ReadBits(glyph.Row(y), 0, width_);
     if (bits == static_cast<std::uint32_t>(LowMask(width_))) continue;
@@ -130,14 +128,6 @@ void InkStamp::AndOnto(MonoImage& target, int x, int y) const {
     std::uint8_t* bytes = to + firstByte + at.firstByte;
     for (int k = 0; k < at.byteCount; ++k) bytes[k] &= at.masks[static_cast<std::size_t>(k)];
   }
-}
-
-std::vector<std::uint8_t> StoredRows(const MonoImage& image) {
-  std::vector<std::uint8_t> rows;
-  rows.reserve(image.SizeInBytes());
-  for (int y = image.Height() - 1; y >= 0; --y)
-    rows.insert(rows.end(), image.Row(y), image.Row(y) + image.Stride());
-  return rows;
 }
 
 }  // namespace kanvik

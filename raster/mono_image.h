@@ -57,11 +57,14 @@ void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op)
 /// kept, since white paper changes nothing under an AND.
 class InkStamp {
  public:
+  /// The widest glyph a stamp holds: a row shifted by up to 7 bits for its alignment within a
+  /// byte must still fit the 32 bits of its masks. Wider glyphs are cut to this width.
+  static constexpr int kMaxWidth = 25;
+
   InkStamp() = default;
   explicit InkStamp(const MonoImage& glyph);
 
-  /// Same as Blit(target, x, y, glyph, RasterOp::And), clipped to the target. Glyphs up to
-  /// 25 pixels wide.
+  /// Same as Blit(target, x, y, glyph, RasterOp::And), clipped to the target.
   void AndOnto(MonoImage& target, int x, int y) const;
 
  private:
@@ -80,8 +83,5 @@ class InkStamp {
   int width_ = 0;
   std::vector<InkRow> rows_;
 };
-
-/// The image's rows bottom row first, each padded to 4 bytes: the pixel block of a BMP file.
-std::vector<std::uint8_t> StoredRows(const MonoImage& image);
 
 }  // namespace kanvik

@@ -15,13 +15,13 @@
 
 namespace kanvik {
 
-/// The size of the scheme before any picture: the scheme control's size, and the blank image a
-/// swap draws on before the first open.
-constexpr int kBlankSchemeWidth = 601;
-constexpr int kBlankSchemeHeight = 257;
-
 /// The application-wide cursor the engine asks for while it works.
 enum class Cursor { Default, Hourglass, Drag };
+
+/// The size of the scheme control before it holds a bitmap of its own, and so of the blank
+/// scheme a swap draws on before any picture is opened.
+inline constexpr int kBlankSchemeWidth = 601;
+inline constexpr int kBlankSchemeHeight = 257;
 
 /// What an opened picture gave.
 struct OpenSummary {
@@ -77,6 +77,9 @@ class Engine {
   /// False until the first open or swap creates the scheme image.
   bool HasScheme() const { return hasScheme_; }
   const MonoImage& SchemeImage() const { return scheme_; }
+  /// The cell edges framed by the last outline pass, as the scheme shows them: empty after any
+  /// redraw (an open, a swap, the start of the next pass).
+  const FrameLines& Frames() const { return outliner_.Frames(); }
   /// False until the first table drawing creates the table image.
   bool HasTable() const { return hasTable_; }
   const ColourImage& TableImage() const { return table_; }

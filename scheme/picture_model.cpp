@@ -32,7 +32,7 @@ class ColourCollector {
 
 int BuildPaletteAndGrid(const Picture& picture, PictureModel& model) {
   if (picture.width > kMaxPictureSide || picture.height > kMaxPictureSide)
-    throw OverLimitError(kTooLargeMessage);
+    throw OverLimitError(kPictureTooLargeMessage);
   const int width = picture.Empty() ? 0 : picture.width;
   const int height = picture.Empty() ? 0 : picture.height;
 

@@ -21,8 +21,6 @@ constexpr std::uint8_t kRegionFlag = 0x80;   // in the area being counted now
 
 /// The message shown for a picture of more than 32 colours.
 inline constexpr const char* kTooManyColoursMessage = "Ваша картинка более 32-х цветов";
-/// The message for a picture wider or higher than kMaxPictureSide, as the reader gives it.
-inline constexpr const char* kTooLargeMessage = kPictureTooLargeMessage;
 
 /// The program's own refusal: a 33rd distinct colour was met.
 class TooManyColoursError : public Error {

@@ -31,8 +31,7 @@ RowPatterns MakeRowPatterns(const GlyphSet& glyphs) {
     const std::uint16_t squareRow = WhiteBits(square, r, kBlock);
     for (int n = 0; n < kSymbolCount; ++n) {
       // The symbol's row r - 1 lies at block columns 1 to 10, i.e. bits 9 to 0.
-      const std::uint16_t symbolRow =
-          r == 0 ? std::uint16_t{0x3FF} : WhiteBits(glyphs.Symbol(n), r - 1, kSymbolSize);
+      const std::uint16_t symbolRow = r == 0 ? std::uint16_t{0x3FF} : WhiteBits(glyphs.Symbol(n), r - 1, kSymbolSize);
       patterns[static_cast<std::size_t>(r)][static_cast<std::size_t>(n)] =
           static_cast<std::uint16_t>(squareRow & (symbolRow | 0x400));
     }
@@ -105,7 +104,8 @@ void RedrawBorderCells(const PictureModel& model, const GlyphSet& glyphs, MonoIm
   const bool higher = scheme.Height() > kBlock * rows;
   const auto redraw = [&](int x, int y) {
     Blit(scheme, kBlock * x, kBlock * y, glyphs.Frame(kCellSquare), RasterOp::Copy);
-    Blit(scheme, kBlock * x + 1, kBlock * y + 1, glyphs.SymbolFor(model.grid.At(x, y) & kColourIndexMask), RasterOp::And);
+    Blit(scheme, kBlock * x + 1, kBlock * y + 1, glyphs.SymbolFor(model.grid.At(x, y) & kColourIndexMask),
+         RasterOp::And);
   };
   for (int y = 0; y < rows; ++y) {
     if (higher && y == rows - 1) {
@@ -115,6 +115,9 @@ void RedrawBorderCells(const PictureModel& model, const GlyphSet& glyphs, MonoIm
     }
   }
 }
+
+// Where the pattern of two neighbouring cells of colour indices `left` and `right` is kept.
+constexpr std::size_t PairIndex(std::size_t left, std::size_t right) { return left * kPaletteSize + right; }
 
 // Each row's pattern for every possible cell byte (flag bits ignored), and for every pair of
 // neighbouring colour indices, so the inner loop is one lookup per two cells.
@@ -131,7 +134,7 @@ EntryPatterns MakeEntryPatterns(const RowPatterns& patterns, const std::array<in
     for (std::size_t b = 0; b < 256; ++b) tables[r].single[b] = of(b);
     for (std::size_t a = 0; a < kPaletteSize; ++a)
       for (std::size_t b = 0; b < kPaletteSize; ++b)
-        tables[r].pair[a * kPaletteSize + b] = (std::uint32_t{of(a)} << kBlock) | of(b);
+        tables[r].pair[PairIndex(a, b)] = (std::uint32_t{of(a)} << kBlock) | of(b);
   }
   return tables;
 }
@@ -147,7 +150,7 @@ bool SameForEveryCell(const RowTables& row) {
 // the group. Each 64-bit word is built independently, which keeps the processor busy on
 // several words at once instead of one long shift-and-or chain.
 constexpr int kGroup = 32;
-constexpr int kGroupBytes = kGroup * kBlock / 8;  // 44
+constexpr int kGroupBytes = kGroup * kBlock / 8;    // 44
 constexpr int kGroupWords = (kGroupBytes + 7) / 8;  // 6
 constexpr int kPairBits = 2 * kBlock;
 
@@ -180,7 +183,8 @@ void PackGroup(const std::uint32_t* pairPattern, const std::uint16_t* pairs, std
   std::uint64_t words[kGroupWords] = {};
   PutPairs(pairPattern, pairs, words, std::make_integer_sequence<int, kGroup / 2>());
   StoreWords(out, words, std::make_integer_sequence<int, kGroupWords - 1>());
-  StoreBigEndian(out + std::ptrdiff_t{8} * (kGroupWords - 1), words[kGroupWords - 1], kGroupBytes - 8 * (kGroupWords - 1));
+  StoreBigEndian(out + std::ptrdiff_t{8} * (kGroupWords - 1), words[kGroupWords - 1],
+                 kGroupBytes - 8 * (kGroupWords - 1));
 }
 
 // One pixel row of the scheme: `drawnWidth` pixels from the cells' patterns for this row.
@@ -190,7 +194,8 @@ void PackRow(const RowTables& tables, const std::uint8_t* cells, const std::uint
              int usedColumns, int drawnWidth, std::uint8_t* row) {
   int x = 0;
   for (int group = 0; group < wholeGroups; ++group, x += kGroup)
-    PackGroup(tables.pair.data(), pairs + std::ptrdiff_t{group} * (kGroup / 2), row + std::ptrdiff_t{group} * kGroupBytes);
+    PackGroup(tables.pair.data(), pairs + std::ptrdiff_t{group} * (kGroup / 2),
+              row + std::ptrdiff_t{group} * kGroupBytes);
   RowPacker packer(row + std::ptrdiff_t{x / kGroup} * kGroupBytes, drawnWidth - kBlock * x);
   for (; x < usedColumns; ++x) packer.Put(tables.single[cells[x]]);
   packer.Finish();
@@ -225,7 +230,8 @@ void DrawScheme(const PictureModel& model, const GlyphSet& glyphs, MonoImage& sc
   for (int y = 0; y * kBlock < drawnRows; ++y) {
     const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
     for (std::size_t j = 0; j < pairs.size(); ++j)
-      pairs[j] = static_cast<std::uint16_t>(((cells[2 * j] & kColourIndexMask) << 5) | (cells[2 * j + 1] & kColourIndexMask));
+      pairs[j] =
+          static_cast<std::uint16_t>(PairIndex(cells[2 * j] & kColourIndexMask, cells[2 * j + 1] & kColourIndexMask));
     for (int r = 0; r < kBlock && kBlock * y + r < drawnRows; ++r) {
       std::uint8_t* row = scheme.Row(kBlock * y + r);
       if (y > 0 && copyable[static_cast<std::size_t>(r)]) {

@@ -1,17 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when any of them is missing.
+# Installs the Debian packages that are missing: with --build only what building the program
+# needs (scripts/run.sh), otherwise also what the tests, benchmarks, static checks and the
+# package checks need (scripts/test.sh, .ci/).
 set -euo pipefail
 
+# Building the two programs.
 packages=(
   cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
+  libcairo2-dev fonts-dejavu-core  # the PDF pattern: cairo draws it with DejaVu Sans
+  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev  # formats/: PNG, JPEG, GIF and WebP
+  qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
+)
+
+# Tests, benchmarks, static checks, fuzzing and packaging, besides the above.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
   libxtst-dev  # the real-X window test drives the pointer and keys through XTest
-  qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
+  qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools
 )
+
+case "${1:-}" in
+  --build) ;;
+  "") packages+=("${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [--build]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

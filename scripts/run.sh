@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# Builds the program and starts it. Without a display it says how to run it under Xvfb.
+# Builds the two programs alone (no tests, no benchmarks) and starts the window. Without a
+# display it says how to run it under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default
-if [ -x build/default/app/kanvik ]; then
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found. Start the window under a virtual X server with:"
-    echo "  xvfb-run -a build/default/app/kanvik"
-    exit 1
-  fi
-  exec build/default/app/kanvik "$@"
+bash scripts/install-deps.sh --build
+cmake --preset program
+cmake --build --preset program --target kanvik kanvik-cli
+program=build/program/app/kanvik
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found. Start the window under a virtual X server with:"
+  echo "  xvfb-run -a $program"
+  exit 1
 fi
-exec build/default/cli/kanvik-cli samples/flower.bmp --outline 20 \
-  --scheme build/flower.scheme.bmp --table build/flower.table.bmp
+exec "$program" "$@"

@@ -40,12 +40,12 @@ TEST(GlyphSet, StoredRowsRunBottomRowFirstAsTheResourcesHoldThem) {
   for (int i = 0; i < 4; ++i) k1.insert(k1.end(), {0xFF, 0xC0, 0, 0});
   for (int i = 0; i < 2; ++i) k1.insert(k1.end(), {0xF3, 0xC0, 0, 0});
   for (int i = 0; i < 4; ++i) k1.insert(k1.end(), {0xFF, 0xC0, 0, 0});
-  EXPECT_EQ(StoredRows(glyphs.Symbol(1)), k1);
+  EXPECT_EQ(test::StoredRows(glyphs.Symbol(1)), k1);
 
-  EXPECT_EQ(StoredRows(glyphs.Frame(kCellSquare)),
-            Bytes({0x55, 0x40, 0, 0, 0xFF, 0xF0, 0, 0, 0x7F, 0xE0, 0, 0, 0x7F, 0xE0, 0, 0, 0xFF, 0xF0, 0, 0, 0x7F, 0xE0,
-                   0, 0, 0xFF, 0xF0, 0, 0, 0x7F, 0xE0, 0, 0, 0xFF, 0xF0, 0, 0, 0x7F, 0xE0, 0, 0, 0xFF, 0xF0, 0, 0,
-                   0x55, 0x40, 0, 0}));
+  EXPECT_EQ(test::StoredRows(glyphs.Frame(kCellSquare)),
+            Bytes({0x55, 0x40, 0, 0, 0xFF, 0xF0, 0, 0, 0x7F, 0xE0, 0, 0, 0x7F, 0xE0, 0, 0,
+                   0xFF, 0xF0, 0, 0, 0x7F, 0xE0, 0, 0, 0xFF, 0xF0, 0, 0, 0x7F, 0xE0, 0, 0,
+                   0xFF, 0xF0, 0, 0, 0x7F, 0xE0, 0, 0, 0xFF, 0xF0, 0, 0, 0x55, 0x40, 0, 0}));
 }
 
 TEST(GlyphSet, SymbolsAreDistinctAndKeepAPaperMarginOnEverySide) {
@@ -55,7 +55,7 @@ TEST(GlyphSet, SymbolsAreDistinctAndKeepAPaperMarginOnEverySide) {
     const MonoImage& glyph = glyphs.Symbol(n);
     ASSERT_EQ(glyph.Width(), 10);
     ASSERT_EQ(glyph.Height(), 10);
-    EXPECT_TRUE(seen.insert(StoredRows(glyph)).second) << "K" << n << " repeats another glyph";
+    EXPECT_TRUE(seen.insert(test::StoredRows(glyph)).second) << "K" << n << " repeats another glyph";
     int ink = 0;
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) {

@@ -5,6 +5,7 @@
 
 #include "formats/picture_file.h"
 #include "scheme/engine.h"
+#include "support/bmp_suite.h"
 
 namespace kanvik {
 namespace {
@@ -13,11 +14,13 @@ namespace fs = std::filesystem;
 
 // Every picture of the BMP suite that reads gives a scheme when it has 32 colours or fewer,
 // and the 32-colour refusal otherwise, leaving the engine as it was.
-TEST(SuiteSchemes, ReadablePicturesGiveASchemeUpToThirtyTwoColours) {
+using SuiteSchemes = test::BmpSuiteTest;
+
+TEST_F(SuiteSchemes, ReadablePicturesGiveASchemeUpToThirtyTwoColours) {
   int schemes = 0;
   int refusals = 0;
   for (const char* folder : {"g", "q", "b"}) {
-    for (const auto& entry : fs::directory_iterator(fs::path(KANVIK_BMPSUITE_DIR) / folder)) {
+    for (const auto& entry : fs::directory_iterator(test::BmpSuiteFolder() / folder)) {
       SCOPED_TRACE(entry.path().string());
       Picture picture;
       try {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "formats/bmp_writer.h"
 #include "formats/file_save.h"
@@ -108,27 +112,46 @@ class SaveTest : public testing::Test {
     fs::create_directories(folder_);
   }
   void TearDown() override {
+    TearDownMount();
     std::error_code ignored;
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(folder_, ignored);
   }
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-  std::vector<std::string> FilesInFolder() const {
+  static std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
-  static void ExpectMessage(const std::function<void()>& action, const std::string& message) {
+  std::vector<std::string> FilesInFolder() const { return FilesIn(folder_); }
+  // The designed message, and the reason the system gave beside it.
+  static void ExpectMessage(const std::function<void()>& action, const std::string& message,
+                            const std::string& reason) {
     try {
       action();
       ADD_FAILURE() << "no error; expected " << message;
     } catch (const Error& error) {
       EXPECT_EQ(error.what(), message);
+      EXPECT_EQ(error.SystemReason(), reason);
     }
+  }
+  // A tmpfs of `options` mounted in the folder (only root can), unmounted when the test ends.
+  std::optional<fs::path> MountTmpfs(const std::string& options) {
+    const fs::path mountPoint = folder_ / "tiny";
+    fs::create_directories(mountPoint);
+    const std::string mount = "mount -t tmpfs -o " + options + " kanvik-test " + mountPoint.string() + " 2>/dev/null";
+    if (std::system(mount.c_str()) != 0) return std::nullopt;
+    unmount_ = "umount " + mountPoint.string();
+    return mountPoint;
+  }
+  void TearDownMount() {
+    if (!unmount_.empty()) (void)std::system(unmount_.c_str());
+    unmount_.clear();
   }
 
   fs::path folder_;
+  std::string unmount_;
 };
 
 TEST_F(SaveTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
@@ -160,37 +183,98 @@ TEST_F(SaveTest, ReadOnlyTargetIsRefusedAndKept) {
   const std::vector<std::uint8_t> old(300, 9);
   test::WriteBytes(target, old);
   fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(10, 1)); }, "Cannot create file " + target);
+  ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(10, 1)); }, "Cannot create file " + target,
+                "Permission denied");
   EXPECT_EQ(test::ReadBytes(target), old);
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"kept.bmp"});
 }
 
 TEST_F(SaveTest, MissingFolderOrAFolderAsTargetCannotBeCreated) {
-  for (const std::string& target : {PathOf("no-such-folder/scheme.bmp"), folder_.string()}) {
-    ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(10, 1)); }, "Cannot create file " + target);
+  const std::pair<std::string, std::string> cases[] = {
+      {PathOf("no-such-folder/scheme.bmp"), "No such file or directory"},
+      {folder_.string(), "Is a directory"},
+      {folder_.string() + "/", "Is a directory"},
+  };
+  for (const auto& [target, reason] : cases) {
+    SCOPED_TRACE(target);
+    ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(10, 1)); }, "Cannot create file " + target,
+                  reason);
   }
   EXPECT_TRUE(FilesInFolder().empty());
 }
 
+// 122 Cyrillic letters of two bytes each and "a.bmp": 249 bytes, within the 255 a name may have
+// here, but not if the temporary name were built from it.
+TEST_F(SaveTest, NameNearTheLongestAFolderTakesSaves) {
+  std::string name;
+  for (int i = 0; i < 122; ++i) name += "ж";
+  name += "a.bmp";
+  ASSERT_EQ(name.size(), 249U);
+  const std::vector<std::uint8_t> bytes(100, 5);
+  SaveFileReplacing(PathOf(name), bytes);
+  SaveFileReplacing(PathOf(name), bytes);  // over the file, as a second save does
+  EXPECT_EQ(test::ReadBytes(PathOf(name)), bytes);
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{name});
+}
+
+// Each save takes a temporary name of its own, so saves running side by side into one folder
+// neither share one nor leave one behind.
+TEST_F(SaveTest, SavesSideBySideIntoOneFolderKeepTheirOwnBytes) {
+  constexpr int kSavers = 8;
+  constexpr int kRounds = 25;
+  std::vector<std::thread> savers;
+  for (int saver = 0; saver < kSavers; ++saver) {
+    savers.emplace_back([this, saver] {
+      const std::vector<std::uint8_t> bytes(4096 + saver, static_cast<std::uint8_t>(saver));
+      for (int round = 0; round < kRounds; ++round) SaveFileReplacing(PathOf(std::to_string(saver) + ".bmp"), bytes);
+    });
+  }
+  for (std::thread& saver : savers) saver.join();
+  std::vector<std::string> expected;
+  for (int saver = 0; saver < kSavers; ++saver) {
+    const std::string name = std::to_string(saver) + ".bmp";
+    expected.push_back(name);
+    EXPECT_EQ(test::ReadBytes(PathOf(name)), std::vector<std::uint8_t>(4096 + saver, static_cast<std::uint8_t>(saver)));
+  }
+  EXPECT_EQ(FilesInFolder(), expected);
+}
+
+// A folder that takes no new file but holds a writable target: the target is written in place.
+// Without root a folder without write permission does it; root writes such a folder anyway, so
+// there a tmpfs with room for just one file stands in.
+TEST_F(SaveTest, FolderTakingNoNewFileHasAnExistingTargetWrittenInPlace) {
+  fs::path folder = folder_;
+  std::string reason = "Permission denied";
+  const std::vector<std::uint8_t> old(3000, 3);
+  if (geteuid() == 0) {
+    const std::optional<fs::path> mounted = MountTmpfs("size=64k,nr_inodes=2");
+    if (!mounted) GTEST_SKIP() << "cannot mount a tmpfs here, and root is not kept out of a read-only folder";
+    folder = *mounted;
+    reason = "No space left on device";
+  }
+  const std::string target = (folder / "scheme.bmp").string();
+  test::WriteBytes(target, old);
+  if (geteuid() != 0) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+
+  const std::vector<std::uint8_t> bytes(1000, 8);
+  SaveFileReplacing(target, bytes);
+  EXPECT_EQ(test::ReadBytes(target), bytes);
+  const std::string fresh = (folder / "new.bmp").string();
+  ExpectMessage([&] { SaveFileReplacing(fresh, bytes); }, "Cannot create file " + fresh, reason);
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"scheme.bmp"});
+}
+
 // A full disk: a tiny tmpfs, which only root can mount.
 TEST_F(SaveTest, DiskFullIsAStreamWriteErrorAndKeepsTheOldFile) {
-  const fs::path mountPoint = folder_ / "tiny";
-  fs::create_directories(mountPoint);
-  const std::string mount = "mount -t tmpfs -o size=64k kanvik-test " + mountPoint.string() + " 2>/dev/null";
-  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  struct Unmount {
-    std::string command;
-    ~Unmount() { (void)std::system(command.c_str()); }
-  } unmount{"umount " + mountPoint.string()};
-
-  const std::string target = (mountPoint / "scheme.bmp").string();
+  const std::optional<fs::path> mountPoint = MountTmpfs("size=64k");
+  if (!mountPoint) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  const std::string target = (*mountPoint / "scheme.bmp").string();
   const std::vector<std::uint8_t> old(20000, 3);
   test::WriteBytes(target, old);
-  ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(200000, 1)); }, "Stream write error");
+  ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(200000, 1)); }, "Stream write error",
+                "No space left on device");
   EXPECT_EQ(test::ReadBytes(target), old);
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(mountPoint)) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"scheme.bmp"});
+  EXPECT_EQ(FilesIn(*mountPoint), std::vector<std::string>{"scheme.bmp"});
 }
 
 }  // namespace

@@ -223,9 +223,9 @@ std::vector<FailureCase> FailureCases() {
   const std::vector<std::uint8_t> bmp = Make24BitBmp(PictureFromArt({"ab"}));
   const char* text = "This is plain text and no picture at all, long enough for any header there is.";
   return {
-      {"picture.jpg", bmp, true, QStringLiteral("Unknown picture file extension (.jpg)")},
+      {"picture.tif", bmp, true, QStringLiteral("Unknown picture file extension (.tif)")},
       {"picture", bmp, true, QStringLiteral("Unknown picture file extension (.)")},
-      {"missing.jpg", {}, false, QStringLiteral("Unknown picture file extension (.jpg)")},
+      {"missing.tif", {}, false, QStringLiteral("Unknown picture file extension (.tif)")},
       {"missing.bmp", {}, false, QStringLiteral("Cannot open file %1.")},
       {"text.bmp", Bytes(text), true, QStringLiteral("Bitmap image is not valid.")},
       {"short.bmp", Bytes("BM\x10"), true, QStringLiteral("Stream read error.")},
@@ -233,7 +233,7 @@ std::vector<FailureCase> FailureCases() {
       {"text.emf", Bytes(text), true, QStringLiteral("Metafile is not valid.")},
       {"text.wmf", Bytes(text), true, QStringLiteral("Metafile is not valid.")},
       {"wide.bmp", Make24BitBmp(MakePicture(501, 1, [](int, int) { return kWhite; })), true,
-       QString::fromUtf8(kTooLargeMessage) + u'.'},
+       QString::fromUtf8(kPictureTooLargeMessage) + u'.'},
   };
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +16,7 @@
 #include "formats/picture_file.h"
 #include "raster/error.h"
 #include "raster/over_limit.h"
+#include "support/bmp_suite.h"
 #include "support/sha256.h"
 
 namespace kanvik {
@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSuite = KANVIK_BMPSUITE_DIR;
+const fs::path kSuite = test::BmpSuiteFolder();
 
 constexpr const char* kRead = "read";
 constexpr const char* kNotValid = "Bitmap image is not valid";
@@ -70,33 +70,9 @@ std::vector<std::uint8_t> RgbBytes(const Picture& picture) {
 
 Picture Load(const std::string& name) { return LoadPictureFile((kSuite / name).string()); }
 
-// The reference's 16-bit pixels widen each channel as c * 255 / max, where this reader repeats
-// the channel's bits (v << 3 | v >> 2). Both keep the stored bits on top, so the reference form
-// follows from ours exactly; a channel that is not a bit repetition is left as it is, which
-// makes the comparison fail.
-std::uint8_t ReferenceWidening(std::uint8_t channel, int bits) {
-  const int stored = channel >> (8 - bits);
-  int repeated = 0;
-  for (int shift = 8 - bits; shift > -bits; shift -= bits) repeated |= shift >= 0 ? stored << shift : stored >> -shift;
-  if (repeated != channel) return channel;
-  return static_cast<std::uint8_t>(stored * 255 / ((1 << bits) - 1));
-}
+using BmpSuiteGood = test::BmpSuiteTest;
 
-Picture AsReferenceWidens(Picture picture, const std::array<int, 3>& bits) {
-  for (Colour& colour : picture.pixels)
-    colour = MakeColour(ReferenceWidening(RedOf(colour), bits[0]), ReferenceWidening(GreenOf(colour), bits[1]),
-                        ReferenceWidening(BlueOf(colour), bits[2]));
-  return picture;
-}
-
-const std::map<std::string, std::array<int, 3>> kSixteenBitChannels = {
-    {"g/rgb16.bmp", {5, 5, 5}},
-    {"g/rgb16bfdef.bmp", {5, 5, 5}},
-    {"g/rgb16-565.bmp", {5, 6, 5}},
-    {"g/rgb16-565pal.bmp", {5, 6, 5}},
-};
-
-TEST(BmpSuiteGood, EveryFileReadsToItsReferencePixels) {
+TEST_F(BmpSuiteGood, EveryFileReadsToItsReferencePixels) {
   const std::map<std::string, Reference> references = References();
   const std::vector<std::string> files = SuiteFiles("g");
   ASSERT_FALSE(files.empty()) << "no files in " << kSuite / "g";
@@ -114,8 +90,6 @@ TEST(BmpSuiteGood, EveryFileReadsToItsReferencePixels) {
     }
     ASSERT_EQ(picture.width, reference.width);
     ASSERT_EQ(picture.height, reference.height);
-    if (const auto sixteen = kSixteenBitChannels.find(name); sixteen != kSixteenBitChannels.end())
-      picture = AsReferenceWidens(picture, sixteen->second);
     EXPECT_EQ(test::Sha256Hex(RgbBytes(picture)), reference.rgbSha256);
   }
   for (const auto& [name, reference] : references)
@@ -124,7 +98,7 @@ TEST(BmpSuiteGood, EveryFileReadsToItsReferencePixels) {
 
 // Its table is blue then green: the blue reads black and the green white, giving exactly the
 // picture of the black-and-white file.
-TEST(BmpSuiteGood, OneBitFileWithColouredTableReadsBlackAndWhite) {
+TEST_F(BmpSuiteGood, OneBitFileWithColouredTableReadsBlackAndWhite) {
   const Picture picture = Load("g/pal1bg.bmp");
   const std::set<Colour> colours(picture.pixels.begin(), picture.pixels.end());
   EXPECT_EQ(colours, (std::set<Colour>{kBlack, kWhite}));
@@ -225,7 +199,7 @@ void ExpectOutcome(const SuiteOutcome& expected) {
 
 // Bad files may be read or refused, but only with one of the reader's own messages; the table
 // pins down which, so that a change of behaviour is seen.
-class BmpSuiteOutcomes : public testing::TestWithParam<std::string> {};
+class BmpSuiteOutcomes : public test::BmpSuiteTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(BmpSuiteOutcomes, EveryFileHasItsStatedOutcome) {
   const std::vector<std::string> files = SuiteFiles(GetParam());

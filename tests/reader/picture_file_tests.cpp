@@ -1,11 +1,19 @@
 // Choosing the reader by extension, opening the file, and the icon and metafile checks.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "formats/bmp_reader.h"
@@ -40,8 +48,14 @@ const std::vector<NameCase> kNames = {
     {"/home/me/dir.v2/icon.ICO", "ICO", PictureKind::Icon},
     {"drawing.emf", "emf", PictureKind::Metafile},
     {"drawing.Wmf", "Wmf", PictureKind::Metafile},
-    {"picture.jpg", "jpg", std::nullopt},
-    {"picture.bmp.JPG", "JPG", std::nullopt},
+    {"photo.png", "png", PictureKind::Png},
+    {"PHOTO.PNG", "PNG", PictureKind::Png},
+    {"picture.jpg", "jpg", PictureKind::Jpeg},
+    {"picture.bmp.JPG", "JPG", PictureKind::Jpeg},
+    {"photo.JpEg", "JpEg", PictureKind::Jpeg},
+    {"photo.jpe", "jpe", std::nullopt},
+    {"photo.tif", "tif", std::nullopt},
+    {"photo.pngx", "pngx", std::nullopt},
     {"picture.bmpx", "bmpx", std::nullopt},
     {"picture", "", std::nullopt},
     {"picture.", "", std::nullopt},
@@ -90,14 +104,65 @@ TEST_F(LoadPictureFileTest, ReadsTheFileItsExtensionNames) {
             "Icon image is not valid");
 }
 
+// The designed message, and the system's reason beside it.
+std::pair<std::string, std::string> FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return {error.what(), error.SystemReason()};
+  }
+  return {"no error", ""};
+}
+
 TEST_F(LoadPictureFileTest, FileThatCannotBeOpened) {
   fs::create_directories(folder_ / "pictures.bmp");
-  for (const std::string name : {"missing.bmp", "missing.ico", "missing.WMF", "pictures.bmp"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf(name)); }), "Cannot open file " + PathOf(name));
+  const std::string locked = Put("locked.bmp", {'B', 'M'});
+  fs::permissions(locked, fs::perms::none);
+  struct Case {
+    std::string name;
+    std::string reason;
+  };
+  std::vector<Case> cases = {{"missing.bmp", "No such file or directory"},
+                             {"missing.ico", "No such file or directory"},
+                             {"missing.WMF", "No such file or directory"},
+                             {"pictures.bmp", "Is a directory"}};
+  // Root reads a file whatever its permission bits.
+  if (geteuid() != 0) cases.push_back({"locked.bmp", "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FailureOf([&] { LoadPictureFile(PathOf(c.name)); }),
+              std::make_pair("Cannot open file " + PathOf(c.name), c.reason));
   }
   // The extension is examined before the file is opened.
-  EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf("missing.jpg")); }), "Unknown picture file extension (.jpg)");
+  EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf("missing.tif")); }), "Unknown picture file extension (.tif)");
+}
+
+// A FIFO, a device or a socket named *.bmp is refused before anything is read from it. Opening
+// a FIFO for reading blocks until a writer comes, so the load runs on a thread of its own: a
+// regression fails after a few seconds instead of hanging, and the writer opened then lets the
+// blocked thread go.
+TEST_F(LoadPictureFileTest, AnythingButARegularFileIsRefusedWithoutBlocking) {
+  const std::string fifo = PathOf("fifo.bmp");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string device = PathOf("device.bmp");
+  fs::create_symlink("/dev/zero", device);
+  const std::string linked = PathOf("linked.bmp");
+  fs::create_symlink(Put("real.bmp", test::Make24BitBmp({1, 1, {kWhite}})), linked);
+
+  for (const std::string& name : {fifo, device}) {
+    SCOPED_TRACE(name);
+    auto failure = std::make_shared<std::promise<std::pair<std::string, std::string>>>();
+    std::future<std::pair<std::string, std::string>> outcome = failure->get_future();
+    std::thread([failure, name] { failure->set_value(FailureOf([&] { LoadPictureFile(name); })); }).detach();
+    if (outcome.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the load is still blocked after 5 s";
+      if (const int writer = open(name.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) close(writer);
+      outcome.wait();
+      continue;
+    }
+    EXPECT_EQ(outcome.get(), std::make_pair("Cannot open file " + name, std::string("Not a regular file")));
+  }
+  EXPECT_EQ(LoadPictureFile(linked).pixels, std::vector<Colour>{kWhite});
 }
 
 TEST_F(LoadPictureFileTest, TextFileNamedBmp) {

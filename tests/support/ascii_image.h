@@ -16,4 +16,8 @@ testing::AssertionResult MatchesArt(const MonoImage& image, int x0, int y0, cons
 /// The region as ASCII art, one string a row.
 std::vector<std::string> ToArt(const MonoImage& image, int x0, int y0, int width, int height);
 
+/// The image's rows bottom row first, each padded to 4 bytes, as a BMP file or a glyph resource
+/// stores them.
+std::vector<std::uint8_t> StoredRows(const MonoImage& image);
+
 }  // namespace kanvik::test

@@ -1,0 +1,39 @@
+#pragma once
+
+// The few file operations the portable C++ library has no word for: opening a file for reading
+// without blocking on a FIFO or a device, and flushing written data to the disk. One source file
+// per platform implements them (file_system_posix.cpp here).
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace kanvik {
+
+/// Closes a C stream when its owner goes.
+struct CloseFile {
+  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
+
+/// `fileName` opened for binary reading when it is a regular file (or a link to one). Anything
+/// else (a folder, a FIFO, a device, a socket) is refused without waiting on it, so the call never
+/// blocks. On refusal the handle is empty and `reason` holds why, in the system's words.
+FileHandle OpenRegularFileForReading(const std::string& fileName, std::string& reason);
+
+/// Asks the system to put everything written to `file` on the disk (after std::fflush).
+/// False, with errno set, when the system reports a failure.
+bool SyncFileToDisk(std::FILE* file);
+
+/// Makes a rename into `folder` durable. Best effort: some file systems cannot sync a folder, and
+/// the file itself is already on the disk by then.
+void SyncFolderToDisk(const std::filesystem::path& folder);
+
+/// The system's wording for an error number (e.g. "Permission denied"); "" for 0.
+inline std::string SystemReason(int errorNumber) {
+  return errorNumber == 0 ? std::string() : std::generic_category().message(errorNumber);
+}
+
+}  // namespace kanvik
