@@ -29,7 +29,7 @@ QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
 }
 
 // A PDF without its dates of creation, which differ from one making to the next.
-QByteArray WithoutDates(QByteArray pdf) {
+QByteArray WithoutDates(const QByteArray& pdf) {
   static const QRegularExpression dates(QStringLiteral("/(CreationDate|ModDate) \\(D:[^)]*\\)"));
   return QString::fromLatin1(pdf).remove(dates).toLatin1();
 }
