@@ -50,14 +50,22 @@ bool HintController::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+QString HintController::HintOf(const QWidget* control) const {
+  if (const auto* pointed = dynamic_cast<const PointedHint*>(control))
+    return pointed->HintAt(control->mapFromGlobal(pointer_));
+  return control->toolTip();
+}
+
 void HintController::PointerOver(QWidget* widget, QPoint globalPosition) {
   pointer_ = globalPosition;
   QWidget* control = HintControlAt(widget);
-  if (control == control_) return;
+  const QString hint = control == nullptr ? QString() : HintOf(control);
+  if (control == control_ && hint == hint_) return;
   const bool wasActive = active_;
   Cancel();
   if (control == nullptr) return;
   control_ = control;
+  hint_ = hint;
   pause_.start(wasActive ? kShortPause : kPause);
 }
 
@@ -71,7 +79,7 @@ void HintController::Cancel() {
 void HintController::Show() {
   if (control_ == nullptr || !control_->isEnabled() || !control_->isVisible()) return;
   // Qt places the tip just below the pointer.
-  QToolTip::showText(pointer_, control_->toolTip(), control_, {}, kShowTime);
+  QToolTip::showText(pointer_, hint_, control_, {}, kShowTime);
   active_ = true;
 }
 

@@ -17,6 +17,7 @@
 #include "app/message_boxes.h"
 #include "app/picture_dialog.h"
 #include "app/program_icon.h"
+#include "app/scheme_menu.h"
 #include "app/scheme_view.h"
 #include "app/source_view.h"
 #include "app/table_view.h"
@@ -88,6 +89,7 @@ void TMainForm::FormCreate() {
   DSTimage->setObjectName(QStringLiteral("DSTimage"));
   DSTimage->move(8, 136);
   DSTimage->setToolTip(QStringLiteral("Схема"));
+  SchemeMenu1 = new SchemeMenu(engine_, DSTimage);
 
   TABimage = new TableView(engine_, client_);
   TABimage->setObjectName(QStringLiteral("TABimage"));
@@ -182,6 +184,7 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
     return;
   }
   pictureFile_ = fileName;
+  SchemeMenu1->PictureOpened(fileName);
   SRCimage->SetPicture(engine_.SourcePicture());
   DSTimage->Refresh();
   PreoButton->setEnabled(true);

@@ -15,6 +15,7 @@ class QPushButton;
 namespace kanvik {
 
 class PictureDialog;
+class SchemeMenu;
 class SchemeView;
 class SourceView;
 class TAbout;
@@ -55,6 +56,8 @@ class TMainForm : public QScrollArea {
   QPushButton* HelpButton;
   PictureDialog* OpenPictureDialog1;
   PictureDialog* SavePictureDialog1;
+  /// The scheme's context menu; not a designed control.
+  SchemeMenu* SchemeMenu1;
 
  signals:
   /// The program must end with this exit code once the handler has returned.
