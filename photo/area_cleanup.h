@@ -18,11 +18,17 @@ struct SlotPicture {
   std::vector<LabPoint> slotLab;            ///< the chosen threads
 };
 
-/// Gives every 4-connected area of fewer than minArea stitches the colour of one of its neighbouring
-/// areas: the one whose thread is closest by CIEDE2000, summed over the area's own source colours.
-/// Areas merged that way are looked at again, so none smaller than minArea is left unless it is the
-/// whole picture. Returns how many stitches show another thread than before.
+/// Leaves no 4-connected area of fewer than minArea stitches (unless one is the whole picture): each
+/// small area either takes the neighbouring slot closest by CIEDE2000 to its stitches' source
+/// colours, or keeps its slot and takes neighbouring stitches from large areas until it is large
+/// enough, whichever adds less error. Returns how many stitches show another slot than before.
 long CleanUpSmallAreas(SlotPicture& picture, int minArea);
+
+/// Moves stitches on the edge of an area into a neighbouring area whose thread is closer to their
+/// source colour, wherever that keeps every area connected and at least minArea stitches, until
+/// no move helps (or a few passes are done). It mends what the clean-up and a re-fit of the threads
+/// left worse than need be. Returns how many moves it made.
+long MoveEdgeStitches(SlotPicture& picture, int minArea);
 
 /// Stitches without a 4-neighbour of their own slot, over all stitches (0 for an empty picture).
 double ConfettiShare(const SlotPicture& picture);

@@ -6,12 +6,13 @@
 namespace kanvik::photo {
 namespace {
 
-// One pass of the radix sort: stable by the byte at `shift`.
-void SortByByte(const std::vector<Colour>& from, std::vector<Colour>& to, int shift) {
+// One pass of the radix sort of pixel numbers: stable by the byte at `shift` of their colours.
+void SortByByte(const std::vector<Colour>& pixels, const std::vector<std::uint32_t>& from,
+                std::vector<std::uint32_t>& to, int shift) {
   std::array<std::size_t, 257> start{};
-  for (const Colour c : from) ++start[((c >> shift) & 0xFF) + 1];
+  for (const std::uint32_t p : from) ++start[((pixels[p] >> shift) & 0xFF) + 1];
   for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-  for (const Colour c : from) to[start[(c >> shift) & 0xFF]++] = c;
+  for (const std::uint32_t p : from) to[start[(pixels[p] >> shift) & 0xFF]++] = p;
 }
 
 // The box of a colour with `bits` bits kept of each channel.
@@ -23,21 +24,44 @@ std::uint32_t BoxOf(Colour c, int bits) {
 
 }  // namespace
 
-std::vector<ColourCount> CountColours(const std::vector<Colour>& pixels) {
-  // A radix sort of the 24-bit values, then runs of equal values.
-  std::vector<Colour> sorted(pixels.size());
-  std::vector<Colour> scratch(pixels.size());
-  SortByByte(pixels, scratch, 0);
-  SortByByte(scratch, sorted, 8);
-  SortByByte(sorted, scratch, 16);
-  std::vector<ColourCount> counts;
-  for (const Colour c : scratch) {
-    if (counts.empty() || counts.back().colour != c)
-      counts.push_back({c, 1});
+CountedColours CountColours(const std::vector<Colour>& pixels) {
+  // A radix sort of the pixel numbers by their 24-bit colours, then runs of equal colours.
+  std::vector<std::uint32_t> order(pixels.size());
+  std::vector<std::uint32_t> scratch(pixels.size());
+  for (std::size_t p = 0; p < order.size(); ++p) order[p] = static_cast<std::uint32_t>(p);
+  SortByByte(pixels, order, scratch, 0);
+  SortByByte(pixels, scratch, order, 8);
+  SortByByte(pixels, order, scratch, 16);
+  CountedColours counted;
+  counted.colourOfPixel.resize(pixels.size());
+  for (const std::uint32_t p : scratch) {
+    if (counted.colours.empty() || counted.colours.back().colour != pixels[p])
+      counted.colours.push_back({pixels[p], 1});
     else
-      ++counts.back().count;
+      ++counted.colours.back().count;
+    counted.colourOfPixel[p] = static_cast<std::int32_t>(counted.colours.size() - 1);
   }
-  return counts;
+  return counted;
+}
+
+// The pixel-weighted mean colours of the occupied boxes with `bits` bits of each channel kept.
+std::vector<LabPoint> BoxCentres(const std::vector<ColourCount>& colours, const std::vector<LabPoint>& labs, int bits) {
+  std::vector<LabPoint> sums(std::size_t{1} << (3 * bits));
+  std::vector<double> weights(sums.size(), 0.0);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const std::uint32_t box = BoxOf(colours[i].colour, bits);
+    const double w = colours[i].count;
+    weights[box] += w;
+    sums[box].L += w * labs[i].L;
+    sums[box].a += w * labs[i].a;
+    sums[box].b += w * labs[i].b;
+  }
+  std::vector<LabPoint> centres;
+  for (std::size_t box = 0; box < sums.size(); ++box)
+    if (weights[box] > 0)
+      centres.push_back(
+          MakeLabPoint(Lab{sums[box].L / weights[box], sums[box].a / weights[box], sums[box].b / weights[box]}));
+  return centres;
 }
 
 ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vector<LabPoint>& labs, int maxCells) {
@@ -71,6 +95,10 @@ ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vect
     const LabPoint& sum = result.centre[c];
     const double w = result.weight[c];
     result.centre[c] = MakeLabPoint(Lab{sum.L / w, sum.a / w, sum.b / w});
+  }
+  for (int coarser = bits - 1; coarser >= 0; --coarser) {
+    const std::vector<LabPoint> centres = BoxCentres(colours, labs, coarser);
+    result.coarseCentres.insert(result.coarseCentres.end(), centres.begin(), centres.end());
   }
   return result;
 }

@@ -46,13 +46,14 @@ double HueWeight(Direction h) {
 }
 
 // -sin(2 dTheta) R_C without the chroma factor: dTheta = 30 exp(-((h - 275) / 25)^2) degrees, h taken
-// in [0, 360). Below |h - 275| of 150 degrees the exponential is under 1e-15, so the term is 0 there.
+// in [0, 360). More than 120 degrees from 275 the exponential is under 1e-10, and the term is taken
+// as 0: it would change the difference by less than 1e-10 of itself.
 double Rotation(Direction h) {
   constexpr double kCos275 = 0.08715574274765817356;
   constexpr double kSin275 = -0.99619469809174553230;
   // The angle from 275 degrees to h, in (-180, 180].
   const double along = h.cos * kCos275 + h.sin * kSin275;
-  if (along < -0.866) return 0;
+  if (along < -0.5) return 0;
   const double across = h.sin * kCos275 - h.cos * kSin275;
   double offset = ExactAtan2(across, along) * (180 / kPi);
   if (offset > 85) offset -= 360;  // h below 95 degrees lies 275 to 360 degrees away, not a short way up
@@ -65,16 +66,24 @@ double Rotation(Direction h) {
 
 LabPoint MakeLabPoint(const Lab& lab) { return {lab.L, lab.a, lab.b, std::sqrt(lab.a * lab.a + lab.b * lab.b)}; }
 
+// S_L, the weight of the lightness difference at the pair's mean lightness.
+double LightnessWeight(double meanL) {
+  const double fromMid = (meanL - 50) * (meanL - 50);
+  return 1 + 0.015 * fromMid / std::sqrt(20 + fromMid);
+}
+
+double DeltaE00LowerBound(const LabPoint& p, const LabPoint& q) {
+  return std::fabs(q.L - p.L) / LightnessWeight((p.L + q.L) / 2);
+}
+
 double DeltaE00(const LabPoint& p, const LabPoint& q) {
   const double stretch = 1.5 - 0.5 * ChromaWeight((p.chroma + q.chroma) / 2);
   const double a1 = p.a * stretch;
   const double a2 = q.a * stretch;
   const double c1 = std::sqrt(a1 * a1 + p.b * p.b);
   const double c2 = std::sqrt(a2 * a2 + q.b * q.b);
-  const double meanL = (p.L + q.L) / 2;
   const double meanC = (c1 + c2) / 2;
-  const double fromMid = (meanL - 50) * (meanL - 50);
-  const double sL = 1 + 0.015 * fromMid / std::sqrt(20 + fromMid);
+  const double sL = LightnessWeight((p.L + q.L) / 2);
   const double sC = 1 + 0.045 * meanC;
   const double dL = (q.L - p.L) / sL;
   const double dC = (c2 - c1) / sC;

@@ -14,9 +14,14 @@ struct LabPoint {
 
 LabPoint MakeLabPoint(const Lab& lab);
 
-/// CIEDE2000 between two colours, the same value as Ciede2000 (to rounding), worked out without
+/// CIEDE2000 between two colours, the same value as Ciede2000 within 1e-9 of it, worked out without
 /// angles: the hue difference and the mean hue come from the colours' (a', b') vectors, so only
-/// blue hues, where the rotation term matters, need an arc tangent and an exponential.
+/// mean hues within 120 degrees of blue, where the rotation term acts, need an arc tangent and an
+/// exponential.
 double DeltaE00(const LabPoint& p, const LabPoint& q);
+
+/// A cheap value never above DeltaE00(p, q): the lightness part alone, as the chroma and hue part of
+/// the formula is never negative.
+double DeltaE00LowerBound(const LabPoint& p, const LabPoint& q);
 
 }  // namespace kanvik::photo

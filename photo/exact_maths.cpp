@@ -70,9 +70,9 @@ double ExactExp(double x) {
 
 double ExactSin(double x) {
   constexpr double kSin[] = {1.58962301576546568060E-10, -2.50507477628578072866E-8, 2.75573136213857245213E-6,
-                             -1.98412698295895385996E-4, 8.33333333332211858878E-3, -1.66666666666666307295E-1};
-  constexpr double kCos[] = {-1.13585365213876817300E-11, 2.08757008419747316778E-9, -2.75573141792967388112E-7,
-                             2.48015872888517045348E-5, -1.38888888888730564116E-3, 4.16666666666665929218E-2};
+                             -1.98412698295895385996E-4, 8.33333333332211858878E-3,  -1.66666666666666307295E-1};
+  constexpr double kCos[] = {-1.13585365213876817300E-11, 2.08757008419747316778E-9,  -2.75573141792967388112E-7,
+                             2.48015872888517045348E-5,   -1.38888888888730564116E-3, 4.16666666666665929218E-2};
   const double ax = std::fabs(x);
   double value = 0;
   if (ax <= kPi / 4) {
@@ -95,12 +95,15 @@ double ExactAtan2(double y, double x) {
 
 double ExactCbrt(double x) {
   if (x <= 0) return 0;
-  // A start within a factor of 2 from the exponent, then Halley's steps, each tripling the correct digits.
+  // x = m 2^(3q + r) with m in [0.5, 1) and r in 0..2; a straight-line start for the cube root of m,
+  // within 3 %, scaled; then Halley's steps, each tripling the correct digits.
+  constexpr double kCubeRootOf2[] = {1.0, 1.25992104989487316477, 1.58740105196819947475};
   int exponent = 0;
-  const double mantissa = std::frexp(x, &exponent);  // x = mantissa * 2^exponent, mantissa in [0.5, 1)
+  const double mantissa = std::frexp(x, &exponent);
   const int third = exponent >= 0 ? exponent / 3 : -((-exponent + 2) / 3);
-  double y = std::ldexp(0.5 + 0.5 * mantissa * std::ldexp(1.0, exponent - 3 * third), third);
-  for (int i = 0; i < 6; ++i) {
+  const int rest = exponent - 3 * third;
+  double y = std::ldexp((0.63 + 0.37 * mantissa) * kCubeRootOf2[rest], third);
+  for (int i = 0; i < 3; ++i) {
     const double y3 = y * y * y;
     y = y * (y3 + 2 * x) / (2 * y3 + x);
   }

@@ -47,13 +47,20 @@ std::uint8_t Srgb8OfLinear(double linear) {
 
 LabPoint LabOfColour(Colour colour) {
   const std::array<double, 256>& level = LinearLevels();
+  if (RedOf(colour) == GreenOf(colour) && GreenOf(colour) == BlueOf(colour)) {
+    // A grey: X, Y and Z over the white's are all the level itself, and a* = b* = 0 exactly.
+    return MakeLabPoint(Lab{116 * LabCurve(level[RedOf(colour)]) - 16, 0, 0});
+  }
   const double r = level[RedOf(colour)];
   const double g = level[GreenOf(colour)];
   const double b = level[BlueOf(colour)];
-  // sRGB to XYZ, each divided by the D65 white's own value.
-  const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
-  const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
-  const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+  // sRGB to XYZ over the sRGB white's own XYZ (each row's sum), so that greys have a* = b* = 0.
+  constexpr double kX[] = {0.4124564, 0.3575761, 0.1804375};
+  constexpr double kY[] = {0.2126729, 0.7151522, 0.0721750};
+  constexpr double kZ[] = {0.0193339, 0.1191920, 0.9503041};
+  const double x = (kX[0] * r + kX[1] * g + kX[2] * b) / (kX[0] + kX[1] + kX[2]);
+  const double y = (kY[0] * r + kY[1] * g + kY[2] * b) / (kY[0] + kY[1] + kY[2]);
+  const double z = (kZ[0] * r + kZ[1] * g + kZ[2] * b) / (kZ[0] + kZ[1] + kZ[2]);
   const double fx = LabCurve(x);
   const double fy = LabCurve(y);
   const double fz = LabCurve(z);

@@ -99,22 +99,16 @@ Swap BestSwapFor(const float* row, const Nearest& nearest, const std::vector<dou
   return best;
 }
 
-}  // namespace
-
-std::vector<std::size_t> ChooseMedians(const DistanceTable& distances, const std::vector<double>& weights,
-                                       std::size_t count) {
-  std::vector<std::size_t> chosen = GreedyStart(distances, weights, count);
-  if (chosen.empty()) return chosen;
-
+// Swaps a chosen candidate for another as long as one lowers the sum by more than rounding could
+// explain, taking each as soon as it is found; a pass over every candidate without one ends the
+// search. The pass limit only guards against a pathological table.
+void LocalSearch(const DistanceTable& distances, const std::vector<double>& weights, std::vector<std::size_t>& chosen) {
   std::vector<bool> taken(distances.Candidates(), false);
   for (const std::size_t t : chosen) taken[t] = true;
   Nearest nearest;
   nearest.Update(distances, chosen);
   double total = nearest.Total(weights);
   std::vector<double> byPlace;
-  // Swaps are taken as soon as one lowers the sum by more than rounding could explain; a pass over
-  // every candidate without one ends the search. The pass limit only guards against a pathological
-  // table: each pass that swaps lowers the sum, so it ends long before.
   constexpr int kMaxPasses = 64;
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     bool swapped = false;
@@ -131,6 +125,15 @@ std::vector<std::size_t> ChooseMedians(const DistanceTable& distances, const std
     }
     if (!swapped) break;
   }
+}
+
+}  // namespace
+
+std::vector<std::size_t> ChooseMedians(const DistanceTable& distances, const std::vector<double>& weights,
+                                       std::size_t count) {
+  std::vector<std::size_t> chosen = GreedyStart(distances, weights, count);
+  if (chosen.empty()) return chosen;
+  LocalSearch(distances, weights, chosen);
   std::sort(chosen.begin(), chosen.end());
   return chosen;
 }
