@@ -39,6 +39,8 @@ QImage TableView::Image() const {
           static_cast<qsizetype>(table.Width()) * 4, QImage::Format_RGB32};
 }
 
+int TableView::HintPart(QPoint position) const { return engine_.EntryAt(position.x(), position.y()); }
+
 QString TableView::HintAt(QPoint position) const {
   const int entry = engine_.EntryAt(position.x(), position.y());
   if (entry < 0 || !engine_.PictureOpened()) return toolTip();

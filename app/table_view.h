@@ -25,6 +25,8 @@ class TableView : public QWidget, public PointedHint {
   /// The designed hint; over an entry that occurs in the opened picture, a second line with the
   /// nearest DMC thread's number and name, the entry's stitches and the skeins they take.
   QString HintAt(QPoint position) const override;
+  /// The entry under the point, or -1.
+  int HintPart(QPoint position) const override;
 
  signals:
   void MouseDown(QPoint position);
