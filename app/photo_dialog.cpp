@@ -26,8 +26,6 @@
 namespace kanvik {
 namespace {
 
-// Beyond this the clean-up would leave little but large patches at any stitch size.
-constexpr int kMaxMinArea = 999;
 // Settings typed in quick succession reach the preview together.
 constexpr int kSettleMilliseconds = 150;
 // The preview's square viewport takes about half the screen, within these sides; larger
