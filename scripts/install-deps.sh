@@ -16,6 +16,7 @@ test_packages=(
   xvfb xauth x11-utils libx11-dev
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
+  appstream python3-pil # .ci/package.sh: the AppStream metadata and the icons' check
 )
 
 case "${1:-}" in
