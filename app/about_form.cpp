@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include "app/fonts.h"
 #include "app/help_text.h"
@@ -54,6 +55,13 @@ QPlainTextEdit* MakeHelpBox(QWidget* parent) {
   return help;
 }
 
+// The width a line of the box's text has before it wraps: the box within its edge and its
+// scroll bar, less the text's margins.
+int TextWidth(const QPlainTextEdit& box) {
+  const auto margins = static_cast<int>(2 * box.document()->documentMargin());
+  return box.width() - 2 * box.frameWidth() - box.verticalScrollBar()->sizeHint().width() - margins;
+}
+
 }  // namespace
 
 TAbout::TAbout()
@@ -67,6 +75,8 @@ TAbout::TAbout()
   move(kLeft, kTop);
   setFixedSize(kClientWidth, kClientHeight);
   Help = MakeHelpBox(this);
+  // The box takes the window's font, narrowed where the fallback font is wider than the design's.
+  setFont(NarrowedToFit(font(), HelpText().split(u'\n'), TextWidth(*Help)));
   Help->setFocus();
 }
 

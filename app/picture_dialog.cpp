@@ -1,5 +1,9 @@
 #include "app/picture_dialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
+
 namespace kanvik {
 
 QStringList PictureFilters() {
@@ -27,6 +31,14 @@ std::optional<QString> PictureDialog::Execute() {
   lastName_ = chosen.first();
   lastFilter_ = selectedNameFilter();
   return lastName_;
+}
+
+void PictureDialog::done(int result) {
+  // The name completer's list is a window of its own: the dialog, kept for its next showing,
+  // would leave it on screen, where it takes the next click.
+  for (const QLineEdit* edit : findChildren<QLineEdit*>())
+    if (QCompleter* completer = edit->completer()) completer->popup()->hide();
+  QFileDialog::done(result);
 }
 
 PictureDialog* MakeOpenDialog(QWidget* parent) { return new PictureDialog(QFileDialog::AcceptOpen, parent); }

@@ -19,6 +19,9 @@ class PictureDialog : public QFileDialog {
   /// Shows the dialog modally; the chosen full file name, or nothing when cancelled.
   std::optional<QString> Execute();
 
+ protected:
+  void done(int result) override;
+
  private:
   QString lastName_;
   QString lastFilter_;

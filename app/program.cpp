@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 #include "app/about_form.h"
@@ -13,10 +12,13 @@ namespace kanvik {
 
 void SetUpApplication(QApplication& application) {
   QApplication::setWindowIcon(ProgramIcon());
+  // The window speaks Russian whatever the system's language, and so do Qt's own dialogs and
+  // buttons in it. Without the translations they stay in English.
   auto* translator = new QTranslator(&application);
-  if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(translator);
+  } else {
+    delete translator;
   }
 }
 

@@ -5,7 +5,7 @@ class QApplication;
 namespace kanvik {
 
 /// Application-wide settings made once before any window: the program's icon, and Qt's own
-/// texts (file dialogs) in the user's language.
+/// texts (file dialogs, their buttons) in Russian, as the window is, whatever the locale.
 void SetUpApplication(QApplication& application);
 
 /// Creates and shows the main window, then the hidden About window, runs the event loop and

@@ -4,36 +4,17 @@
 #include <QPainter>
 
 namespace kanvik {
-namespace {
-
-// The control's size before it holds a scheme of its own.
-constexpr int kBlankWidth = 601;
-constexpr int kBlankHeight = 257;
-
-}  // namespace
 
 SchemeView::SchemeView(const Engine& engine, QWidget* parent) : QWidget(parent), engine_(engine) {
-  resize(kBlankWidth, kBlankHeight);
+  resize(kBlankSchemeWidth, kBlankSchemeHeight);
 }
 
 void SchemeView::Refresh() {
-  if (!engine_.HasScheme()) {
-    resize(kBlankWidth, kBlankHeight);
-    return;
+  if (engine_.HasScheme()) {
+    resize(engine_.SchemeImage().Width(), engine_.SchemeImage().Height());
+  } else {
+    resize(kBlankSchemeWidth, kBlankSchemeHeight);
   }
-  const MonoImage& scheme = engine_.SchemeImage();
-  const bool sameBuffer =
-      image_.constBits() == scheme.Data() && image_.width() == scheme.Width() && image_.height() == scheme.Height();
-  if (!sameBuffer) {
-    if (scheme.Empty()) {
-      image_ = QImage();
-    } else {
-      image_ = QImage(scheme.Data(), scheme.Width(), scheme.Height(), static_cast<qsizetype>(scheme.Stride()),
-                      QImage::Format_Mono);
-      image_.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    }
-  }
-  resize(scheme.Width(), scheme.Height());
   update();
 }
 
@@ -42,10 +23,24 @@ void SchemeView::RepaintNow(const QRect& area) {
   if (!shown.isEmpty()) repaint(shown);
 }
 
+QImage SchemeView::Image() const {
+  if (!engine_.HasScheme() || engine_.SchemeImage().Empty()) return {};
+  const MonoImage& scheme = engine_.SchemeImage();
+  QImage image(scheme.Data(), scheme.Width(), scheme.Height(), static_cast<qsizetype>(scheme.Stride()),
+               QImage::Format_Mono);
+  image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  return image;
+}
+
 void SchemeView::paintEvent(QPaintEvent* event) {
-  if (image_.isNull()) return;
+  const QImage image = Image();
+  if (image.isNull()) return;
   QPainter painter(this);
-  for (const QRect& part : event->region()) painter.drawImage(part.topLeft(), image_, part);
+  // Between an open and the refresh that follows it the control may still have the old size.
+  for (const QRect& part : event->region()) {
+    const QRect inside = part & image.rect();
+    if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), image, inside);
+  }
 }
 
 }  // namespace kanvik

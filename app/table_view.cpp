@@ -19,21 +19,20 @@ TableView::TableView(const Engine& engine, QWidget* parent) : QWidget(parent), e
   setCursor(Qt::PointingHandCursor);
 }
 
-void TableView::Refresh() {
-  if (engine_.HasTable()) {
-    const ColourImage& table = engine_.TableImage();
-    if (image_.constBits() != reinterpret_cast<const uchar*>(table.Words())) {
-      image_ = QImage(reinterpret_cast<const uchar*>(table.Words()), table.Width(), table.Height(),
-                      static_cast<qsizetype>(table.Width()) * 4, QImage::Format_RGB32);
-    }
-  }
-  update();
+void TableView::Refresh() { update(); }
+
+QImage TableView::Image() const {
+  if (!engine_.HasTable()) return {};
+  const ColourImage& table = engine_.TableImage();
+  return {reinterpret_cast<const uchar*>(table.Words()), table.Width(), table.Height(),
+          static_cast<qsizetype>(table.Width()) * 4, QImage::Format_RGB32};
 }
 
 void TableView::paintEvent(QPaintEvent* event) {
-  if (image_.isNull()) return;
+  const QImage image = Image();
+  if (image.isNull()) return;
   QPainter painter(this);
-  for (const QRect& part : event->region()) painter.drawImage(part.topLeft(), image_, part);
+  for (const QRect& part : event->region()) painter.drawImage(part.topLeft(), image, part & image.rect());
 }
 
 void TableView::mousePressEvent(QMouseEvent* event) { emit MouseDown(event->position().toPoint()); }

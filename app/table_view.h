@@ -8,17 +8,19 @@
 
 namespace kanvik {
 
-/// The colour/symbol table, shown straight from the engine's true-colour words. Reports every
-/// mouse press and release in table-image pixels; Qt's implicit grab sends the release to the
-/// control that got the press wherever the pointer then is.
+/// The colour/symbol table, shown straight from the engine's true-colour words, wrapped afresh
+/// for every paint as the scheme is. Reports every mouse press and release in table-image
+/// pixels; Qt's implicit grab sends the release to the control that got the press wherever the
+/// pointer then is.
 class TableView : public QWidget {
   Q_OBJECT
  public:
   explicit TableView(const Engine& engine, QWidget* parent = nullptr);
 
-  /// Follows the engine's table image and repaints it.
+  /// Repaints the engine's table image.
   void Refresh();
-  const QImage& Image() const { return image_; }
+  /// The engine's table as a Qt image over its words; null before the engine has one.
+  QImage Image() const;
 
  signals:
   void MouseDown(QPoint position);
@@ -31,7 +33,6 @@ class TableView : public QWidget {
 
  private:
   const Engine& engine_;
-  QImage image_;
 };
 
 }  // namespace kanvik

@@ -34,6 +34,7 @@ void Engine::DrawScheme() {
     hasScheme_ = true;
   }
   SetCursor(Cursor::Hourglass);
+  outliner_.ForgetFrames();
   kanvik::DrawScheme(model_, glyphs_, scheme_);
   SetCursor(Cursor::Default);
 }

@@ -77,6 +77,9 @@ class Engine {
   /// False until the first open or swap creates the scheme image.
   bool HasScheme() const { return hasScheme_; }
   const MonoImage& SchemeImage() const { return scheme_; }
+  /// The cell edges framed by the last outline pass, as the scheme shows them: empty after any
+  /// redraw (an open, a swap, the start of the next pass).
+  const FrameLines& Frames() const { return outliner_.Frames(); }
   /// False until the first table drawing creates the table image.
   bool HasTable() const { return hasTable_; }
   const ColourImage& TableImage() const { return table_; }

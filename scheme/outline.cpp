@@ -11,6 +11,17 @@ void ClearFlags(PictureModel& model) {
   for (std::size_t i = 0; i < model.grid.Size(); ++i) cells[i] &= kColourIndexMask;
 }
 
+void FrameLines::Reset(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  sides_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+}
+
+bool FrameLines::Has(int x, int y, std::uint8_t side) const {
+  if (sides_.empty() || x < 0 || y < 0 || x >= columns_ || y >= rows_) return false;
+  return (sides_[Index(x, y)] & side) != 0;
+}
+
 int Outliner::CountRegion(PictureModel& model, std::uint8_t b, int x, int y) {
   spans_.clear();
   if (x < 0 || y < 0 || x > model.lastColumn || y > model.lastRow) return 0;
@@ -66,15 +77,17 @@ PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme) 
       const int px = kCellPitch * x;
       const int py = kCellPitch * y;
       bool drawn = false;
-      const auto edge = [&](FrameGlyph piece) {
+      // Each piece drawn is also kept as the cell edge it blackens.
+      const auto edge = [&](FrameGlyph piece, int cx, int cy, std::uint8_t side) {
         edges_[static_cast<std::size_t>(piece)].AndOnto(scheme, px, py);
+        frames_.Add(cx, cy, side);
         drawn = true;
       };
       // Inside a run the left and right neighbours belong to the area; only its ends can differ.
-      if (x == span.first && x > 0 && outside(x - 1, y)) edge(kEdgeLeft);
-      if (x == span.last && x < model.lastColumn && outside(x + 1, y)) edge(kEdgeRight);
-      if (y > 0 && outside(x, y - 1)) edge(kEdgeUpper);
-      if (y < model.lastRow && outside(x, y + 1)) edge(kEdgeLower);
+      if (x == span.first && x > 0 && outside(x - 1, y)) edge(kEdgeLeft, x, y, FrameLines::kLeft);
+      if (x == span.last && x < model.lastColumn && outside(x + 1, y)) edge(kEdgeRight, x + 1, y, FrameLines::kLeft);
+      if (y > 0 && outside(x, y - 1)) edge(kEdgeUpper, x, y, FrameLines::kTop);
+      if (y < model.lastRow && outside(x, y + 1)) edge(kEdgeLower, x, y + 1, FrameLines::kTop);
       if (!drawn) continue;
       left = std::min(left, px);
       top = std::min(top, py);
@@ -117,6 +130,7 @@ int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage&
   for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
     edges_[static_cast<std::size_t>(piece)] = InkStamp(glyphs.Frame(piece));
   framedCells_.assign(model.grid.Size(), 0);
+  frames_.Reset(model.lastColumn + 1, model.lastRow + 1);
   int framed = 0;
   const std::uint8_t* cells = model.grid.Data();
   const int columns = model.lastColumn + 1;

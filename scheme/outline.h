@@ -19,6 +19,33 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+/// The solid lines an outline pass drew, by cell edge: each cell keeps its left and its top
+/// edge (a cell's right and lower edges are its neighbours' left and top). Empty means none.
+class FrameLines {
+ public:
+  static constexpr std::uint8_t kLeft = 1;
+  static constexpr std::uint8_t kTop = 2;
+
+  /// No lines at all.
+  void Clear() { sides_.clear(); }
+  /// No lines yet on a grid of `columns` x `rows` cells.
+  void Reset(int columns, int rows);
+  /// Marks one edge of the cell at (x, y) inside the grid.
+  void Add(int x, int y, std::uint8_t side) { sides_[Index(x, y)] |= side; }
+  /// True when the edge `side` of the cell at (x, y) was drawn; false outside the grid.
+  bool Has(int x, int y, std::uint8_t side) const;
+  bool Empty() const { return sides_.empty(); }
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
+  }
+
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<std::uint8_t> sides_;
+};
+
 /// Frames same-colour areas on the scheme. Owns the work stack of the count and the runs of
 /// cells it marked, so that a pass allocates nothing once they have grown.
 class Outliner {
@@ -42,6 +69,11 @@ class Outliner {
   int FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
                  const Hooks& hooks);
 
+  /// The lines of the last pass, until ForgetFrames.
+  const FrameLines& Frames() const { return frames_; }
+  /// Drops the lines of the last pass (the scheme was redrawn without them).
+  void ForgetFrames() { frames_.Clear(); }
+
  private:
   /// ANDs the edge pieces onto every side of the marked area that has a neighbour outside it,
   /// and returns the scheme pixels it touched.
@@ -60,6 +92,7 @@ class Outliner {
   std::vector<CellAt> seeds_;  // cells still to grow into runs
   std::vector<Span> spans_;    // the runs of the area being counted
   std::vector<std::uint8_t> framedCells_;  // 1 for each cell of an area framed in this pass
+  FrameLines frames_;                      // every edge drawn in this pass
 };
 
 /// Clears bits 5 to 7 of every cell.

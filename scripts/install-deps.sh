@@ -8,6 +8,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
+  libcairo2-dev fonts-dejavu-core  # the PDF pattern: cairo draws it with DejaVu Sans
+  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev  # formats/: PNG, JPEG, GIF and WebP
+  qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
 )
 
 # Tests, benchmarks, static checks, fuzzing and packaging, besides the above.
@@ -16,7 +19,9 @@ test_packages=(
   xvfb xauth x11-utils libx11-dev
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
-  appstream python3-pil # .ci/package.sh: the AppStream metadata and the icons' check
+  libxtst-dev  # the real-X window test drives the pointer and keys through XTest
+  qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools
+  appstream python3-pil  # .ci/package.sh: the AppStream metadata and the icons' check
 )
 
 case "${1:-}" in

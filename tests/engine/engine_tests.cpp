@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "scheme/engine.h"
 #include "scheme/scheme_image.h"
 #include "test_pictures.h"
@@ -101,6 +103,56 @@ TEST(Engine, OutlinePassReportsEachFramedAreaWithTheHourglassAroundIt) {
   // leaves the second nothing to change.
   EXPECT_EQ(events, (std::vector<std::string>{"wait", "default", "wait", "default", "framed 22,0 12x44", "wait",
                                               "default", "framed 0,0 0x0"}));
+}
+
+// True when the scheme's line along one cell edge is solid over the 10 pixels between the
+// corners (the dotted square leaves gaps there, a frame piece none).
+bool SolidEdge(const MonoImage& scheme, int x, int y, std::uint8_t side) {
+  for (int i = 1; i <= 10; ++i) {
+    const int px = kCellPitch * x + (side == FrameLines::kLeft ? 0 : i);
+    const int py = kCellPitch * y + (side == FrameLines::kLeft ? i : 0);
+    if (scheme.IsWhite(px, py)) return false;
+  }
+  return true;
+}
+
+TEST(Engine, FramesNameExactlyTheSolidLinesOfTheLastPass) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 30; ++round) {
+    const int width = 2 + static_cast<int>(random() % 40);
+    const int height = 2 + static_cast<int>(random() % 30);
+    const unsigned colours = 1 + random() % 4;
+    Colour current = 0;
+    Engine engine;
+    engine.Open(test::MakePicture(width, height, [&](int, int) {
+      if (random() % 3 == 0) current = static_cast<Colour>(random() % colours);
+      return current;
+    }));
+    engine.OutlinePass(static_cast<int>(random() % 10));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        for (const std::uint8_t side : {FrameLines::kLeft, FrameLines::kTop}) {
+          const bool inside = side == FrameLines::kLeft ? x > 0 : y > 0;
+          EXPECT_EQ(engine.Frames().Has(x, y, side), inside && SolidEdge(engine.SchemeImage(), x, y, side))
+              << "round " << round << " cell " << x << "," << y << " side " << int{side};
+        }
+  }
+}
+
+TEST(Engine, FramesGoWithEveryRedraw) {
+  Engine engine;
+  engine.Open(Stripes(6, 4));
+  EXPECT_TRUE(engine.Frames().Empty());
+  engine.OutlinePass(5);
+  EXPECT_TRUE(engine.Frames().Has(3, 1, FrameLines::kLeft));
+  EXPECT_FALSE(engine.Frames().Has(6, 1, FrameLines::kLeft)) << "outside the grid";
+  engine.SwapSymbols(0, 3);
+  EXPECT_TRUE(engine.Frames().Empty());
+  engine.OutlinePass(5);
+  engine.Open(Stripes(6, 4));
+  EXPECT_TRUE(engine.Frames().Empty());
+  engine.OutlinePass(30);
+  EXPECT_FALSE(engine.Frames().Has(3, 1, FrameLines::kLeft)) << "a pass that frames nothing";
 }
 
 }  // namespace

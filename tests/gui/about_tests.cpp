@@ -1,11 +1,16 @@
 // The About window: hidden at start, shown and brought to the front by the help button,
-// never reset, only hidden by closing, and it does not hold the program open.
+// never reset, only hidden by closing, and it does not hold the program open; each line of its
+// text fits on one row of the box.
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include "app/about_form.h"
+#include "app/fonts.h"
 #include "app/help_text.h"
 #include "form_fixture.h"
 
@@ -80,6 +85,35 @@ TEST_F(AboutTest, TabMovesNoTabIntoTheText) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&about_));
   QTest::keyClick(about_.Help, Qt::Key_Tab);
   EXPECT_FALSE(about_.Help->toPlainText().contains(u'\t'));
+}
+
+TEST_F(AboutTest, EachLineOfTheHelpTextFitsOnOneRowOfTheBox) {
+  PressHelp();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about_));
+  const QPlainTextEdit* help = about_.Help;
+  EXPECT_EQ(help->font().pixelSize(), 11);
+  EXPECT_EQ(help->font(), about_.font());
+  const QFontMetrics metrics(help->font());
+  const int width = help->viewport()->width() - static_cast<int>(2 * help->document()->documentMargin());
+  QAbstractTextDocumentLayout* layout = help->document()->documentLayout();
+  for (QTextBlock block = help->document()->begin(); block.isValid(); block = block.next()) {
+    SCOPED_TRACE(block.text().toStdString());
+    EXPECT_LE(metrics.horizontalAdvance(block.text()), width);
+    layout->blockBoundingRect(block);  // lays the block out
+    EXPECT_EQ(block.layout()->lineCount(), 1);
+  }
+}
+
+TEST(HelpFont, IsNarrowedOnlyAsFarAsTheWidestLineNeeds) {
+  const QFont design = DesignFont(11);
+  const QStringList lines = {QStringLiteral("короткая строка"),
+                             QStringLiteral("размером не более 500 x 500 пикселов и не более 32 цветов. ")};
+  const int natural = QFontMetrics(design).horizontalAdvance(lines[1]);
+  EXPECT_EQ(NarrowedToFit(design, lines, natural), design);
+  const QFont narrowed = NarrowedToFit(design, lines, natural * 9 / 10);
+  EXPECT_LE(QFontMetrics(narrowed).horizontalAdvance(lines[1]), natural * 9 / 10);
+  EXPECT_GT(QFontMetrics(narrowed).horizontalAdvance(lines[1]), natural * 8 / 10);
+  EXPECT_EQ(narrowed.pixelSize(), 11);
 }
 
 TEST(HelpText, KeepsItsLinesCharacterForCharacter) {

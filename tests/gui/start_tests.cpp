@@ -1,14 +1,22 @@
-// The main window as it starts: controls, captions, hints, tab order, scrolling, the arrows.
+// The main window as it starts: controls, captions, hints, tab order, scrolling, the arrows,
+// and Qt's own texts in Russian.
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTranslator>
+#include <algorithm>
+#include <memory>
 
 #include "app/hints.h"
+#include "app/picture_dialog.h"
+#include "app/program.h"
 #include "app/scheme_view.h"
 #include "app/source_view.h"
 #include "app/table_view.h"
@@ -187,6 +195,38 @@ TEST_F(StartTest, DisabledButtonsAndTheHelpButtonShowNoHint) {
     QTest::mouseMove(Form().widget(), QPoint(5, 400));
     EXPECT_EQ(HintAfter(control, HintController::kPause * 2), QString());
   }
+}
+
+bool HasCyrillic(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x400 && c.unicode() < 0x500; });
+}
+
+// An English locale while it lives; afterwards the locale and Qt's own texts as they were.
+class EnglishLocale {
+ public:
+  EnglishLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  ~EnglishLocale() {
+    QLocale::setDefault(previous_);
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+      QCoreApplication::removeTranslator(translator);
+      delete translator;
+    }
+  }
+  EnglishLocale(const EnglishLocale&) = delete;
+  EnglishLocale& operator=(const EnglishLocale&) = delete;
+
+ private:
+  QLocale previous_;
+};
+
+TEST(QtTexts, QtsOwnDialogTextsAreRussianWhateverTheLocale) {
+  const EnglishLocale english;
+  SetUpApplication(*qApp);
+  const std::unique_ptr<PictureDialog> dialog(MakeOpenDialog(nullptr));
+  EXPECT_TRUE(HasCyrillic(dialog->windowTitle())) << dialog->windowTitle().toStdString();
+  const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+  ASSERT_FALSE(buttons.isEmpty());
+  for (const QPushButton* button : buttons) EXPECT_TRUE(HasCyrillic(button->text())) << button->text().toStdString();
 }
 
 }  // namespace

@@ -1,23 +1,58 @@
-// The real program on a real X server: Xvfb is started on a free display, the program's window
-// is found by its caption, closed as a window manager would close it, and the program must
-// end with exit code 0.
+// The real program on a real X server, used as a user would: Xvfb is started on a free display,
+// the program's window is found by its caption, the pointer and the keys are driven through
+// XTest, what the user would see is read back from the screen, and the window is closed as a
+// window manager would close it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Xlib's macros (None, Bool, Status...) clash with Qt's names, so it comes after Qt.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
 constexpr int kWaitMs = 30000;
 const char* const kCaption = "        Канвик";
+const QString kFlower = QStringLiteral(KANVIK_SAMPLES_DIR "/flower.bmp");
+
+// Where the controls are in the main window's client area, as designed.
+constexpr int kOpenButtonX = 176 + 36;
+constexpr int kOpenButtonY = 12;
+constexpr int kTableX = 256;
+constexpr int kTableY = 0;
+// A spot between the controls, where no hint comes.
+constexpr int kRestX = 200;
+constexpr int kRestY = 132;
+// The symbol of table entry e of the upper band is the 10 x 10 square at (17 + 25e, 15).
+constexpr int kSymbolLeft = 17;
+constexpr int kSymbolTop = 15;
+constexpr int kEntryPitch = 25;
+constexpr int kSymbolSize = 10;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(20);
+  }
+  return true;
+}
 
 // An X server of our own, on the first free display it finds.
 class VirtualServer {
@@ -40,6 +75,8 @@ class VirtualServer {
     if (!server_.waitForFinished(5000)) server_.kill();
     server_.waitForFinished(5000);
   }
+  VirtualServer(const VirtualServer&) = delete;
+  VirtualServer& operator=(const VirtualServer&) = delete;
   const QString& Name() const { return display_; }
 
  private:
@@ -47,38 +84,63 @@ class VirtualServer {
   QString display_;
 };
 
+std::optional<std::string> TextProperty(Display* display, Window window, const char* property, const char* type) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1024, False,
+                         XInternAtom(display, type, False), &actualType, &format, &items, &after, &data) != Success ||
+      data == nullptr)
+    return std::nullopt;
+  std::string text(reinterpret_cast<const char*>(data), items);
+  XFree(data);
+  return text;
+}
+
 std::optional<std::string> WindowName(Display* display, Window window) {
-  const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  return TextProperty(display, window, "_NET_WM_NAME", "UTF8_STRING");
+}
+
+bool IsToolTip(Display* display, Window window) {
   Atom type = None;
   int format = 0;
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) !=
-          Success ||
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0, 16, False, XA_ATOM,
+                         &type, &format, &items, &after, &data) != Success ||
       data == nullptr)
-    return std::nullopt;
-  std::string name(reinterpret_cast<const char*>(data), items);
+    return false;
+  const Atom toolTip = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+  bool found = false;
+  for (unsigned long i = 0; i < items; ++i) found = found || reinterpret_cast<const Atom*>(data)[i] == toolTip;
   XFree(data);
-  return name;
+  return found;
 }
 
-// The top-level window with the caption; without a window manager they are the root's children.
-Window FindWindow(Display* display, const std::string& caption) {
+// The windows on screen other than hints; without a window manager they are the root's children.
+std::vector<Window> ShownWindows(Display* display) {
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  Window found = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) {
+  std::vector<Window> shown;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return shown;
+  for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
-    if (WindowName(display, children[i]) == caption) found = children[i];
+    if (!IsToolTip(display, children[i])) shown.push_back(children[i]);
   }
   if (children != nullptr) XFree(children);
-  return found;
+  return shown;
+}
+
+Window FindWindow(Display* display, const std::string& caption) {
+  for (const Window window : ShownWindows(display))
+    if (WindowName(display, window) == caption) return window;
+  return 0;
 }
 
 void SendDeleteWindow(Display* display, Window window) {
@@ -93,34 +155,184 @@ void SendDeleteWindow(Display* display, Window window) {
   XFlush(display);
 }
 
-TEST(RealProgram, ShowsItsWindowOnAnXServerAndEndsWithZeroWhenClosed) {
-  VirtualServer server;
-  ASSERT_FALSE(server.Name().isEmpty()) << "Xvfb did not start";
+// A square of the screen, one 0xRRGGBB word per pixel, row by row.
+std::vector<unsigned long> ScreenPixels(Display* display, int x, int y, int width, int height) {
+  std::vector<unsigned long> pixels;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFFUL);
+  XDestroyImage(image);
+  return pixels;
+}
 
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("DISPLAY"), server.Name());
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::ForwardedChannels);
-  program.start(QStringLiteral(KANVIK_PROGRAM_PATH), {});
-  ASSERT_TRUE(program.waitForStarted(kWaitMs));
-
-  Display* display = XOpenDisplay(server.Name().toLatin1().constData());
-  ASSERT_NE(display, nullptr);
-  Window window = 0;
-  const QDeadlineTimer deadline(kWaitMs);
-  while (window == 0 && !deadline.hasExpired() && program.state() == QProcess::Running) {
-    window = FindWindow(display, kCaption);
-    if (window == 0) QThread::msleep(50);
+// The program under test, its display, and a user's hands on the pointer and the keys.
+class RealProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(server_.Name().isEmpty()) << "Xvfb did not start";
+    display_ = XOpenDisplay(server_.Name().toLatin1().constData());
+    ASSERT_NE(display_, nullptr);
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(display_, &event, &error, &major, &minor)) << "the server has no XTest";
   }
-  ASSERT_NE(window, 0u) << "no window captioned \"" << kCaption << "\"";
+  void TearDown() override {
+    if (program_.state() != QProcess::NotRunning) {
+      program_.kill();
+      program_.waitForFinished(kWaitMs);
+    }
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
 
-  SendDeleteWindow(display, window);
-  XCloseDisplay(display);
-  ASSERT_TRUE(program.waitForFinished(kWaitMs));
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0);
+  void Start(const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), server_.Name());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program_.setProcessEnvironment(environment);
+    program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.start(QStringLiteral(KANVIK_PROGRAM_PATH), arguments);
+    ASSERT_TRUE(program_.waitForStarted(kWaitMs));
+    ASSERT_TRUE(WaitFor([this] {
+      mainWindow_ = FindWindow(display_, kCaption);
+      return mainWindow_ != 0 || program_.state() != QProcess::Running;
+    }));
+    ASSERT_NE(mainWindow_, 0u) << "no window captioned \"" << kCaption << "\"";
+  }
+
+  // A point of the main window's client area in screen pixels.
+  QPoint OnScreen(int x, int y) const {
+    int screenX = 0;
+    int screenY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, mainWindow_, DefaultRootWindow(display_), x, y, &screenX, &screenY, &child);
+    return {screenX, screenY};
+  }
+
+  void MoveTo(int x, int y) {
+    const QPoint at = OnScreen(x, y);
+    XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+    XSync(display_, False);
+    QThread::msleep(50);
+  }
+  void Button(bool press) {
+    XTestFakeButtonEvent(display_, 1, press ? True : False, CurrentTime);
+    XSync(display_, False);
+    QThread::msleep(50);
+  }
+  void ClickAt(int x, int y) {
+    MoveTo(x, y);
+    Button(true);
+    Button(false);
+  }
+  // Presses the left button at one point, moves in steps to the other and releases there.
+  void DragFromTo(QPoint from, QPoint to) {
+    MoveTo(from.x(), from.y());
+    Button(true);
+    constexpr int kSteps = 5;
+    for (int step = 1; step <= kSteps; ++step)
+      MoveTo(from.x() + (to.x() - from.x()) * step / kSteps, from.y() + (to.y() - from.y()) * step / kSteps);
+    Button(false);
+  }
+
+  void Key(KeySym symbol, bool shifted = false) {
+    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    const KeyCode code = XKeysymToKeycode(display_, symbol);
+    if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+    XSync(display_, False);
+    QThread::msleep(10);
+  }
+  // Types printable ASCII as on a US keyboard: a character's key symbol is its code.
+  void Type(const QString& text) {
+    for (const QChar character : text) {
+      const auto symbol = static_cast<KeySym>(character.unicode());
+      const KeyCode code = XKeysymToKeycode(display_, symbol);
+      Key(symbol, XkbKeycodeToKeysym(display_, code, 0, 0) != symbol);
+    }
+  }
+
+  // The windows on screen besides the main window.
+  std::vector<Window> OtherWindows() const {
+    std::vector<Window> others;
+    for (const Window window : ShownWindows(display_))
+      if (window != mainWindow_) others.push_back(window);
+    return others;
+  }
+  // Waits until a window besides the main one is on screen; returns it, or 0.
+  Window WaitForOtherWindow() {
+    Window found = 0;
+    WaitFor([this, &found] {
+      const std::vector<Window> others = OtherWindows();
+      found = others.empty() ? 0 : others.front();
+      return found != 0;
+    });
+    return found;
+  }
+
+  std::vector<unsigned long> TableSymbol(int entry) const {
+    const QPoint at = OnScreen(kTableX + kSymbolLeft + kEntryPitch * entry, kTableY + kSymbolTop);
+    return ScreenPixels(display_, at.x(), at.y(), kSymbolSize, kSymbolSize);
+  }
+  // True once the table shows a picture's colours: its first entry's block is no longer the
+  // blank window's colour.
+  bool TableShowsAPicture() const {
+    const QPoint blank = OnScreen(kRestX, kRestY);
+    const QPoint block = OnScreen(kTableX + 14, kTableY + 2);
+    return ScreenPixels(display_, blank.x(), blank.y(), 1, 1) != ScreenPixels(display_, block.x(), block.y(), 1, 1);
+  }
+
+  // Closes the main window as a window manager would; the program's exit code.
+  int CloseAndWait() {
+    SendDeleteWindow(display_, mainWindow_);
+    return WaitForExit();
+  }
+  int WaitForExit() {
+    if (!program_.waitForFinished(kWaitMs) || program_.exitStatus() != QProcess::NormalExit) return -1;
+    return program_.exitCode();
+  }
+
+  VirtualServer server_;
+  Display* display_ = nullptr;
+  QProcess program_;
+  Window mainWindow_ = 0;
+};
+
+TEST_F(RealProgram, ShowsItsWindowOnAnXServerAndEndsWithZeroWhenClosed) {
+  Start({});
+  EXPECT_TRUE(OtherWindows().empty());
+  EXPECT_FALSE(TableShowsAPicture());
+  EXPECT_EQ(CloseAndWait(), 0);
+}
+
+TEST_F(RealProgram, ANameTypedIntoTheOpenDialogOpensThePictureAndTheFirstDragSwapsTwoSymbols) {
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("flower.bmp"));
+  ASSERT_TRUE(QFile::copy(kFlower, picture));
+  Start({});
+
+  ClickAt(kOpenButtonX, kOpenButtonY);
+  const Window dialog = WaitForOtherWindow();
+  ASSERT_NE(dialog, 0u) << "the open dialog did not come";
+  Type(picture);
+  Key(XK_Return);
+  ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
+  MoveTo(kRestX, kRestY);
+  // Nothing of the dialog stays on screen, not even its list of completions.
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
+
+  const std::vector<unsigned long> first = TableSymbol(0);
+  const std::vector<unsigned long> second = TableSymbol(1);
+  ASSERT_NE(first, second);
+  DragFromTo({kTableX + 13, kTableY + 20}, {kTableX + 38, kTableY + 20});
+  EXPECT_TRUE(WaitFor([&] { return TableSymbol(0) == second && TableSymbol(1) == first; }, 5000))
+      << "the first drag after the open did not swap the symbols";
+  EXPECT_EQ(CloseAndWait(), 0);
 }
 
 }  // namespace

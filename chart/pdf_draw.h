@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "raster/colour.h"
+
+namespace kanvik::pdf {
+
+/// Points (the PDF's unit, 1/72 inch) in a millimetre.
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double Mm(double mm) { return mm * kPointsPerMm; }
+
+/// The text font of every page: DejaVu Sans, found through fontconfig and embedded by cairo.
+void SelectTextFont(cairo_t* cr, double size, bool bold = false);
+
+enum class Align { Left, Centre, Right };
+/// Shows UTF-8 text with its baseline at y, its left edge, middle or right edge at x.
+void ShowText(cairo_t* cr, double x, double y, const std::string& text, Align align = Align::Left);
+/// The advance width of UTF-8 text in the current font.
+double TextWidth(cairo_t* cr, const std::string& text);
+
+void SetColour(cairo_t* cr, Colour colour);
+
+/// A number with one decimal, written the Russian way (a comma).
+std::string Decimal(double value, int decimals = 1);
+
+}  // namespace kanvik::pdf

@@ -1,0 +1,484 @@
+// The PDF pattern, checked through the PDF's own reading tools: qpdf, and poppler's pdffonts,
+// pdftotext and pdftoppm. A missing tool skips its tests with a message (it fails them in CI).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/chart_pages.h"
+#include "chart/pattern_pdf.h"
+#include "test_pictures.h"
+#include "threads/colour_science.h"
+#include "threads/thread_table.h"
+
+namespace kanvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+  int exitCode;
+  std::string text;
+};
+
+// Runs a shell command, returning its exit code and standard output.
+Output RunTool(const std::string& command) {
+  Output output{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.text.append(buffer, got);
+  const int status = pclose(pipe);
+  output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+bool HaveTool(const std::string& tool) { return RunTool("command -v " + tool + " >/dev/null 2>&1").exitCode == 0; }
+
+#define REQUIRE_TOOL(tool)                                                                    \
+  do {                                                                                        \
+    if (!HaveTool(tool)) {                                                                    \
+      const char* ci = std::getenv("CI");                                                     \
+      if (ci != nullptr && std::string(ci) == "true") FAIL() << (tool) << " is needed in CI"; \
+      GTEST_SKIP() << (tool) << " is not installed (Debian: poppler-utils, qpdf)";            \
+    }                                                                                         \
+  } while (false)
+
+// Distinct colours for palette entries; entry 0 is the first colour met.
+Colour EntryColour(int k) {
+  return MakeColour(static_cast<std::uint8_t>(40 + k * 6), static_cast<std::uint8_t>(250 - k * 7),
+                    static_cast<std::uint8_t>((k * 53) % 256));
+}
+
+// A picture of diagonal bands of `colours` colours.
+Picture Bands(int width, int height, int colours) {
+  return test::MakePicture(width, height, [colours](int x, int y) { return EntryColour((x / 3 + y / 4) % colours); });
+}
+
+// The symbol characters (U+E000 to U+E01F) of UTF-8 text, in order, as symbol numbers.
+std::vector<int> SymbolsIn(const std::string& text) {
+  std::vector<int> symbols;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    const auto b1 = static_cast<unsigned char>(text[i + 1]);
+    const auto b2 = static_cast<unsigned char>(text[i + 2]);
+    if (b0 == 0xEE && b1 == 0x80 && b2 >= 0x80 && b2 <= 0x9F) {
+      symbols.push_back(b2 - 0x80);
+      i += 2;
+    }
+  }
+  return symbols;
+}
+
+// The chart headings of a whole document, in page order.
+std::vector<std::string> Headings(const std::string& text) {
+  std::vector<std::string> headings;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t at = line.find("столбцы ");
+    if (at == std::string::npos) continue;
+    const std::size_t end = line.find(" лист", at);
+    headings.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+  }
+  return headings;
+}
+
+class PatternPdfTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("kanvik-pdf-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (!std::getenv("KEEP")) fs::remove_all(folder_);
+  }
+
+  // Writes the engine's pattern and returns the file's quoted path for the tools.
+  std::string Write(const Engine& engine, const PdfSettings& settings = {}) const {
+    const std::vector<std::uint8_t> bytes = PatternPdf(engine, settings);
+    const fs::path file = folder_ / "pattern.pdf";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return "'" + file.string() + "'";
+  }
+  // The text of pages first to last (counted from 1).
+  static std::string PageText(const std::string& pdf, int first, int last, const std::string& mode = "-raw") {
+    return RunTool("pdftotext " + mode + " -f " + std::to_string(first) + " -l " + std::to_string(last) + " " + pdf +
+                   " -")
+        .text;
+  }
+
+  fs::path folder_;
+};
+
+struct PaperCase {
+  Paper paper;
+  bool colour;
+};
+
+class PdfPaperTest : public PatternPdfTest, public testing::WithParamInterface<PaperCase> {};
+
+TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontOnce) {
+  REQUIRE_TOOL("qpdf");
+  REQUIRE_TOOL("pdffonts");
+  Engine engine;
+  engine.Open(Bands(61, 89, 20));
+  engine.OutlinePass(5);
+  PdfSettings settings;
+  settings.title = "узор.bmp";
+  settings.paper = GetParam().paper;
+  settings.colour = GetParam().colour;
+  const std::string pdf = Write(engine, settings);
+  EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
+
+  const Output fonts = RunTool("pdffonts " + pdf);
+  ASSERT_EQ(fonts.exitCode, 0);
+  std::istringstream lines(fonts.text);
+  std::string line;
+  std::getline(lines, line);
+  std::getline(lines, line);
+  int type3 = 0;
+  int dejaVu = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line.substr(37));  // after the name column
+    std::string type;
+    fields >> type;
+    if (type == "CID" || type == "Type") {
+      std::string word;
+      fields >> word;
+      type += " " + word;
+    }
+    std::string encoding;
+    std::string embedded;
+    fields >> encoding >> embedded;
+    EXPECT_EQ(embedded, "yes") << line;
+    type3 += type == "Type 3" ? 1 : 0;
+    dejaVu += line.find("DejaVuSans") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(type3, 1) << "the symbol font, each glyph once\n" << fonts.text;
+  EXPECT_GT(dejaVu, 0) << fonts.text;
+  EXPECT_NE(PageText(pdf, 1, 1).find("узор.bmp"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, PdfPaperTest,
+                         testing::Values(PaperCase{Paper::A4, false}, PaperCase{Paper::Letter, true}),
+                         [](const testing::TestParamInfo<PaperCase>& info) {
+                           return std::string(info.param.paper == Paper::A4 ? "A4" : "Letter") +
+                                  (info.param.colour ? "Colour" : "Plain");
+                         });
+
+TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  // Pure primaries and greys lie far from some threads and near others.
+  const Colour colours[] = {MakeColour(0, 255, 0),     MakeColour(255, 0, 255),   MakeColour(0, 0, 0),
+                            MakeColour(255, 255, 255), MakeColour(128, 128, 128), MakeColour(0, 255, 255)};
+  engine.Open(test::MakePicture(30, 20, [&](int x, int y) { return colours[std::min(5, (x + y) / 8)]; }));
+  engine.SwapSymbols(2, 9);
+  const std::string cover = PageText(Write(engine), 1, 1);
+  const std::vector<EntryThread> threads = EntryThreads(engine, {});
+  ASSERT_EQ(threads.size(), 6U);
+  int poor = 0;
+  for (const EntryThread& used : threads) {
+    const Thread& thread = DmcThreads()[static_cast<std::size_t>(used.match.thread)];
+    // The legend line: the entry's symbol, thread number and name, stitches, and the flag for a
+    // poor match.
+    const std::string row =
+        " " + std::string(thread.number) + " " + std::string(thread.name) + " " + std::to_string(used.stitches) + " ";
+    const std::size_t at = cover.find(row);
+    ASSERT_NE(at, std::string::npos) << row << "\n" << cover;
+    const std::size_t start = cover.rfind('\n', at) + 1;
+    const std::string line = cover.substr(start, cover.find('\n', at) - start);
+    EXPECT_EQ(SymbolsIn(line), std::vector<int>{used.symbol}) << line;
+    EXPECT_EQ(line.back() == '!', used.match.deltaE > 5) << line;
+    poor += used.match.deltaE > 5 ? 1 : 0;
+  }
+  EXPECT_GT(poor, 0) << "the pure colours should include a poor match";
+  EXPECT_NE(cover.find("30 × 20"), std::string::npos);
+  EXPECT_NE(cover.find("5,4 × 3,6 см"), std::string::npos) << "30 and 20 stitches on 14-count fabric";
+}
+
+TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  engine.Open(Bands(61, 89, 24));
+  engine.SwapSymbols(0, 17);
+  engine.SwapSymbols(3, 31);
+  engine.OutlinePass(8);
+  for (const bool colour : {false, true}) {
+    PdfSettings settings;
+    settings.colour = colour;
+    const std::string pdf = Write(engine, settings);
+    struct Range {
+      int column, row, columns, rows;
+    };
+    const Range pages[] = {{0, 0, 60, 80}, {60, 0, 1, 80}, {0, 80, 60, 9}, {60, 80, 1, 9}};
+    for (std::size_t page = 0; page < std::size(pages); ++page) {
+      const Range& r = pages[page];
+      std::vector<int> expected;
+      for (int y = r.row; y < r.row + r.rows; ++y)
+        for (int x = r.column; x < r.column + r.columns; ++x)
+          expected.push_back(engine.Glyphs().SymbolNumber(engine.Model().grid.At(x, y)));
+      const int number = static_cast<int>(page) + 2;  // after the cover
+      EXPECT_EQ(SymbolsIn(PageText(pdf, number, number)), expected) << "page " << number << " colour " << colour;
+    }
+  }
+}
+
+struct BreakCase {
+  int width;
+  int height;
+  Paper paper;
+  std::vector<std::string> headings;  // every chart page's, in order; empty for the 500 x 500 rule
+};
+
+class PdfBreakTest : public PatternPdfTest, public testing::WithParamInterface<BreakCase> {};
+
+TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
+  REQUIRE_TOOL("pdftotext");
+  const BreakCase& c = GetParam();
+  Engine engine;
+  engine.Open(Bands(c.width, c.height, 32));
+  PdfSettings settings;
+  settings.paper = c.paper;
+  const std::string pdf = Write(engine, settings);
+  std::vector<std::string> expected = c.headings;
+  if (expected.empty()) {
+    // 500 x 500 on A4: 60 columns and 80 rows a page, the last band and column of pages short.
+    for (int row = 0; row < 500; row += 80)
+      for (int column = 0; column < 500; column += 60)
+        expected.push_back("столбцы " + std::to_string(column + 1) + "–" + std::to_string(std::min(column + 60, 500)) +
+                           ", строки " + std::to_string(row + 1) + "–" + std::to_string(std::min(row + 80, 500)));
+    ASSERT_EQ(expected.size(), 63U);
+  }
+  const std::string all = RunTool("pdftotext -raw " + pdf + " -").text;
+  EXPECT_EQ(Headings(all), expected);
+  const Output pages = RunTool("pdfinfo " + pdf + " | grep '^Pages:'");
+  EXPECT_NE(pages.text.find(" " + std::to_string(expected.size() + 1) + "\n"), std::string::npos) << pages.text;
+  EXPECT_EQ(PageText(pdf, 1, 1).find("Листы схемы") != std::string::npos, expected.size() > 1)
+      << "a page map when the chart takes more than one page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PdfBreakTest,
+                         testing::Values(BreakCase{9, 9, Paper::A4, {"столбцы 1–9, строки 1–9"}},
+                                         BreakCase{10, 10, Paper::A4, {"столбцы 1–10, строки 1–10"}},
+                                         BreakCase{61,
+                                                   89,
+                                                   Paper::A4,
+                                                   {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80",
+                                                    "столбцы 1–60, строки 81–89", "столбцы 61–61, строки 81–89"}},
+                                         BreakCase{61,
+                                                   89,
+                                                   Paper::Letter,
+                                                   {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80",
+                                                    "столбцы 1–60, строки 81–89", "столбцы 61–61, строки 81–89"}},
+                                         BreakCase{500, 500, Paper::A4, {}}),
+                         [](const testing::TestParamInfo<BreakCase>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.paper == Paper::A4 ? "A4" : "Letter");
+                         });
+
+TEST_F(PatternPdfTest, AnEmptyPictureGivesACoverAlone) {
+  REQUIRE_TOOL("qpdf");
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  engine.Open(Picture{});
+  const std::string pdf = Write(engine);
+  EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
+  EXPECT_TRUE(Headings(RunTool("pdftotext -raw " + pdf + " -").text).empty());
+}
+
+// A page from pdftoppm: binary PGM (-gray) or PPM.
+struct RenderedPage {
+  int width = 0;
+  int height = 0;
+  int channels = 1;
+  std::vector<std::uint8_t> pixels;
+  const std::uint8_t* At(int x, int y) const {
+    return pixels.data() +
+           (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               static_cast<std::size_t>(channels);
+  }
+  int Grey(int x, int y) const { return x < 0 || y < 0 || x >= width || y >= height ? 255 : *At(x, y); }
+  Colour Rgb(int x, int y) const { return MakeColour(At(x, y)[0], At(x, y)[1], At(x, y)[2]); }
+};
+
+RenderedPage ReadNetpbm(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  RenderedPage image;
+  int maximum = 0;
+  in >> magic >> image.width >> image.height >> maximum;
+  in.get();
+  image.channels = magic == "P6" ? 3 : 1;
+  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
+                      static_cast<std::size_t>(image.channels));
+  in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
+  if ((magic != "P5" && magic != "P6") || !in) image = {};
+  return image;
+}
+
+// Where the chart's cells land on a page rendered at kDpi: 2.8 mm cells, the grid centred
+// across the page and 27 mm below its top edge.
+constexpr double kDpi = 600;
+constexpr double kPixelsPerMm = kDpi / 25.4;
+constexpr double kCell = 2.8 * kPixelsPerMm;
+constexpr double kPageWidth = 210 * kPixelsPerMm;
+constexpr double kGridTop = 27 * kPixelsPerMm;
+
+class RenderedChartTest : public PatternPdfTest {
+ protected:
+  // Renders chart page 1 (the document's page 2) of a pattern `columns` wide.
+  RenderedPage RenderChart(const Engine& engine, int columns, bool colour = false) const {
+    PdfSettings settings;
+    settings.colour = colour;
+    const std::string pdf = Write(engine, settings);
+    gridLeft_ = (kPageWidth - kCell * columns) / 2;
+    const fs::path out = folder_ / "page";
+    RunTool("pdftoppm -f 2 -l 2 -r " + std::to_string(static_cast<int>(kDpi)) + (colour ? "" : " -gray") +
+            " -singlefile " + pdf + " '" + out.string() + "'");
+    return ReadNetpbm(out.string() + (colour ? ".ppm" : ".pgm"));
+  }
+  // Pixels darker than mid-grey within `reach` pixels either side of the vertical grid line at
+  // `column`, along the middle of `row`.
+  int DarkAcrossLine(const RenderedPage& image, int column, int row, int reach) const {
+    const int x = static_cast<int>(gridLeft_ + kCell * column);
+    const int y = static_cast<int>(kGridTop + kCell * (row + 0.5));
+    int dark = 0;
+    for (int dx = -reach; dx <= reach; ++dx) dark += image.Grey(x + dx, y) < 100 ? 1 : 0;
+    return dark;
+  }
+
+  mutable double gridLeft_ = 0;
+};
+
+TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
+  REQUIRE_TOOL("pdftoppm");
+  // Row 2 holds entries 1 to 31 in columns 1 to 31; everything else is entry 0 (empty glyph).
+  Engine engine;
+  engine.Open(test::MakePicture(40, 12, [](int x, int y) { return EntryColour(y == 2 && x < 32 ? x : 0); }));
+  engine.SwapSymbols(1, 2);
+  engine.SwapSymbols(5, 30);
+  const RenderedPage page = RenderChart(engine, 40);
+  ASSERT_GT(page.width, 0);
+
+  for (int column = 0; column <= 40; ++column) {
+    const int dark = DarkAcrossLine(page, column, 0, 8);
+    if (column % 10 == 0)
+      EXPECT_GE(dark, 6) << "bold line at column " << column;
+    else
+      EXPECT_EQ(dark, 0) << "thin grey line at column " << column;
+  }
+
+  for (int x = 0; x < 32; ++x) {
+    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Glyphs().SymbolNumber(x))];
+    for (int gy = 0; gy < kSymbolSize; ++gy)
+      for (int gx = 0; gx < kSymbolSize; ++gx) {
+        // The middle of glyph pixel (gx, gy): the glyph's 10 pixels are centred in 11ths of the cell.
+        const int px = static_cast<int>(gridLeft_ + kCell * (x + (gx + 1.0) / 11));
+        const int py = static_cast<int>(kGridTop + kCell * (2 + (gy + 1.0) / 11));
+        const bool ink = ((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) != 0;
+        const int grey = page.Grey(px, py);
+        EXPECT_TRUE(ink ? grey < 80 : grey > 170)
+            << "cell " << x << " glyph pixel " << gx << "," << gy << " grey " << grey;
+      }
+  }
+}
+
+TEST_F(RenderedChartTest, ShowsTheLastOutlinePassFramesUntilARedraw) {
+  REQUIRE_TOOL("pdftoppm");
+  // A 6 x 6 square of entry 1 in columns and rows 4 to 9 on entry 0.
+  Engine engine;
+  engine.Open(test::MakePicture(
+      20, 20, [](int x, int y) { return EntryColour(x >= 4 && x <= 9 && y >= 4 && y <= 9 ? 1 : 0); }));
+  engine.OutlinePass(5);
+  const RenderedPage framed = RenderChart(engine, 20);
+  ASSERT_GT(framed.width, 0);
+  EXPECT_GE(DarkAcrossLine(framed, 4, 6, 10), 11) << "the square's left frame, thicker than a bold line";
+  EXPECT_EQ(DarkAcrossLine(framed, 6, 6, 10), 0) << "inside the square";
+  EXPECT_EQ(DarkAcrossLine(framed, 4, 12, 10), 0) << "below the square";
+
+  engine.SwapSymbols(0, 1);
+  EXPECT_EQ(DarkAcrossLine(RenderChart(engine, 20), 4, 6, 10), 0) << "a swap redraws the scheme without frames";
+}
+
+TEST_F(RenderedChartTest, FillsEachCellWithItsThreadColourLightenedInColour) {
+  REQUIRE_TOOL("pdftoppm");
+  Engine engine;
+  engine.Open(test::MakePicture(20, 20, [](int x, int y) {
+    return x >= 4 && x <= 9 && y >= 4 && y <= 9 ? MakeColour(20, 40, 120) : MakeColour(240, 180, 40);
+  }));
+  const RenderedPage page = RenderChart(engine, 20, true);
+  ASSERT_EQ(page.channels, 3);
+  for (const EntryThread& used : EntryThreads(engine, {})) {
+    const int cell = used.entry == 0 ? 1 : 5;  // a cell of the entry, on the diagonal
+    // A quarter into the cell: paper in both entries' glyphs, clear of the grid lines.
+    const Colour shown = page.Rgb(static_cast<int>(gridLeft_ + kCell * (cell + 0.25)),
+                                  static_cast<int>(kGridTop + kCell * (cell + 0.25)));
+    const Colour expected = ChartFill(DmcThreads()[static_cast<std::size_t>(used.match.thread)].colour);
+    for (const auto channel : {RedOf, GreenOf, BlueOf})
+      EXPECT_NEAR(channel(shown), channel(expected), 3) << std::hex << shown << " " << expected;
+  }
+}
+
+TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 20; ++round) {
+    const int width = 1 + static_cast<int>(random() % 50);
+    const int height = 1 + static_cast<int>(random() % 50);
+    Colour current = 0;
+    const Picture picture = test::MakePicture(width, height, [&](int, int) {
+      if (random() % 4 == 0) current = static_cast<Colour>(random() % 3);
+      return current;
+    });
+    PictureModel model;
+    BuildPaletteAndGrid(picture, model);
+    const int column = static_cast<int>(random() % static_cast<unsigned>(width));
+    const int row = static_cast<int>(random() % static_cast<unsigned>(height));
+    const pdf::ChartPage part{column, row, width - column, height - row};
+    const auto index = [width](int x, int y) {
+      return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    };
+    std::vector<int> covered(index(0, height), 0);
+    for (const pdf::EntryBlock& b : pdf::EntryBlocks(model, part))
+      for (int y = b.row; y < b.row + b.rows; ++y)
+        for (int x = b.column; x < b.column + b.columns; ++x) {
+          ++covered[index(x, y)];
+          EXPECT_EQ(model.grid.At(x, y), b.entry) << x << "," << y;
+        }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) EXPECT_EQ(covered[index(x, y)], x >= column && y >= row ? 1 : 0) << x << "," << y;
+  }
+}
+
+TEST(ChartFill, LiftsDarkThreadsUntilBlackSymbolsStayReadable) {
+  const auto luminance = [](Colour c) {
+    return 0.2126 * LinearFromSrgb8(RedOf(c)) + 0.7152 * LinearFromSrgb8(GreenOf(c)) +
+           0.0722 * LinearFromSrgb8(BlueOf(c));
+  };
+  for (const Colour thread : {kBlack, MakeColour(0, 0, 128), MakeColour(200, 0, 0), MakeColour(20, 90, 30)}) {
+    const Colour fill = ChartFill(thread);
+    EXPECT_GE(luminance(fill), 0.49) << std::hex << thread;
+    EXPECT_LT(luminance(fill), 0.52) << "no lighter than needed: " << std::hex << thread;
+  }
+  // A dark red stays red: its red channel leads after lifting.
+  const Colour red = ChartFill(MakeColour(150, 10, 10));
+  EXPECT_GT(RedOf(red), GreenOf(red) + 20);
+  for (const Colour light : {kWhite, MakeColour(250, 240, 200), MakeColour(200, 230, 255)})
+    EXPECT_EQ(ChartFill(light), light);
+}
+
+}  // namespace
+}  // namespace kanvik

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+
+#include "engine/test_pictures.h"
+#include "scheme/engine.h"
+#include "threads/colour_science.h"
+#include "threads/thread_match.h"
+#include "threads/thread_table.h"
+#include "threads/thread_use.h"
+
+namespace kanvik {
+namespace {
+
+int ThreadNumbered(std::string_view number) {
+  const auto threads = DmcThreads();
+  for (std::size_t i = 0; i < threads.size(); ++i)
+    if (threads[i].number == number) return static_cast<int>(i);
+  return -1;
+}
+
+Colour ColourOf(std::string_view number) {
+  return DmcThreads()[static_cast<std::size_t>(ThreadNumbered(number))].colour;
+}
+
+TEST(DmcThreads, HoldsTheWholeTableInItsOrderWithTheKnownColours) {
+  const auto threads = DmcThreads();
+  ASSERT_EQ(threads.size(), 489U);
+  EXPECT_EQ(threads[0].number, "B5200");
+  EXPECT_EQ(threads[1].number, "White");
+  EXPECT_EQ(threads[2].number, "Ecru");
+  EXPECT_EQ(threads[3].number, "01");
+  EXPECT_EQ(threads.back().number, "3866");
+
+  const Thread black = threads[static_cast<std::size_t>(ThreadNumbered("310"))];
+  EXPECT_EQ(black.name, "Black");
+  EXPECT_EQ(black.colour, MakeColour(0, 0, 0));
+  EXPECT_EQ(threads[0].name, "Snow White");
+  EXPECT_EQ(threads[0].colour, MakeColour(255, 255, 255));
+  EXPECT_EQ(ColourOf("321"), MakeColour(199, 43, 59));
+  EXPECT_EQ(ColourOf("3865"), MakeColour(249, 247, 241));
+  EXPECT_EQ(ColourOf("898"), MakeColour(73, 42, 19));
+
+  std::set<std::string_view> numbers;
+  std::set<Colour> colours;
+  for (const Thread& thread : threads) {
+    numbers.insert(thread.number);
+    colours.insert(thread.colour);
+  }
+  EXPECT_EQ(numbers.size(), threads.size());
+  EXPECT_EQ(colours.size(), threads.size());
+}
+
+TEST(NearestThread, GivesEachThreadForItsOwnColourWithNoDifference) {
+  const auto threads = DmcThreads();
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    const ThreadMatch match = NearestThread(threads[i].colour);
+    EXPECT_EQ(match.thread, static_cast<int>(i)) << threads[i].number;
+    EXPECT_EQ(match.deltaE, 0.0) << threads[i].number;
+  }
+}
+
+// The lightness-ordered search against a plain scan of every thread in table order.
+TEST(NearestThread, AgreesWithAScanOfEveryThreadOnRandomColoursAndAllGreys) {
+  const auto labs = DmcThreadLabs();
+  const auto scan = [&labs](const Lab& colour) {
+    ThreadMatch best{-1, 1e300};
+    for (std::size_t i = 0; i < labs.size(); ++i) {
+      const double deltaE = Ciede2000(colour, labs[i]);
+      if (deltaE < best.deltaE) best = {static_cast<int>(i), deltaE};
+    }
+    return best;
+  };
+  std::vector<Colour> colours;
+  colours.reserve(256 + 4000);
+  for (int v = 0; v < 256; ++v) colours.push_back(static_cast<Colour>(v) * 0x010101);
+  std::mt19937 random(2005);
+  for (int i = 0; i < 4000; ++i) colours.push_back(static_cast<Colour>(random() & 0xFFFFFF));
+  for (const Colour colour : colours) {
+    const ThreadMatch expected = scan(LabFromColour(colour));
+    const ThreadMatch found = NearestThread(colour);
+    ASSERT_EQ(found.thread, expected.thread) << std::hex << colour;
+    ASSERT_EQ(found.deltaE, expected.deltaE) << std::hex << colour;
+  }
+}
+
+TEST(ThreadMatcher, GivesATieToTheCandidateListedFirst) {
+  // Greys of lightness 40 and 60 are equally far from lightness 50: same step, same weight.
+  const Lab dark{40, 0, 0};
+  const Lab light{60, 0, 0};
+  const Lab middle{50, 0, 0};
+  EXPECT_EQ(ThreadMatcher(std::vector<Lab>{dark, light}).Nearest(middle).thread, 0);
+  EXPECT_EQ(ThreadMatcher(std::vector<Lab>{light, dark}).Nearest(middle).thread, 0);
+  EXPECT_EQ(ThreadMatcher(std::vector<Lab>{light, dark, light}).Nearest(light).thread, 0);
+  EXPECT_EQ(ThreadMatcher(std::vector<Lab>{dark, light, light}).Nearest(light).thread, 1);
+  EXPECT_EQ(ThreadMatcher(std::vector<Lab>{}).Nearest(middle).thread, -1);
+}
+
+// The worked example of docs/threads.md: 14-count, 2 strands, 20 % waste.
+TEST(ThreadUse, FollowsTheWorkedExample) {
+  const ThreadUseSettings defaults;
+  const double perStitch = (2 * std::sqrt(2.0) + 2) * (0.0254 / 14) * 2 * 1.2;
+  EXPECT_NEAR(perStitch, 0.021024, 1e-6);
+  EXPECT_NEAR(ThreadMetres(1000, defaults), 21.02, 0.005);
+  EXPECT_EQ(Skeins(ThreadMetres(1000, defaults)), 1);
+  // 2,283 stitches still fit in one 48 m skein, one more needs a second.
+  EXPECT_NEAR(ThreadMetres(2283, defaults), 47.9986, 1e-4);
+  EXPECT_EQ(Skeins(ThreadMetres(2283, defaults)), 1);
+  EXPECT_EQ(Skeins(ThreadMetres(2284, defaults)), 2);
+  EXPECT_NEAR(ThreadMetres(5000, defaults), 105.12, 0.005);
+  EXPECT_EQ(Skeins(ThreadMetres(5000, defaults)), 3);
+  EXPECT_EQ(ThreadMetres(0, defaults), 0.0);
+  EXPECT_EQ(Skeins(0), 0);
+  // 18-count, 3 strands, no waste.
+  EXPECT_NEAR(ThreadMetres(1000, {18, 3, 0}), 20.44, 0.005);
+}
+
+TEST(ThreadUse, RefusesSettingsOutsideTheirRanges) {
+  const ThreadUseSettings outside[] = {{5, 2, 20}, {41, 2, 20}, {14, 0, 20}, {14, 7, 20}, {14, 2, -1}, {14, 2, 101}};
+  for (const ThreadUseSettings& settings : outside)
+    EXPECT_THROW(ThreadMetres(10, settings), Error) << settings.fabricCount << " " << settings.strands;
+  EXPECT_THROW(ThreadMetres(-1, {}), Error);
+  for (const ThreadUseSettings& edge : {ThreadUseSettings{6, 1, 0}, ThreadUseSettings{40, 6, 100}})
+    EXPECT_GT(ThreadMetres(10, edge), 0.0);
+}
+
+TEST(EntryThreads, CountsTheStitchesOfEachEntryWithItsThreadAndTheSymbolItShowsNow) {
+  Engine engine;
+  EXPECT_TRUE(EntryThreads(engine, {}).empty());
+
+  // a: Black 310, b: Red 321, c: a colour between threads.
+  const Colour between = MakeColour(200, 40, 64);
+  engine.Open(test::PictureFromArt({"aab", "abb", "cab"}, {ColourOf("310"), ColourOf("321"), between}));
+  engine.SwapSymbols(0, 2);
+  engine.OutlinePass(1);  // sets flags in the grid's high bits, which must not count
+
+  const std::vector<EntryThread> entries = EntryThreads(engine, {});
+  ASSERT_EQ(entries.size(), 3U);
+  EXPECT_EQ(entries[0].entry, 0);
+  EXPECT_EQ(entries[0].symbol, 2);
+  EXPECT_EQ(entries[0].match.thread, ThreadNumbered("310"));
+  EXPECT_EQ(entries[0].stitches, 4);
+  EXPECT_EQ(entries[1].entry, 1);
+  EXPECT_EQ(entries[1].symbol, 1);
+  EXPECT_EQ(entries[1].match.thread, ThreadNumbered("321"));
+  EXPECT_EQ(entries[1].match.deltaE, 0.0);
+  EXPECT_EQ(entries[1].stitches, 4);
+  EXPECT_EQ(entries[2].entry, 2);
+  EXPECT_EQ(entries[2].symbol, 0);
+  EXPECT_EQ(entries[2].match.thread, NearestThread(between).thread);
+  EXPECT_GT(entries[2].match.deltaE, 0.0);
+  EXPECT_EQ(entries[2].stitches, 1);
+  EXPECT_DOUBLE_EQ(entries[0].metres, ThreadMetres(4, {}));
+  EXPECT_EQ(entries[0].skeins, 1);
+
+  EXPECT_THROW(EntryThreads(engine, {14, 9, 20}), Error);
+}
+
+}  // namespace
+}  // namespace kanvik

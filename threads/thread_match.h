@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "raster/colour.h"
+#include "threads/colour_science.h"
+
+namespace kanvik {
+
+/// The thread nearest to a colour: its index in the table searched, and the CIEDE2000 difference.
+struct ThreadMatch {
+  int thread = -1;
+  double deltaE = 0;
+};
+
+/// Finds, among a fixed list of candidate colours, the one nearest to a colour by CIEDE2000; a
+/// tie goes to the candidate listed first. The candidates are kept sorted by lightness, and the
+/// search walks outward from the colour's lightness until the lightness difference alone rules
+/// out everything left, so only a few candidates get the full formula.
+class ThreadMatcher {
+ public:
+  explicit ThreadMatcher(std::span<const Lab> candidates);
+
+  /// The nearest candidate (index in the list given), or thread -1 when the list was empty.
+  ThreadMatch Nearest(const Lab& colour) const;
+
+ private:
+  struct Candidate {
+    Lab lab;
+    double chroma;
+    int index;
+  };
+  std::vector<Candidate> byLightness_;
+};
+
+/// The CIELAB values of DmcThreads(), in table order.
+std::span<const Lab> DmcThreadLabs();
+
+/// The DMC thread nearest to a colour (index into DmcThreads()).
+ThreadMatch NearestThread(Colour colour);
+ThreadMatch NearestThread(const Lab& colour);
+
+}  // namespace kanvik
