@@ -109,6 +109,7 @@ class SaveTest : public testing::Test {
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("kanvik-save-" + std::to_string(std::rand()) + "-" +
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);  // what a run that crashed may have left
     fs::create_directories(folder_);
   }
   void TearDown() override {
