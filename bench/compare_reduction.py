@@ -61,11 +61,11 @@ def run(command, **kwargs):
     return subprocess.run(command, check=True, capture_output=True, text=True, **kwargs).stdout
 
 
-def fastest_run(command, runs):
+def fastest_run(command, runs, env=None):
     best = float("inf")
     for _ in range(runs):
         start = time.perf_counter()
-        run(command)
+        run(command, env=env)
         best = min(best, time.perf_counter() - start)
     return best * 1000
 
@@ -172,6 +172,23 @@ def print_table(colours, rows, kinds, out):
     return best_peer
 
 
+def print_speed(bench, pictures, sized):
+    """The speed goal: our reduction to 24 threads beside pngquant's whole process on each picture,
+    pngquant as it runs by default (OpenMP threads) and on one thread."""
+    print("\nSpeed, 24 colours (ms, fastest of the runs):")
+    print(f"  {'picture':<9} {'size':>7} {'pngquant':>9} {'1 thread':>9} {'ours':>7} {'ours/1 thread':>14}")
+    one_thread = dict(os.environ, OMP_NUM_THREADS="1")
+    for name, _, _ in pictures:
+        raw, png, size = sized[name]
+        target = os.path.join(bench.work, f"{name}-speed.png")
+        command = ["pngquant", "--nofs", "24", "--force", "--output", target, png]
+        default_ms = fastest_run(command, bench.runs)
+        single_ms = fastest_run(command, bench.runs, one_thread)
+        _, ours_ms = bench.pipeline("ours", raw, png, size, 24)
+        print(f"  {name:<9} {size[0]:>3}x{size[1]:<3} {default_ms:9.1f} {single_ms:9.1f} {ours_ms:7.1f} "
+              f"{ours_ms / single_ms:14.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--driver", required=True, help="the kanvik-reduction-driver program")
@@ -217,6 +234,7 @@ def main():
         print("\nAll N together (sum of the mean CIEDE2000 over N, over the sum of the best peer's at each N):")
         for kind in kinds:
             print(f"  {kind:<10} {totals[kind] / best_total:.3f}")
+        print_speed(bench, pictures, sized)
 
 
 if __name__ == "__main__":

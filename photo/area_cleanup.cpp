@@ -33,7 +33,8 @@ class AreaMap {
       size_.push_back(0);
       const auto area = static_cast<std::int32_t>(size_.size() - 1);
       const std::uint8_t slot = picture.slotOfPixel[p];
-      size_.back() = Relabel(p, [&](std::size_t q) { return area_[q] == kNone && picture_.slotOfPixel[q] == slot; }, area);
+      size_.back() = Relabel(
+          p, [&](std::size_t q) { return area_[q] == kNone && picture_.slotOfPixel[q] == slot; }, area);
     }
   }
 
@@ -57,7 +58,8 @@ class AreaMap {
       if (picture_.slotOfPixel[around[k]] != slot || area == target) continue;
       size_[static_cast<std::size_t>(target)] += size_[static_cast<std::size_t>(area)];
       size_[static_cast<std::size_t>(area)] = 0;
-      Relabel(around[k], [&](std::size_t q) { return area_[q] == area; }, target);
+      Relabel(
+          around[k], [&](std::size_t q) { return area_[q] == area; }, target);
     }
   }
 
@@ -132,6 +134,13 @@ bool LeavesAreaWhole(const SlotPicture& picture, std::size_t p) {
 //   a large area can spare (it stays connected and at least minArea), until it is large enough.
 // A lone highlight in a flat area merges; a small detail on the edge between two near colours grows.
 class SmallAreaMender {
+  // A stitch a growth would take, with the slot and area it had.
+  struct Taken {
+    std::size_t stitch;
+    std::uint8_t slot;
+    std::int32_t area;
+  };
+
  public:
   SmallAreaMender(SlotPicture& picture, int minArea)
       : picture_(picture),
@@ -282,12 +291,6 @@ class SmallAreaMender {
   }
 
   static constexpr std::size_t kMoved = static_cast<std::size_t>(-1);
-
-  struct Taken {
-    std::size_t stitch;
-    std::uint8_t slot;
-    std::int32_t area;
-  };
 
   SlotPicture& picture_;
   std::size_t floor_;

@@ -59,7 +59,8 @@ std::vector<LabPoint> BoxCentres(const std::vector<ColourCount>& colours, const 
   std::vector<LabPoint> centres;
   for (std::size_t box = 0; box < sums.size(); ++box)
     if (weights[box] > 0)
-      centres.push_back(MakeLabPoint(Lab{sums[box].L / weights[box], sums[box].a / weights[box], sums[box].b / weights[box]}));
+      centres.push_back(
+          MakeLabPoint(Lab{sums[box].L / weights[box], sums[box].a / weights[box], sums[box].b / weights[box]}));
   return centres;
 }
 

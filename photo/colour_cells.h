@@ -26,9 +26,9 @@ CountedColours CountColours(const std::vector<Colour>& pixels);
 /// The picture's colours gathered into small boxes of RGB space, so that choosing threads compares
 /// a few hundred cells with the threads rather than every distinct colour.
 struct ColourCells {
-  std::vector<LabPoint> centre;       ///< pixel-weighted mean CIELAB colour of each cell
-  std::vector<double> weight;         ///< pixels in each cell
-  std::vector<std::int32_t> cellOf;   ///< for each distinct colour, its cell
+  std::vector<LabPoint> centre;      ///< pixel-weighted mean CIELAB colour of each cell
+  std::vector<double> weight;        ///< pixels in each cell
+  std::vector<std::int32_t> cellOf;  ///< for each distinct colour, its cell
   /// Mean colours of larger boxes, down to the whole picture's: the medians of large groups of
   /// colours, which few threads choices can afford, lie near them rather than near any one cell.
   std::vector<LabPoint> coarseCentres;

@@ -29,17 +29,17 @@ Picture ResizeToStitches(const Picture& picture, StitchSize size);
 
 /// How a picture is reduced to thread colours.
 struct ReductionSettings {
-  int colours = 24;      ///< at most this many thread colours, 1 to 32
-  int minArea = 1;       ///< areas of fewer stitches take a neighbouring colour; 1 = no clean-up
-  bool dither = false;   ///< error diffusion where it does not break up flat areas
+  int colours = 24;     ///< at most this many thread colours, 1 to 32
+  int minArea = 1;      ///< areas of fewer stitches take a neighbouring colour; 1 = no clean-up
+  bool dither = false;  ///< error diffusion where it does not break up flat areas
 };
 
 /// A picture reduced to thread colours, and how close it stays to the picture it came from.
 struct Reduction {
-  Picture picture;             ///< every pixel a colour of the thread table
-  double meanDeltaE = 0;       ///< mean CIEDE2000 between the sized picture and this one
-  double confettiShare = 0;    ///< stitches without a 4-neighbour of their colour, over all stitches
-  long cleanedStitches = 0;    ///< stitches the clean-up of small areas changed
+  Picture picture;           ///< every pixel a colour of the thread table
+  double meanDeltaE = 0;     ///< mean CIEDE2000 between the sized picture and this one
+  double confettiShare = 0;  ///< stitches without a 4-neighbour of their colour, over all stitches
+  long cleanedStitches = 0;  ///< stitches the clean-up of small areas changed
 };
 
 /// Reduces the picture to at most settings.colours thread colours chosen for it, working in CIELAB

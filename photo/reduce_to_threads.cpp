@@ -113,8 +113,8 @@ std::vector<std::size_t> CandidateThreads(const ColourCells& cells, const Thread
     for (std::size_t t = 0; t < count; ++t) order[t] = t;
     const std::size_t rougher = std::min(kRoughNearest, count);
     std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(rougher - 1), order.end(),
-                     [&](std::size_t x, std::size_t y) {
-                       return distance[x] < distance[y] || (distance[x] == distance[y] && x < y);
+                     [&](std::size_t first, std::size_t second) {
+                       return std::pair(distance[first], first) < std::pair(distance[second], second);
                      });
     double best = 0;
     std::size_t nearest = count;
@@ -141,7 +141,8 @@ DistanceTable CellsToThreads(const ColourCells& cells, const ThreadColours& thre
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     float* row = table.Row(k);
     const LabPoint& thread = threads.lab[candidates[k]];
-    for (std::size_t c = 0; c < cells.centre.size(); ++c) row[c] = static_cast<float>(photo::DeltaE00(cells.centre[c], thread));
+    for (std::size_t c = 0; c < cells.centre.size(); ++c)
+      row[c] = static_cast<float>(photo::DeltaE00(cells.centre[c], thread));
   }
   return table;
 }
@@ -253,10 +254,11 @@ void Dither(SlotPicture& picture, const ColourCells& cells, const NearSlots& nea
       if (isFlat(p)) continue;  // keeps its nearest thread
       const LabPoint& source = sourceOf(p);
       const std::array<double, 3>& incoming = current[x + 1];
-      const LabPoint target = photo::MakeLabPoint(Lab{source.L + incoming[0], source.a + incoming[1], source.b + incoming[2]});
+      const LabPoint target =
+          photo::MakeLabPoint(Lab{source.L + incoming[0], source.a + incoming[1], source.b + incoming[2]});
       const auto cell = static_cast<std::size_t>(cells.cellOf[static_cast<std::size_t>(picture.colourOfPixel[p])]);
-      const std::uint8_t slot =
-          NearestSlot(target, near.Order(cell), std::max(near.Reach(cell), std::min(kChoices, near.Slots())), picture.slotLab);
+      const std::uint8_t slot = NearestSlot(
+          target, near.Order(cell), std::max(near.Reach(cell), std::min(kChoices, near.Slots())), picture.slotLab);
       picture.slotOfPixel[p] = slot;
       const LabPoint& chosen = picture.slotLab[slot];
       std::array<double, 3> error{target.L - chosen.L, target.a - chosen.a, target.b - chosen.b};
@@ -359,7 +361,8 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   const NearSlots near(picture.sourceLab, cells, table, slotRow);
   const std::vector<std::uint8_t> slotOfColour = AssignColours(picture.sourceLab, cells, near, picture.slotLab);
   picture.slotOfPixel.reserve(sized.pixels.size());
-  for (const std::int32_t c : picture.colourOfPixel) picture.slotOfPixel.push_back(slotOfColour[static_cast<std::size_t>(c)]);
+  for (const std::int32_t c : picture.colourOfPixel)
+    picture.slotOfPixel.push_back(slotOfColour[static_cast<std::size_t>(c)]);
   if (settings.dither) Dither(picture, cells, near);
 
   if (settings.minArea > 1) {
@@ -378,7 +381,8 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   for (std::size_t p = 0; p < sized.pixels.size(); ++p) {
     const std::size_t slot = picture.slotOfPixel[p];
     reduction.picture.pixels.push_back(threads.colour[slotThread[slot]]);
-    error += photo::DeltaE00(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
+    error +=
+        photo::DeltaE00(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
   }
   reduction.meanDeltaE = error / static_cast<double>(sized.pixels.size());
   reduction.confettiShare = photo::ConfettiShare(picture);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "photo/photo_reduction.h"
-#include "raster/error.h"
 #include "photo/srgb.h"
+#include "raster/error.h"
 
 namespace kanvik {
 namespace {
@@ -91,7 +91,7 @@ Picture ResizeToStitches(const Picture& picture, StitchSize size) {
   const LinearTable& linear = photo::LinearLevels();
   const std::vector<Overlap> columns = Overlaps(picture.width, size.width);
   const std::vector<Overlap> rows = Overlaps(picture.height, size.height);
-  const std::size_t stitchesWide = static_cast<std::size_t>(size.width);
+  const auto stitchesWide = static_cast<std::size_t>(size.width);
   std::vector<double> sums(3 * stitchesWide * static_cast<std::size_t>(size.height), 0.0);
   for (const Overlap& row : rows)
     AddRow(picture, row.pixel, columns, linear, static_cast<double>(row.weight),

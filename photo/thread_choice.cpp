@@ -102,8 +102,7 @@ Swap BestSwapFor(const float* row, const Nearest& nearest, const std::vector<dou
 // Swaps a chosen candidate for another as long as one lowers the sum by more than rounding could
 // explain, taking each as soon as it is found; a pass over every candidate without one ends the
 // search. The pass limit only guards against a pathological table.
-void LocalSearch(const DistanceTable& distances, const std::vector<double>& weights,
-                   std::vector<std::size_t>& chosen) {
+void LocalSearch(const DistanceTable& distances, const std::vector<double>& weights, std::vector<std::size_t>& chosen) {
   std::vector<bool> taken(distances.Candidates(), false);
   for (const std::size_t t : chosen) taken[t] = true;
   Nearest nearest;

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libcairo2-dev fonts-dejavu-core  # the PDF pattern: cairo draws it with DejaVu Sans
-  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev  # formats/: PNG, JPEG, GIF and WebP
+  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev  # formats/: PNG, JPEG, GIF and WebP; the preview PNG
   qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
   libcli11-dev  # kanvik-cli's command-line parser
 )
@@ -22,6 +22,7 @@ test_packages=(
   dpkg-dev file desktop-file-utils groff-base gzip
   libxtst-dev  # the real-X window test drives the pointer and keys through XTest
   qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools
+  appstream python3-pil  # .ci/package.sh: the AppStream metadata and the icons' check
 )
 
 case "${1:-}" in

@@ -39,6 +39,7 @@ Picture PhotoLike(int side) {
 std::vector<Colour> RandomColours(int count) {
   std::mt19937 random(5);
   std::vector<Colour> colours;
+  colours.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) colours.push_back(random() & 0xFFFFFF);
   return colours;
 }
@@ -48,7 +49,11 @@ void BM_Reduce(benchmark::State& state) {
   const ReductionSettings settings{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false};
   for (auto _ : state) benchmark::DoNotOptimize(ReduceToThreads(picture, settings));
 }
-BENCHMARK(BM_Reduce)->Args({150, 24, 1})->Args({150, 24, 3})->Args({500, 32, 1})->Args({500, 32, 3})
+BENCHMARK(BM_Reduce)
+    ->Args({150, 24, 1})
+    ->Args({150, 24, 3})
+    ->Args({500, 32, 1})
+    ->Args({500, 32, 3})
     ->Unit(benchmark::kMillisecond);
 
 // Baseline: every pixel to its nearest thread through the thread table's search, once per distinct colour.

@@ -47,7 +47,8 @@ void WriteRaw(const std::string& name, const Picture& picture) {
 Picture Snap(const Picture& picture) {
   std::map<Colour, Colour> thread;
   for (const Colour c : picture.pixels)
-    if (thread.find(c) == thread.end()) thread[c] = DmcThreads()[static_cast<std::size_t>(NearestThread(c).thread)].colour;
+    if (thread.find(c) == thread.end())
+      thread.try_emplace(c, DmcThreads()[static_cast<std::size_t>(NearestThread(c).thread)].colour);
   Picture snapped = picture;
   for (Colour& c : snapped.pixels) c = thread[c];
   return snapped;
@@ -58,10 +59,12 @@ Picture NearestKeepingMostUsed(const Picture& picture, int colours) {
   std::map<Colour, long> uses;
   for (const Colour c : snapped.pixels) ++uses[c];
   std::vector<std::pair<long, Colour>> byUse;
+  byUse.reserve(uses.size());
   for (const auto& [c, n] : uses) byUse.emplace_back(-n, c);
   std::sort(byUse.begin(), byUse.end());
   byUse.resize(std::min(byUse.size(), static_cast<std::size_t>(colours)));
   std::vector<Lab> kept;
+  kept.reserve(byUse.size());
   for (const auto& entry : byUse) kept.push_back(LabFromColour(entry.second));
   std::map<Colour, Colour> to;
   Picture result = picture;

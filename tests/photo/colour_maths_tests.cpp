@@ -83,8 +83,8 @@ TEST(DeltaE00, AgreesWithTheThreadTablesFormulaOnRandomColours) {
   }
   // Greys, and a grey beside a colour.
   EXPECT_NEAR(DeltaE00(MakeLabPoint({40, 0, 0}), MakeLabPoint({60, 0, 0})), Ciede2000({40, 0, 0}, {60, 0, 0}), 1e-12);
-  EXPECT_NEAR(DeltaE00(MakeLabPoint({40, 0, 0}), MakeLabPoint({45, 10, -30})),
-              Ciede2000({40, 0, 0}, {45, 10, -30}), 1e-12);
+  EXPECT_NEAR(DeltaE00(MakeLabPoint({40, 0, 0}), MakeLabPoint({45, 10, -30})), Ciede2000({40, 0, 0}, {45, 10, -30}),
+              1e-12);
   EXPECT_EQ(DeltaE00(MakeLabPoint({40, 3, -7}), MakeLabPoint({40, 3, -7})), 0);
 }
 

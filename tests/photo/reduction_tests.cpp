@@ -139,7 +139,7 @@ TEST(ReduceToThreads, KeepsAPictureOfThreadColoursUnchanged) {
   std::mt19937 random(8);
   for (const int count : {1, 5, 24, 32}) {
     std::vector<Colour> palette;
-    for (int k = 0; k < count; ++k) palette.push_back(threads[static_cast<std::size_t>(k * 13 + 4)].colour);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) palette.push_back(threads[k * 13 + 4].colour);
     Picture picture{40, 30, {}};
     for (int i = 0; i < 40 * 30; ++i) picture.pixels.push_back(palette[random() % palette.size()]);
     for (const int colours : {count, 32}) {
@@ -176,9 +176,8 @@ TEST(ReduceToThreads, TakesEmptyAndOneStitchPictures) {
 
 TEST(ReduceToThreads, RefusesSettingsOutOfRange) {
   const Picture picture = PhotoLike(4, 4, 1);
-  for (const ReductionSettings& settings :
-       {ReductionSettings{0, 1, false}, ReductionSettings{33, 1, false}, ReductionSettings{24, 0, false},
-        ReductionSettings{24, 101, false}}) {
+  for (const ReductionSettings& settings : {ReductionSettings{0, 1, false}, ReductionSettings{33, 1, false},
+                                            ReductionSettings{24, 0, false}, ReductionSettings{24, 101, false}}) {
     EXPECT_THROW(ReduceToThreads(picture, settings), Error);
   }
   try {

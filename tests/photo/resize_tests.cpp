@@ -26,20 +26,17 @@ TEST_P(FitStitchSizeTest, GivesTheSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitStitchSizeTest,
-    testing::Values(FitCase{1000, 500, 150, 0, {150, 75}},     // width given: height follows
-                    FitCase{1000, 500, 0, 100, {200, 100}},    // height given: width follows
-                    FitCase{1000, 500, 120, 80, {120, 80}},    // both given: proportions not kept
-                    FitCase{3, 2, 0, 0, {3, 2}},               // fits: one stitch per pixel
+    testing::Values(FitCase{1000, 500, 150, 0, {150, 75}},   // width given: height follows
+                    FitCase{1000, 500, 0, 100, {200, 100}},  // height given: width follows
+                    FitCase{1000, 500, 120, 80, {120, 80}},  // both given: proportions not kept
+                    FitCase{3, 2, 0, 0, {3, 2}},             // fits: one stitch per pixel
                     FitCase{500, 500, 0, 0, {500, 500}},
-                    FitCase{4000, 3000, 0, 0, {500, 375}},     // larger: fitted into 500 x 500
-                    FitCase{1000, 333, 0, 0, {500, 167}},      // 166.5 rounds up
-                    FitCase{333, 1000, 0, 0, {167, 500}},
-                    FitCase{16384, 1, 0, 0, {500, 1}},         // at least one stitch
-                    FitCase{1, 16384, 0, 0, {1, 500}},
-                    FitCase{10, 1000, 100, 0, {100, 500}},     // at most 500
-                    FitCase{1000, 10, 0, 1, {100, 1}},
-                    FitCase{7, 7, 500, 0, {500, 500}},         // enlarged
-                    FitCase{0, 0, 0, 0, {0, 0}},               // empty picture
+                    FitCase{4000, 3000, 0, 0, {500, 375}},  // larger: fitted into 500 x 500
+                    FitCase{1000, 333, 0, 0, {500, 167}},   // 166.5 rounds up
+                    FitCase{333, 1000, 0, 0, {167, 500}}, FitCase{16384, 1, 0, 0, {500, 1}},   // at least one stitch
+                    FitCase{1, 16384, 0, 0, {1, 500}}, FitCase{10, 1000, 100, 0, {100, 500}},  // at most 500
+                    FitCase{1000, 10, 0, 1, {100, 1}}, FitCase{7, 7, 500, 0, {500, 500}},      // enlarged
+                    FitCase{0, 0, 0, 0, {0, 0}},                                               // empty picture
                     FitCase{0, 0, 40, 0, {40, 0}}));
 
 TEST(FitStitchSize, RefusesSidesOutsideTheRange) {
@@ -55,7 +52,8 @@ TEST(FitStitchSize, RefusesSidesOutsideTheRange) {
 }
 
 Picture Flat(int width, int height, Colour colour) {
-  return Picture{width, height, std::vector<Colour>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour)};
+  return Picture{width, height,
+                 std::vector<Colour>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour)};
 }
 
 TEST(ResizeToStitches, KeepsAFlatPictureFlatAtAnySize) {
@@ -83,14 +81,13 @@ TEST(ResizeToStitches, AveragesTheBoundaryStitchInLinearLight) {
 TEST(ResizeToStitches, CountsPixelsByTheShareTheyCover) {
   // Black, white, black to 2 stitches: each covers one pixel and half of the white one, so a third of
   // the light; upwards, 1 pixel to 3 stitches repeats it.
-  const Colour third = MakeColour(photo::Srgb8OfLinear(1.0 / 3), photo::Srgb8OfLinear(1.0 / 3),
-                                  photo::Srgb8OfLinear(1.0 / 3));
+  const Colour third =
+      MakeColour(photo::Srgb8OfLinear(1.0 / 3), photo::Srgb8OfLinear(1.0 / 3), photo::Srgb8OfLinear(1.0 / 3));
   EXPECT_EQ(ResizeToStitches(Picture{3, 1, {0, kWhite, 0}}, {2, 1}).pixels, (std::vector<Colour>{third, third}));
   EXPECT_EQ(ResizeToStitches(Picture{1, 1, {0x336699}}, {3, 2}).pixels, Flat(3, 2, 0x336699).pixels);
   // 2 pixels to 3 stitches: the middle one is half of each.
   const Colour mid = MakeColour(photo::Srgb8OfLinear(0.5), 0, 0);
-  EXPECT_EQ(ResizeToStitches(Picture{2, 1, {0x0000FF, 0}}, {3, 1}).pixels,
-            (std::vector<Colour>{0x0000FF, mid, 0}));
+  EXPECT_EQ(ResizeToStitches(Picture{2, 1, {0x0000FF, 0}}, {3, 1}).pixels, (std::vector<Colour>{0x0000FF, mid, 0}));
 }
 
 TEST(ResizeToStitches, KeepsTheSameSizeAndEmptyPictures) {

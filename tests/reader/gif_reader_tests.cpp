@@ -16,10 +16,8 @@ namespace kanvik {
 namespace {
 
 using test::PhotoFixture;
-using test::RefusalOf;
 
 constexpr const char* kNotValid = "GIF image is not valid";
-constexpr const char* kCut = "Stream read error";
 
 // Offsets in gif-transparent.gif: the logical screen's size, and the image descriptor's place.
 constexpr std::size_t kScreenAt = 6;
@@ -44,22 +42,13 @@ Picture TransparentFixtureShown() {
 }
 
 TEST(GifReader, EveryFormReadsToItsPixels) {
-  struct Form {
-    const char* file;
-    Picture expected;
-  };
-  const std::vector<Form> forms = {
-      {"gif-transparent.gif", TransparentFixtureShown()},
-      {"gif-interlaced.gif", test::GradientPicture()},
-      {"gif-animated.gif", test::FixturePicture(test::kFixtureColours)},  // the first frame only
-  };
-  for (const Form& form : forms) {
-    SCOPED_TRACE(form.file);
-    const Picture picture = DecodePicture(PhotoFixture(form.file), PictureKind::Gif);
-    EXPECT_EQ(picture.width, form.expected.width);
-    EXPECT_EQ(picture.height, form.expected.height);
-    EXPECT_EQ(picture.pixels, form.expected.pixels);
-  }
+  test::ExpectFixturesRead(
+      {
+          {"gif-transparent.gif", TransparentFixtureShown()},
+          {"gif-interlaced.gif", test::GradientPicture()},
+          {"gif-animated.gif", test::FixturePicture(test::kFixtureColours)},  // the first frame only
+      },
+      PictureKind::Gif);
 }
 
 TEST(GifReader, ScreenAroundTheImageIsWhite) {
@@ -77,7 +66,7 @@ TEST(GifReader, ImageOutsideTheScreenIsNotValid) {
   std::vector<std::uint8_t> farOff = PhotoFixture("gif-transparent.gif");
   PutLittle16(farOff, kImageLeftAt, 0xFFFF);
   for (const auto& file : {WithScreen(3, 3), WithScreen(4, 2), shifted, farOff})
-    EXPECT_EQ(RefusalOf([&] { DecodePicture(file, PictureKind::Gif); }).message, kNotValid);
+    test::ExpectRefused(file, PictureKind::Gif, {kNotValid});
 }
 
 TEST(GifReader, SizeIsRefusedFromTheScreen) {
@@ -98,9 +87,7 @@ TEST(GifReader, SizeIsRefusedFromTheScreen) {
     std::vector<std::uint8_t> headerOnly = WithScreen(c.width, c.height);
     headerOnly.resize(kScreenAt + 7);  // the screen descriptor, no colour table
     headerOnly[kScreenAt + 4] = 0;
-    const test::Refusal refusal = RefusalOf([&] { DecodePicture(headerOnly, PictureKind::Gif); });
-    EXPECT_EQ(refusal.message, c.refusal.message);
-    EXPECT_EQ(refusal.overLimit, c.refusal.overLimit);
+    test::ExpectRefused(headerOnly, PictureKind::Gif, c.refusal);
   }
 }
 
@@ -108,12 +95,9 @@ TEST(GifReader, SizeIsRefusedFromTheScreen) {
 // trailer after the first image is never read.
 TEST(GifReader, CutFileIsAReadError) {
   for (const char* name : {"gif-transparent.gif", "gif-interlaced.gif"}) {
+    SCOPED_TRACE(name);
     const std::vector<std::uint8_t> file = PhotoFixture(name);
-    for (std::size_t size = 0; size + 1 < file.size(); ++size) {
-      SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(size));
-      const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
-      EXPECT_EQ(RefusalOf([&] { DecodePicture(cut, PictureKind::Gif); }).message, kCut);
-    }
+    test::ExpectCutsRefused(file, PictureKind::Gif, file.size() - 1);
   }
 }
 
@@ -134,7 +118,7 @@ TEST(GifReader, DamagedFileIsNotValid) {
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE("file " + std::to_string(i));
-    EXPECT_EQ(RefusalOf([&] { DecodePicture(files[i], PictureKind::Gif); }).message, kNotValid);
+    test::ExpectRefused(files[i], PictureKind::Gif, {kNotValid});
   }
 }
 

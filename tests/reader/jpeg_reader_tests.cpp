@@ -21,7 +21,6 @@ namespace kanvik {
 namespace {
 
 using test::JpegForm;
-using test::RefusalOf;
 
 constexpr const char* kNotValid = "JPEG image is not valid";
 constexpr const char* kCut = "Stream read error";
@@ -180,10 +179,7 @@ TEST(JpegReader, SizeIsRefusedFromTheHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    const test::Refusal refusal =
-        RefusalOf([&] { DecodePicture(HeadersClaiming(c.width, c.height), PictureKind::Jpeg); });
-    EXPECT_EQ(refusal.message, c.refusal.message);
-    EXPECT_EQ(refusal.overLimit, c.refusal.overLimit);
+    test::ExpectRefused(HeadersClaiming(c.width, c.height), PictureKind::Jpeg, c.refusal);
   }
 }
 
@@ -192,11 +188,8 @@ TEST(JpegReader, SizeIsRefusedFromTheHeader) {
 TEST(JpegReader, CutFileIsAReadError) {
   for (const JpegForm form : {JpegForm::Baseline, JpegForm::Progressive}) {
     const std::vector<std::uint8_t> file = test::EncodeJpeg(Blocks({"AB"}), {.form = form, .subsampled = true});
-    for (std::size_t size = 0; size < file.size(); ++size) {
-      SCOPED_TRACE((form == JpegForm::Baseline ? "baseline cut to " : "progressive cut to ") + std::to_string(size));
-      const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
-      EXPECT_EQ(RefusalOf([&] { DecodePicture(cut, PictureKind::Jpeg); }).message, kCut);
-    }
+    SCOPED_TRACE(form == JpegForm::Baseline ? "baseline" : "progressive");
+    test::ExpectCutsRefused(file, PictureKind::Jpeg, file.size());
   }
 }
 
@@ -217,7 +210,7 @@ TEST(JpegReader, DamagedFileIsNotValid) {
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE("file " + std::to_string(i));
-    EXPECT_EQ(RefusalOf([&] { DecodePicture(files[i], PictureKind::Jpeg); }).message, kNotValid);
+    test::ExpectRefused(files[i], PictureKind::Jpeg, {kNotValid});
   }
 }
 

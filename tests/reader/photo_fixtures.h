@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/picture_file.h"
 #include "raster/colour.h"
 #include "raster/picture.h"
 
@@ -43,6 +44,21 @@ struct Refusal {
   bool overLimit = false;
 };
 Refusal RefusalOf(const std::function<void()>& action);
+
+/// A fixture file and the picture it shows.
+struct FixtureForm {
+  const char* file;
+  Picture expected;
+};
+
+/// Expects each fixture, decoded as that kind, to be exactly its picture.
+void ExpectFixturesRead(const std::vector<FixtureForm>& forms, PictureKind kind);
+
+/// Expects the file, decoded as that kind, to be refused as given.
+void ExpectRefused(const std::vector<std::uint8_t>& file, PictureKind kind, const Refusal& expected);
+
+/// Expects every cut of the file to fewer than `until` bytes to be refused as cut short.
+void ExpectCutsRefused(const std::vector<std::uint8_t>& file, PictureKind kind, std::size_t until);
 
 /// The largest difference of any channel between two pictures of one size.
 int LargestChannelDifference(const Picture& a, const Picture& b);

@@ -16,28 +16,17 @@ namespace kanvik {
 namespace {
 
 using test::PhotoFixture;
-using test::RefusalOf;
 
 constexpr const char* kNotValid = "WebP image is not valid";
-constexpr const char* kCut = "Stream read error";
 
 TEST(WebpReader, LosslessFormsReadToTheirPixels) {
-  struct Form {
-    const char* file;
-    Picture expected;
-  };
-  const std::vector<Form> forms = {
-      {"webp-lossless.webp", test::FixturePicture(test::kFixtureColours)},
-      {"webp-lossless-alpha.webp", test::FixtureOverWhite(test::kFixtureColours)},
-      {"webp-animated.webp", test::FixturePicture(test::kFixtureColours)},  // the first frame only
-  };
-  for (const Form& form : forms) {
-    SCOPED_TRACE(form.file);
-    const Picture picture = DecodePicture(PhotoFixture(form.file), PictureKind::Webp);
-    EXPECT_EQ(picture.width, form.expected.width);
-    EXPECT_EQ(picture.height, form.expected.height);
-    EXPECT_EQ(picture.pixels, form.expected.pixels);
-  }
+  test::ExpectFixturesRead(
+      {
+          {"webp-lossless.webp", test::FixturePicture(test::kFixtureColours)},
+          {"webp-lossless-alpha.webp", test::FixtureOverWhite(test::kFixtureColours)},
+          {"webp-animated.webp", test::FixturePicture(test::kFixtureColours)},  // the first frame only
+      },
+      PictureKind::Webp);
 }
 
 // The lossy fixtures are 16 x 16 in four flat quadrants (see photos/make_photos.py); with alpha,
@@ -116,20 +105,15 @@ TEST(WebpReader, SizeIsRefusedFromTheHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const test::Refusal refusal = RefusalOf([&] { DecodePicture(c.file, PictureKind::Webp); });
-    EXPECT_EQ(refusal.message, c.refusal.message);
-    EXPECT_EQ(refusal.overLimit, c.refusal.overLimit);
+    test::ExpectRefused(c.file, PictureKind::Webp, c.refusal);
   }
 }
 
 TEST(WebpReader, CutFileIsAReadError) {
   for (const char* name : {"webp-lossless.webp", "webp-lossy-alpha.webp", "webp-animated.webp"}) {
+    SCOPED_TRACE(name);
     const std::vector<std::uint8_t> file = PhotoFixture(name);
-    for (std::size_t size = 0; size < file.size(); ++size) {
-      SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(size));
-      const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
-      EXPECT_EQ(RefusalOf([&] { DecodePicture(cut, PictureKind::Webp); }).message, kCut);
-    }
+    test::ExpectCutsRefused(file, PictureKind::Webp, file.size());
   }
 }
 
@@ -148,7 +132,7 @@ TEST(WebpReader, DamagedFileIsNotValid) {
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE("file " + std::to_string(i));
-    EXPECT_EQ(RefusalOf([&] { DecodePicture(files[i], PictureKind::Webp); }).message, kNotValid);
+    test::ExpectRefused(files[i], PictureKind::Webp, {kNotValid});
   }
 }
 
