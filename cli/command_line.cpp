@@ -53,6 +53,11 @@ constexpr const char* kUsage =
     "\n"
     "Exit codes: 0 done, 1 more than 32 colours, 2 bad usage, 3 a file could not be read or written.\n";
 
+// The usage and the manual page state these ranges in words.
+static_assert(kMaxStitchSide == 500 && kMaxThreadColours == 32 && kMaxMinArea == 100);
+static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 && kMaxStrands == 6 &&
+              kMaxWastePercent == 100);
+
 constexpr std::string_view kValueOptions[] = {"--swap",    "--outline", "--scheme", "--table",   "--legend",
                                               "--preview", "--pdf",     "--paper",  "--fabric",  "--strands",
                                               "--waste",   "--width",   "--height", "--colours", "--min-area"};
