@@ -189,9 +189,9 @@ std::vector<FailureCase> FailureCases() {
   const std::vector<std::uint8_t> bmp = Make24BitBmp(PictureFromArt({"ab"}));
   const char* text = "This is plain text and no picture at all, long enough for any header there is.";
   return {
-      {"picture.jpg", bmp, true, QStringLiteral("Unknown picture file extension (.jpg)")},
+      {"picture.tif", bmp, true, QStringLiteral("Unknown picture file extension (.tif)")},
       {"picture", bmp, true, QStringLiteral("Unknown picture file extension (.)")},
-      {"missing.jpg", {}, false, QStringLiteral("Unknown picture file extension (.jpg)")},
+      {"missing.tif", {}, false, QStringLiteral("Unknown picture file extension (.tif)")},
       {"missing.bmp", {}, false, QStringLiteral("Cannot open file %1.")},
       {"text.bmp", Bytes(text), true, QStringLiteral("Bitmap image is not valid.")},
       {"short.bmp", Bytes("BM\x10"), true, QStringLiteral("Stream read error.")},

@@ -48,8 +48,14 @@ const std::vector<NameCase> kNames = {
     {"/home/me/dir.v2/icon.ICO", "ICO", PictureKind::Icon},
     {"drawing.emf", "emf", PictureKind::Metafile},
     {"drawing.Wmf", "Wmf", PictureKind::Metafile},
-    {"picture.jpg", "jpg", std::nullopt},
-    {"picture.bmp.JPG", "JPG", std::nullopt},
+    {"photo.png", "png", PictureKind::Png},
+    {"PHOTO.PNG", "PNG", PictureKind::Png},
+    {"picture.jpg", "jpg", PictureKind::Jpeg},
+    {"picture.bmp.JPG", "JPG", PictureKind::Jpeg},
+    {"photo.JpEg", "JpEg", PictureKind::Jpeg},
+    {"photo.jpe", "jpe", std::nullopt},
+    {"photo.tif", "tif", std::nullopt},
+    {"photo.pngx", "pngx", std::nullopt},
     {"picture.bmpx", "bmpx", std::nullopt},
     {"picture", "", std::nullopt},
     {"picture.", "", std::nullopt},
@@ -128,7 +134,7 @@ TEST_F(LoadPictureFileTest, FileThatCannotBeOpened) {
               std::make_pair("Cannot open file " + PathOf(c.name), c.reason));
   }
   // The extension is examined before the file is opened.
-  EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf("missing.jpg")); }), "Unknown picture file extension (.jpg)");
+  EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf("missing.tif")); }), "Unknown picture file extension (.tif)");
 }
 
 // A FIFO, a device or a socket named *.bmp is refused before anything is read from it. Opening
