@@ -2,8 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
+#include "chart/legend.h"
+#include "chart/preview.h"
+#include "scheme/engine.h"
 #include "threads/colour_science.h"
 #include "threads/thread_match.h"
 
@@ -38,6 +42,54 @@ void BM_NearestThreadPalette32(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NearestThreadPalette32)->Unit(benchmark::kMicrosecond);
+
+// A 500 x 500 picture of 32 colours in random cells, the worst case for compressing the preview.
+Engine OpenedEngine() {
+  std::mt19937 random(7);
+  const std::vector<Colour> palette = RandomColours(32);
+  Picture picture{kMaxPictureSide, kMaxPictureSide, {}};
+  picture.pixels.reserve(static_cast<std::size_t>(kMaxPictureSide) * kMaxPictureSide);
+  for (int i = 0; i < kMaxPictureSide * kMaxPictureSide; ++i) picture.pixels.push_back(palette[random() % 32]);
+  Engine engine;
+  engine.Open(std::move(picture));
+  return engine;
+}
+
+// Baseline: the engine redrawing the whole 500 x 500 scheme.
+void BM_DrawScheme500(benchmark::State& state) {
+  Engine engine = OpenedEngine();
+  for (auto _ : state) {
+    engine.DrawScheme();
+    benchmark::DoNotOptimize(engine.SchemeImage().Data());
+  }
+}
+BENCHMARK(BM_DrawScheme500)->Unit(benchmark::kMillisecond);
+
+void BM_Legend500(benchmark::State& state) {
+  const Engine engine = OpenedEngine();
+  for (auto _ : state) benchmark::DoNotOptimize(LegendCsv(engine, {}));
+}
+BENCHMARK(BM_Legend500)->Unit(benchmark::kMillisecond);
+
+void BM_Preview500(benchmark::State& state) {
+  const Engine engine = OpenedEngine();
+  for (auto _ : state) benchmark::DoNotOptimize(PreviewPng(engine));
+}
+BENCHMARK(BM_Preview500)->Unit(benchmark::kMillisecond);
+
+// Goal: both together under 20 ms.
+void BM_LegendAndPreview500(benchmark::State& state) {
+  const Engine engine = OpenedEngine();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string legend = LegendCsv(engine, {});
+    const std::vector<std::uint8_t> preview = PreviewPng(engine);
+    bytes = legend.size() + preview.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LegendAndPreview500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kanvik

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libcairo2-dev fonts-dejavu-core  # the PDF pattern: cairo draws it with DejaVu Sans
-  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev  # formats/: PNG, JPEG, GIF and WebP
+  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev  # formats/: PNG, JPEG, GIF and WebP; the preview PNG
   qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
 )
 

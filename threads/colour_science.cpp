@@ -119,12 +119,19 @@ double Ciede2000LightnessWeight(double meanLightness) {
   return 1.0 + 0.015 * d / std::sqrt(20.0 + d);
 }
 
+double Ciede2000MaxRotation(const Lab& first, const Lab& second) {
+  // At a mean hue of 180 degrees the rotation is 30 exp(-(95/25)^2) = 1.6e-5 degrees, so |R_T| is
+  // at most 2 sin(3.2e-5 degrees) = 1.1e-6; 1e-5 leaves room.
+  if (first.b >= 0 && second.b >= 0) return 1e-5;
+  return std::numbers::sqrt3;
+}
+
 double Ciede2000LowerBound(const Lab& first, const Lab& second) {
   // Everything of the formula but its hue angles: the stretch of a*, both chromas, S_L, S_C, R_C
   // and the size of the hue difference (the a'b' distance squared less the chroma difference
   // squared). What needs the mean hue is bounded: S_H by T's range over all hues, 0.362-1.573,
-  // and |R_T| by R_C sin 60 degrees. The chroma-hue part x^2 + y^2 + R_T x y is then smallest
-  // where y is nearest to |R_T| x / 2 within y's range.
+  // and |R_T| by R_C / 2 times the largest |R_T| for the pair's b* signs. The chroma-hue part
+  // x^2 + y^2 + R_T x y is then smallest where y is nearest to |R_T| x / 2 within y's range.
   constexpr double kLowestT = 0.36;
   constexpr double kHighestT = 1.58;
   const Stretched s = Stretch(first, second);
@@ -133,7 +140,7 @@ double Ciede2000LowerBound(const Lab& first, const Lab& second) {
   const double meanC = (s.c1 + s.c2) / 2.0;
   const double l = (second.L - first.L) / Ciede2000LightnessWeight((first.L + second.L) / 2.0);
   const double x = dc / (1.0 + 0.045 * meanC);
-  const double r = RotationWeight(meanC) * std::numbers::sqrt3 / 2.0;
+  const double r = RotationWeight(meanC) / 2.0 * Ciede2000MaxRotation(first, second);
   const double y =
       std::clamp(r * x / 2.0, dh / (1.0 + 0.015 * meanC * kHighestT), dh / (1.0 + 0.015 * meanC * kLowestT));
   return std::sqrt(l * l + std::max(0.0, x * x + y * y - r * x * y));

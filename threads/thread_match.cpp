@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "threads/thread_table.h"
 
@@ -17,14 +16,14 @@ constexpr double kSlack = 1e-9;
 double Chroma(const Lab& lab) { return std::sqrt(lab.a * lab.a + lab.b * lab.b); }
 
 // A looser and cheaper bound than Ciede2000LowerBound, squared: the chroma-hue part is at least
-// (1 - sin 60 degrees) times the ab distance squared over S_C squared, and S_C is at most
-// 1 + 0.045 * 1.5 * the mean chroma.
+// (1 - |R_T| / 2) times the a'b' distance squared over S_C squared; that distance is at least the
+// ab distance, and S_C is at most 1 + 0.045 * 1.5 * the mean chroma.
 double RoughBound2(const Lab& x, double chromaX, const Lab& y, double chromaY) {
-  constexpr double kChromaHueShare = 1.0 - std::numbers::sqrt3 / 2.0;
+  const double chromaHueShare = 1.0 - Ciede2000MaxRotation(x, y) / 2.0;
   const double l = (y.L - x.L) / Ciede2000LightnessWeight((x.L + y.L) / 2.0);
   const double maxSc = 1.0 + 0.0675 * (chromaX + chromaY) / 2.0;
   const double ab2 = (y.a - x.a) * (y.a - x.a) + (y.b - x.b) * (y.b - x.b);
-  return l * l + kChromaHueShare * ab2 / (maxSc * maxSc);
+  return l * l + chromaHueShare * ab2 / (maxSc * maxSc);
 }
 
 const ThreadMatcher& DmcMatcher() {

@@ -63,6 +63,29 @@ TEST(NearestThread, GivesEachThreadForItsOwnColourWithNoDifference) {
   }
 }
 
+struct KnownMatch {
+  Colour colour;
+  std::string_view thread;
+  double deltaE;
+};
+
+TEST(NearestThread, FindsTheKnownNearestThreads) {
+  // Nearest threads and differences as an independent implementation (scikit-image's rgb2lab and
+  // deltaE_ciede2000 over the whole table) gives them; its sRGB matrix differs in the fourth
+  // decimal, so differences agree to 0.01.
+  const KnownMatch cases[] = {
+      {MakeColour(255, 0, 0), "606", 2.9847},     {MakeColour(255, 128, 0), "971", 1.7028},
+      {MakeColour(128, 128, 128), "169", 1.4951}, {MakeColour(1, 1, 1), "310", 0.1571},
+      {MakeColour(200, 40, 64), "321", 1.7562},   {MakeColour(255, 255, 0), "307", 6.2328},
+      {MakeColour(0, 128, 128), "3847", 4.3047},  {MakeColour(90, 60, 200), "32", 9.9158},
+  };
+  for (const KnownMatch& known : cases) {
+    const ThreadMatch match = NearestThread(known.colour);
+    EXPECT_EQ(DmcThreads()[static_cast<std::size_t>(match.thread)].number, known.thread) << std::hex << known.colour;
+    EXPECT_NEAR(match.deltaE, known.deltaE, 0.01) << std::hex << known.colour;
+  }
+}
+
 // The lightness-ordered search against a plain scan of every thread in table order.
 TEST(NearestThread, AgreesWithAScanOfEveryThreadOnRandomColoursAndAllGreys) {
   const auto labs = DmcThreadLabs();

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <spng.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/legend.h"
+#include "chart/preview.h"
+#include "engine/test_pictures.h"
+#include "formats/png_writer.h"
+#include "scheme/engine.h"
+#include "threads/thread_match.h"
+#include "threads/thread_table.h"
+
+namespace kanvik {
+namespace {
+
+constexpr Colour kBetweenReds = MakeColour(200, 40, 64);  // nearest: 321 Red
+constexpr Colour kNearBlack = MakeColour(1, 1, 1);        // nearest: 310 Black
+
+Engine EngineWith(const Picture& picture) {
+  Engine engine;
+  engine.Open(picture);
+  return engine;
+}
+
+TEST(LegendCsv, ListsTheEntriesOfASmallPictureWithTheirThreadsSymbolsAndUse) {
+  Engine engine =
+      EngineWith(test::PictureFromArt({"aaab", "abbc", "dddc"}, {kBetweenReds, kBlack, kNearBlack, kWhite}));
+  engine.SwapSymbols(1, 3);
+  engine.OutlinePass(1);
+  EXPECT_EQ(LegendCsv(engine, {}),
+            "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
+            "0,0,321,Red,199,43,59,1.76,4,0.08,1\r\n"
+            "1,3,310,Black,0,0,0,0.00,3,0.06,1\r\n"
+            "2,2,310,Black,0,0,0,0.16,2,0.04,1\r\n"
+            "3,1,B5200,Snow White,255,255,255,0.00,3,0.06,1\r\n");
+}
+
+TEST(LegendCsv, RoundsMetresAndCountsSkeinsForLargeAreasAndOtherSettings) {
+  // 100 x 30 cells of one colour: 3,000 stitches.
+  const Engine engine = EngineWith(test::MakePicture(100, 30, [](int, int) { return MakeColour(240, 234, 218); }));
+  EXPECT_EQ(LegendCsv(engine, {}),
+            "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
+            "0,0,Ecru,Ecru,240,234,218,0.00,3000,63.07,2\r\n");
+  // 18-count, 3 strands, no waste: 3,000 x 0.0204403 m.
+  EXPECT_EQ(LegendCsv(engine, {18, 3, 0}),
+            "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
+            "0,0,Ecru,Ecru,240,234,218,0.00,3000,61.32,2\r\n");
+}
+
+TEST(LegendCsv, HoldsOnlyTheHeaderWithoutStitches) {
+  const std::string header = "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n";
+  EXPECT_EQ(LegendCsv(Engine(), {}), header);
+  EXPECT_EQ(LegendCsv(EngineWith(Picture{}), {}), header);
+}
+
+TEST(CsvField, QuotesOnlyFieldsHoldingACommaAQuoteOrALineBreak) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Snow White", "Snow White"},       {"", ""},
+      {"Red, Bright", "\"Red, Bright\""}, {R"(say "hi")", R"("say ""hi""")"},
+      {"two\nlines", "\"two\nlines\""},   {"cr\r", "\"cr\r\""},
+  };
+  for (const auto& [text, field] : cases) EXPECT_EQ(CsvField(text), field) << text;
+}
+
+struct DecodedPng {
+  int width = 0;
+  int height = 0;
+  int colourType = -1;
+  std::vector<Colour> pixels;
+};
+
+DecodedPng DecodePng(const std::vector<std::uint8_t>& png) {
+  const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), &spng_ctx_free);
+  spng_ctx* ctx = context.get();
+  DecodedPng decoded;
+  spng_ihdr header{};
+  std::size_t size = 0;
+  if (spng_set_png_buffer(ctx, png.data(), png.size()) != 0 || spng_get_ihdr(ctx, &header) != 0 ||
+      spng_decoded_image_size(ctx, SPNG_FMT_RGB8, &size) != 0)
+    return decoded;
+  std::vector<std::uint8_t> rgb(size);
+  if (spng_decode_image(ctx, rgb.data(), rgb.size(), SPNG_FMT_RGB8, 0) != 0) return decoded;
+  decoded.width = static_cast<int>(header.width);
+  decoded.height = static_cast<int>(header.height);
+  decoded.colourType = header.color_type;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+    decoded.pixels.push_back(MakeColour(rgb[i], rgb[i + 1], rgb[i + 2]));
+  return decoded;
+}
+
+Colour ThreadColourOf(Colour colour) {
+  return DmcThreads()[static_cast<std::size_t>(NearestThread(colour).thread)].colour;
+}
+
+TEST(PreviewPng, HasOnePixelPerStitchInItsEntrysThreadColour) {
+  const std::vector<Colour> colours = {kBetweenReds, kBlack, kNearBlack, kWhite, MakeColour(255, 128, 0)};
+  const Picture picture = test::PictureFromArt({"aaabe", "abbce", "dddce"}, colours);
+  Engine engine = EngineWith(picture);
+  engine.OutlinePass(1);  // flags in the grid must not reach the pixels
+
+  const DecodedPng preview = DecodePng(PreviewPng(engine));
+  ASSERT_EQ(preview.width, 5);
+  ASSERT_EQ(preview.height, 3);
+  EXPECT_EQ(preview.colourType, SPNG_COLOR_TYPE_INDEXED);
+  ASSERT_EQ(preview.pixels.size(), picture.pixels.size());
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+    EXPECT_EQ(preview.pixels[i], ThreadColourOf(picture.pixels[i])) << "pixel " << i;
+  EXPECT_EQ(preview.pixels[0], MakeColour(199, 43, 59));  // 321 Red
+  EXPECT_EQ(preview.pixels[3], MakeColour(0, 0, 0));      // 310 Black
+}
+
+TEST(PreviewPng, KeepsEveryCellOfAFullSizePicture) {
+  const Picture picture =
+      test::MakePicture(500, 500, [](int x, int y) { return static_cast<Colour>((x / 7 + y / 5) % 32) * 0x070503; });
+  const DecodedPng preview = DecodePng(PreviewPng(EngineWith(picture)));
+  ASSERT_EQ(preview.width, 500);
+  ASSERT_EQ(preview.height, 500);
+  std::map<Colour, Colour> threadColours;
+  for (const Colour colour : picture.pixels) threadColours.try_emplace(colour, ThreadColourOf(colour));
+  ASSERT_EQ(threadColours.size(), 32U);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+    ASSERT_EQ(preview.pixels[i], threadColours[picture.pixels[i]]) << "pixel " << i;
+}
+
+TEST(PreviewPng, IsNoBytesWithoutStitches) {
+  EXPECT_TRUE(PreviewPng(Engine()).empty());
+  EXPECT_TRUE(PreviewPng(EngineWith(Picture{})).empty());
+}
+
+TEST(EncodeIndexedPng, RefusesSizesAndIndicesThatDoNotFit) {
+  const std::vector<Colour> two = {kBlack, kWhite};
+  const std::vector<std::uint8_t> sixPixels = {0, 1, 0, 1, 1, 0};
+  EXPECT_THROW(EncodeIndexedPng(3, 3, two, sixPixels), Error);
+  EXPECT_THROW(EncodeIndexedPng(-3, -2, two, sixPixels), Error);
+  EXPECT_THROW(EncodeIndexedPng(3, 2, std::vector<Colour>{}, sixPixels), Error);
+  EXPECT_THROW(EncodeIndexedPng(3, 2, std::vector<Colour>(257, kBlack), sixPixels), Error);
+  EXPECT_THROW(EncodeIndexedPng(3, 2, two, std::vector<std::uint8_t>{0, 1, 2, 1, 1, 0}), Error);
+  EXPECT_TRUE(EncodeIndexedPng(0, 0, two, {}).empty());
+  const DecodedPng decoded = DecodePng(EncodeIndexedPng(3, 2, two, sixPixels));
+  EXPECT_EQ(decoded.pixels, (std::vector<Colour>{kBlack, kWhite, kBlack, kWhite, kWhite, kBlack}));
+}
+
+}  // namespace
+}  // namespace kanvik
