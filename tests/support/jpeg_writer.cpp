@@ -105,6 +105,8 @@ void Configure(jpeg_compress_struct& info, const JpegOptions& options, std::vect
     info.comp_info[c].v_samp_factor = full ? 1 : 2;
   }
   if (options.form == JpegForm::Progressive) jpeg_simple_progression(&info);
+  if (options.form == JpegForm::Arithmetic) info.arith_code = TRUE;
+  info.restart_in_rows = options.restartRows;
   if (options.form == JpegForm::ManyScans) {
     scans = ManyScans();
     info.scan_info = scans.data();
@@ -151,8 +153,8 @@ std::vector<std::uint8_t> ExifWithOrientation(int orientation, bool bigEndian) {
       block.push_back(static_cast<std::uint8_t>(value >> shift));
     }
   };
-  block.insert(block.end(), {static_cast<std::uint8_t>(bigEndian ? 'M' : 'I'),
-                             static_cast<std::uint8_t>(bigEndian ? 'M' : 'I')});
+  block.insert(block.end(),
+               {static_cast<std::uint8_t>(bigEndian ? 'M' : 'I'), static_cast<std::uint8_t>(bigEndian ? 'M' : 'I')});
   put(42, 2);
   put(8, 4);       // the first directory follows the header
   put(1, 2);       // one entry
