@@ -174,9 +174,10 @@ void TMainForm::OpenNamedPicture(const QString& name) {
 }
 
 void TMainForm::OpenPictureFile(const QString& fileName) {
-  Picture picture = LoadPictureFile(LocalName(fileName));
+  std::optional<Picture> picture = ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
+  if (!picture) return;
   try {
-    engine_.Open(std::move(picture));
+    engine_.Open(std::move(*picture));
   } catch (const TooManyColoursError& error) {
     ShowProgramMessage(QString::fromUtf8(error.what()));
     emit ProgramEndRequested(kExitTooManyColours);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/app_cursor.h"
+#include "app/photo_dialog.h"
 #include "scheme/engine.h"
 
 class QLabel;
@@ -85,6 +86,7 @@ class TMainForm : public QScrollArea {
   QWidget* client_;
   TAbout* about_ = nullptr;
   QString pictureFile_;  // the full name of the file the open picture came from
+  PhotoSettings photoSettings_;
 };
 
 }  // namespace kanvik

@@ -8,6 +8,8 @@ namespace kanvik {
 
 /// The five file types both dialogs offer, the first selected to begin with.
 QStringList PictureFilters();
+/// The open dialog's file types: the five, with the photo types after them and in the first.
+QStringList OpenPictureFilters();
 
 /// A Qt file dialog (Qt's own, not the desktop's) that proposes the name and file type last
 /// accepted in it. A cancelled showing changes neither.

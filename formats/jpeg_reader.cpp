@@ -9,6 +9,7 @@
 #include <jerror.h>
 // clang-format on
 
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -197,21 +198,29 @@ void ChooseOutput(jpeg_decompress_struct& info) {
   }
 }
 
+// RGBX rows lie in the picture's own storage: on a little-endian machine each pixel already
+// reads as 0xXXBBGGRR and only its fourth byte is cleared.
+void ConvertRgbxInPlace(Colour* row, std::size_t width) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (std::size_t x = 0; x < width; ++x) row[x] &= 0x00FFFFFF;
+  } else {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(row);
+    for (std::size_t x = 0; x < width; ++x) row[x] = MakeColour(bytes[4 * x], bytes[4 * x + 1], bytes[4 * x + 2]);
+  }
+}
+
 void ConvertRow(const jpeg_decompress_struct& info, const std::uint8_t* samples, Colour* out) {
-  for (JDIMENSION x = 0; x < info.output_width; ++x) {
-    switch (info.out_color_space) {
-      case JCS_GRAYSCALE:
-        out[x] = MakeColour(samples[x], samples[x], samples[x]);
-        break;
-      case JCS_CMYK:
-        out[x] = FromInks(samples + 4 * x, info.saw_Adobe_marker != 0);
-        break;
-      default: {
-        const std::uint8_t* rgbx = samples + 4 * x;
-        out[x] = MakeColour(rgbx[0], rgbx[1], rgbx[2]);
-        break;
-      }
-    }
+  const std::size_t width = info.output_width;
+  switch (info.out_color_space) {
+    case JCS_GRAYSCALE:
+      for (std::size_t x = 0; x < width; ++x) out[x] = MakeColour(samples[x], samples[x], samples[x]);
+      break;
+    case JCS_CMYK:
+      for (std::size_t x = 0; x < width; ++x) out[x] = FromInks(samples + 4 * x, info.saw_Adobe_marker != 0);
+      break;
+    default:
+      ConvertRgbxInPlace(out, width);
+      break;
   }
 }
 
@@ -235,9 +244,8 @@ Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limi
   Picture picture = FilledPicture(static_cast<int>(info.output_width), static_cast<int>(info.output_height), kBlack);
   // RGB rows are decoded straight into the picture (4 bytes a pixel) and converted in place;
   // grey and CMYK rows go through one row of their own.
-  std::vector<std::uint8_t> samples(info.out_color_space == JCS_EXT_RGBX
-                                        ? 0
-                                        : static_cast<std::size_t>(info.output_width) * info.output_components);
+  std::vector<std::uint8_t> samples(
+      info.out_color_space == JCS_EXT_RGBX ? 0 : static_cast<std::size_t>(info.output_width) * info.output_components);
   decompressor.Guarded([&] {
     while (info.output_scanline < info.output_height) {
       Colour* out = picture.pixels.data() + static_cast<std::size_t>(info.output_scanline) * info.output_width;

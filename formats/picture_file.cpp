@@ -12,10 +12,12 @@
 #include "formats/bmp_reader.h"
 #include "formats/byte_cursor.h"
 #include "formats/file_system.h"
+#include "formats/gif_reader.h"
 #include "formats/icon_file.h"
 #include "formats/jpeg_reader.h"
 #include "formats/metafile.h"
 #include "formats/png_reader.h"
+#include "formats/webp_reader.h"
 #include "raster/error.h"
 
 namespace kanvik {
@@ -65,6 +67,8 @@ PictureKind KindForName(std::string_view fileName) {
   if (SameLetters(extension, "emf") || SameLetters(extension, "wmf")) return PictureKind::Metafile;
   if (SameLetters(extension, "png")) return PictureKind::Png;
   if (SameLetters(extension, "jpg") || SameLetters(extension, "jpeg")) return PictureKind::Jpeg;
+  if (SameLetters(extension, "gif")) return PictureKind::Gif;
+  if (SameLetters(extension, "webp")) return PictureKind::Webp;
   throw Error(FormatMessage("Unknown picture file extension (.%s)", extension));
 }
 
@@ -103,8 +107,9 @@ Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kin
     case PictureKind::Jpeg:
       return DecodeJpeg(bytes, limits, options.minWidth, options.minHeight);
     case PictureKind::Gif:
+      return DecodeGif(bytes, limits);
     case PictureKind::Webp:
-      break;
+      return DecodeWebp(bytes, limits);
   }
   return {};
 }
@@ -119,9 +124,11 @@ Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options)
   std::string reason;
   const FileHandle in = OpenRegularFileForReading(fileName, reason);
   if (!in) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
-  std::error_code ignored;
   const std::size_t cap = LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
-  return DecodePicture(ReadAtMost(in.get(), cap, std::filesystem::file_size(fileName, ignored)), kind, options);
+  // The size is only a hint: it may be unknown (then -1, taken as 0) or change while reading.
+  std::error_code noSize;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, noSize);
+  return DecodePicture(ReadAtMost(in.get(), cap, noSize ? 0 : size), kind, options);
 }
 
 }  // namespace kanvik

@@ -18,9 +18,8 @@ struct PictureLimits {
 };
 
 /// What the scheme takes as it stands: a BMP read without photo limits.
-inline constexpr PictureLimits kSchemeLimits{kMaxPictureSide,
-                                             static_cast<std::uint64_t>(kMaxPictureSide) * kMaxPictureSide,
-                                             kPictureTooLargeMessage};
+inline constexpr PictureLimits kSchemeLimits{
+    kMaxPictureSide, static_cast<std::uint64_t>(kMaxPictureSide) * kMaxPictureSide, kPictureTooLargeMessage};
 
 /// Photos and drawings, which are sized down to stitches after reading: 16384 pixels a side and
 /// 64 megapixels (2^26, so 8192 x 8192 is the largest square), 256 MiB of decoded pixels.

@@ -46,7 +46,10 @@ void Check(int status, const PictureLimits& limits) {
 // the picture's memory is taken.
 void CheckFileCanHoldPicture(std::span<const std::uint8_t> file, const spng_ihdr& header) {
   constexpr std::uint64_t kDeflateMaxRatio = 1032;
-  const std::uint64_t channels = header.color_type == 2 ? 3 : header.color_type == 4 ? 2 : header.color_type == 6 ? 4 : 1;
+  const std::uint64_t channels = header.color_type == 2   ? 3
+                                 : header.color_type == 4 ? 2
+                                 : header.color_type == 6 ? 4
+                                                          : 1;
   const std::uint64_t rowBytes = (std::uint64_t{header.width} * channels * header.bit_depth + 7) / 8 + 1;
   if (file.size() < rowBytes * header.height / kDeflateMaxRatio) throw Error(kStreamReadError);
 }

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "app/message_boxes.h"
+#include "app/picture_dialog.h"
 #include "app/up_down.h"
 #include "form_fixture.h"
 
@@ -120,7 +121,8 @@ TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) 
     EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog.asksBeforeOverwriting);
     EXPECT_TRUE(dialog.qtOwnDialog);
-    EXPECT_EQ(dialog.filters, Seen().front().filters);
+    // The five designed types; the photo types are the open dialog's alone (saving writes BMP).
+    EXPECT_EQ(dialog.filters, PictureFilters());
     if (i == 1) {
       // Before any name has been accepted the question starts in the picture's folder.
       EXPECT_EQ(dialog.directory, QFileInfo(kFlower).absolutePath());

@@ -21,7 +21,6 @@ namespace kanvik {
 namespace {
 
 using test::JpegForm;
-using test::RefusalOf;
 
 constexpr const char* kNotValid = "JPEG image is not valid";
 constexpr const char* kCut = "Stream read error";
@@ -80,7 +79,7 @@ TEST(JpegReader, EveryFormReadsToItsColours) {
 TEST(JpegReader, ExifOrientationIsApplied) {
   // How a camera stores the picture kShown for each orientation tag.
   const std::vector<std::vector<std::string>> stored = {
-      {"ABC", "DEF"}, {"CBA", "FED"}, {"FED", "CBA"},       {"DEF", "ABC"},
+      {"ABC", "DEF"},     {"CBA", "FED"},     {"FED", "CBA"},     {"DEF", "ABC"},
       {"AD", "BE", "CF"}, {"CF", "BE", "AD"}, {"FC", "EB", "DA"}, {"DA", "EB", "FC"},
   };
   for (int orientation = 1; orientation <= 8; ++orientation) {
@@ -118,17 +117,27 @@ TEST(JpegReader, ScalesDownWhileDecodingToTheSizeAskedFor) {
     int height;
   };
   const std::vector<Case> cases = {
-      {false, 0, 0, 400, 300},   {false, 1, 1, 50, 38},    {false, 50, 0, 50, 38},     {false, 51, 0, 100, 75},
-      {false, 150, 0, 200, 150}, {false, 0, 76, 200, 150}, {false, 150, 150, 200, 150}, {false, 201, 0, 400, 300},
+      {false, 0, 0, 400, 300},
+      {false, 1, 1, 50, 38},
+      {false, 50, 0, 50, 38},
+      {false, 51, 0, 100, 75},
+      {false, 150, 0, 200, 150},
+      {false, 0, 76, 200, 150},
+      {false, 150, 150, 200, 150},
+      {false, 201, 0, 400, 300},
       {false, 500, 500, 400, 300},
       // Turned by its orientation the photo shows 300 x 400: the sizes asked for are the shown ones.
-      {true, 0, 0, 300, 400},    {true, 150, 0, 150, 200}, {true, 0, 150, 150, 200}, {true, 0, 100, 75, 100},   {true, 38, 0, 38, 50},
+      {true, 0, 0, 300, 400},
+      {true, 150, 0, 150, 200},
+      {true, 0, 150, 150, 200},
+      {true, 0, 100, 75, 100},
+      {true, 38, 0, 38, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.turned ? "turned, at least " : "at least ") + std::to_string(c.minWidth) + " x " +
                  std::to_string(c.minHeight));
-    const Picture picture = DecodePicture(c.turned ? turned : file, PictureKind::Jpeg,
-                                          {.minWidth = c.minWidth, .minHeight = c.minHeight});
+    const Picture picture =
+        DecodePicture(c.turned ? turned : file, PictureKind::Jpeg, {.minWidth = c.minWidth, .minHeight = c.minHeight});
     EXPECT_EQ(picture.width, c.width);
     EXPECT_EQ(picture.height, c.height);
   }
@@ -170,9 +179,7 @@ TEST(JpegReader, SizeIsRefusedFromTheHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    const test::Refusal refusal = RefusalOf([&] { DecodePicture(HeadersClaiming(c.width, c.height), PictureKind::Jpeg); });
-    EXPECT_EQ(refusal.message, c.refusal.message);
-    EXPECT_EQ(refusal.overLimit, c.refusal.overLimit);
+    test::ExpectRefused(HeadersClaiming(c.width, c.height), PictureKind::Jpeg, c.refusal);
   }
 }
 
@@ -181,11 +188,8 @@ TEST(JpegReader, SizeIsRefusedFromTheHeader) {
 TEST(JpegReader, CutFileIsAReadError) {
   for (const JpegForm form : {JpegForm::Baseline, JpegForm::Progressive}) {
     const std::vector<std::uint8_t> file = test::EncodeJpeg(Blocks({"AB"}), {.form = form, .subsampled = true});
-    for (std::size_t size = 0; size < file.size(); ++size) {
-      SCOPED_TRACE((form == JpegForm::Baseline ? "baseline cut to " : "progressive cut to ") + std::to_string(size));
-      const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
-      EXPECT_EQ(RefusalOf([&] { DecodePicture(cut, PictureKind::Jpeg); }).message, kCut);
-    }
+    SCOPED_TRACE(form == JpegForm::Baseline ? "baseline" : "progressive");
+    test::ExpectCutsRefused(file, PictureKind::Jpeg, file.size());
   }
 }
 
@@ -199,14 +203,14 @@ TEST(JpegReader, DamagedFileIsNotValid) {
   const std::string text = "This is a text file, not a JPEG image at all.";
   const std::vector<std::vector<std::uint8_t>> files = {
       {text.begin(), text.end()},
-      damaged(1, 0xD9),                         // no start-of-image marker
+      damaged(1, 0xD9),  // no start-of-image marker
       // a frame header whose length does not fit its one component
       {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x02, 8, 0, 16, 0, 16, 1, 1, 0x11, 0, 0xFF, 0xD9},
       test::EncodeJpeg(Blocks({"A"}), {.form = JpegForm::ManyScans}),  // more scans than any real file
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE("file " + std::to_string(i));
-    EXPECT_EQ(RefusalOf([&] { DecodePicture(files[i], PictureKind::Jpeg); }).message, kNotValid);
+    test::ExpectRefused(files[i], PictureKind::Jpeg, {kNotValid});
   }
 }
 

@@ -1,11 +1,15 @@
 #include "photo_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
+#include "formats/byte_cursor.h"
 #include "formats/photo_pixels.h"
 #include "raster/error.h"
 
@@ -62,6 +66,29 @@ Refusal RefusalOf(const std::function<void()>& action) {
     return {error.what(), false};
   }
   return {};
+}
+
+void ExpectFixturesRead(const std::vector<FixtureForm>& forms, PictureKind kind) {
+  for (const FixtureForm& form : forms) {
+    SCOPED_TRACE(form.file);
+    const Picture picture = DecodePicture(PhotoFixture(form.file), kind);
+    EXPECT_EQ(picture.width, form.expected.width);
+    EXPECT_EQ(picture.height, form.expected.height);
+    EXPECT_EQ(picture.pixels, form.expected.pixels);
+  }
+}
+
+void ExpectRefused(const std::vector<std::uint8_t>& file, PictureKind kind, const Refusal& expected) {
+  const Refusal refusal = RefusalOf([&] { DecodePicture(file, kind); });
+  EXPECT_EQ(refusal.message, expected.message);
+  EXPECT_EQ(refusal.overLimit, expected.overLimit);
+}
+
+void ExpectCutsRefused(const std::vector<std::uint8_t>& file, PictureKind kind, std::size_t until) {
+  for (std::size_t size = 0; size < until && size < file.size(); ++size) {
+    SCOPED_TRACE("cut to " + std::to_string(size) + " of " + std::to_string(file.size()) + " bytes");
+    ExpectRefused({file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)}, kind, {kStreamReadError});
+  }
 }
 
 int LargestChannelDifference(const Picture& a, const Picture& b) {

@@ -18,6 +18,8 @@
 
 #include "formats/bmp_reader.h"
 #include "formats/picture_file.h"
+#include "formats/picture_limits.h"
+#include "photo_fixtures.h"
 #include "raster/error.h"
 #include "support/bmp_builder.h"
 
@@ -53,6 +55,10 @@ const std::vector<NameCase> kNames = {
     {"picture.jpg", "jpg", PictureKind::Jpeg},
     {"picture.bmp.JPG", "JPG", PictureKind::Jpeg},
     {"photo.JpEg", "JpEg", PictureKind::Jpeg},
+    {"drawing.gif", "gif", PictureKind::Gif},
+    {"drawing.GIF", "GIF", PictureKind::Gif},
+    {"photo.webp", "webp", PictureKind::Webp},
+    {"photo.WebP", "WebP", PictureKind::Webp},
     {"photo.jpe", "jpe", std::nullopt},
     {"photo.tif", "tif", std::nullopt},
     {"photo.pngx", "pngx", std::nullopt},
@@ -102,6 +108,21 @@ TEST_F(LoadPictureFileTest, ReadsTheFileItsExtensionNames) {
   // A bitmap named .ico is not an icon: the name alone chooses the reader.
   EXPECT_EQ(MessageOf([&] { LoadPictureFile(Put("picture.ico", test::Make24BitBmp(picture))); }),
             "Icon image is not valid");
+}
+
+// Photos are always read up to the photo limits; a BMP up to 500 x 500 unless asked for more.
+TEST_F(LoadPictureFileTest, PhotoLimitsForPhotosAndForBitmapsWhenAsked) {
+  const Picture wide = test::MakePhoto(
+      501, 2, [](int x, int y) { return MakeColour(static_cast<std::uint8_t>(x), 0, static_cast<std::uint8_t>(y)); });
+  const std::string bmp = Put("wide.bmp", test::Make24BitBmp(wide));
+  EXPECT_EQ(MessageOf([&] { LoadPictureFile(bmp); }), kPictureTooLargeMessage);
+  EXPECT_EQ(LoadPictureFile(bmp, {.photoLimits = true}).pixels, wide.pixels);
+  EXPECT_EQ(MessageOf([&] {
+              DecodePicture(test::MakeBmp({.width = 16385, .height = 1}), PictureKind::Bitmap, {.photoLimits = true});
+            }),
+            kPhotoTooLargeMessage);
+  const std::vector<std::uint8_t> png = test::PhotoFixture("png-rgb.png");
+  EXPECT_EQ(LoadPictureFile(Put("PHOTO.PNG", png)).pixels, DecodePicture(png, PictureKind::Png).pixels);
 }
 
 // The designed message, and the system's reason beside it.

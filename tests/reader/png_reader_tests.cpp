@@ -16,7 +16,6 @@ namespace kanvik {
 namespace {
 
 using test::PhotoFixture;
-using test::RefusalOf;
 
 constexpr const char* kNotValid = "PNG image is not valid";
 constexpr const char* kCut = "Stream read error";
@@ -33,35 +32,25 @@ std::array<Colour, 12> BlackAndWhiteGreys() {
   return colours;
 }
 
-struct PngForm {
-  const char* file;
-  Picture expected;
-};
-
 TEST(PngReader, EveryFormReadsToItsPixels) {
   const std::array<Colour, 12> greys = test::FixtureGreyColours();
-  const std::vector<PngForm> forms = {
-      {"png-grey1.png", test::FixturePicture(BlackAndWhiteGreys())},
-      {"png-grey8.png", test::FixturePicture(greys)},
-      {"png-grey16.png", test::FixturePicture(greys)},
-      {"png-grey-alpha.png", test::FixtureOverWhite(greys)},
-      // tRNS of grey 128 and of yellow: those pixels are transparent, so white.
-      {"png-grey-trns.png", test::FixturePicture(Replaced(greys, MakeColour(128, 128, 128), kWhite))},
-      {"png-rgb-trns.png", test::FixturePicture(Replaced(test::kFixtureColours, MakeColour(255, 255, 0), kWhite))},
-      {"png-palette-trns.png", test::FixtureOverWhite(test::kFixtureColours)},
-      {"png-rgb.png", test::FixturePicture(test::kFixtureColours)},
-      {"png-rgba.png", test::FixtureOverWhite(test::kFixtureColours)},
-      {"png-rgb16.png", test::FixturePicture(test::kFixtureColours)},
-      {"png-rgba16.png", test::FixtureOverWhite(test::kFixtureColours)},
-      {"png-interlaced.png", test::GradientPicture()},
-  };
-  for (const PngForm& form : forms) {
-    SCOPED_TRACE(form.file);
-    const Picture picture = DecodePicture(PhotoFixture(form.file), PictureKind::Png);
-    EXPECT_EQ(picture.width, form.expected.width);
-    EXPECT_EQ(picture.height, form.expected.height);
-    EXPECT_EQ(picture.pixels, form.expected.pixels);
-  }
+  test::ExpectFixturesRead(
+      {
+          {"png-grey1.png", test::FixturePicture(BlackAndWhiteGreys())},
+          {"png-grey8.png", test::FixturePicture(greys)},
+          {"png-grey16.png", test::FixturePicture(greys)},
+          {"png-grey-alpha.png", test::FixtureOverWhite(greys)},
+          // tRNS of grey 128 and of yellow: those pixels are transparent, so white.
+          {"png-grey-trns.png", test::FixturePicture(Replaced(greys, MakeColour(128, 128, 128), kWhite))},
+          {"png-rgb-trns.png", test::FixturePicture(Replaced(test::kFixtureColours, MakeColour(255, 255, 0), kWhite))},
+          {"png-palette-trns.png", test::FixtureOverWhite(test::kFixtureColours)},
+          {"png-rgb.png", test::FixturePicture(test::kFixtureColours)},
+          {"png-rgba.png", test::FixtureOverWhite(test::kFixtureColours)},
+          {"png-rgb16.png", test::FixturePicture(test::kFixtureColours)},
+          {"png-rgba16.png", test::FixtureOverWhite(test::kFixtureColours)},
+          {"png-interlaced.png", test::GradientPicture()},
+      },
+      PictureKind::Png);
 }
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -108,9 +97,7 @@ TEST(PngReader, SizeIsRefusedFromTheHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    const test::Refusal refusal = RefusalOf([&] { DecodePicture(PngHeaderOnly(c.width, c.height), PictureKind::Png); });
-    EXPECT_EQ(refusal.message, c.refusal.message);
-    EXPECT_EQ(refusal.overLimit, c.refusal.overLimit);
+    test::ExpectRefused(PngHeaderOnly(c.width, c.height), PictureKind::Png, c.refusal);
   }
 }
 
@@ -120,16 +107,11 @@ TEST(PngReader, CutFileIsAReadErrorUntilThePixelsAreAllThere) {
   constexpr std::size_t kCrcAndEnd = 4 + 12;
   for (const char* name : {"png-rgb.png", "png-interlaced.png", "png-palette-trns.png"}) {
     const std::vector<std::uint8_t> file = PhotoFixture(name);
+    SCOPED_TRACE(name);
+    test::ExpectCutsRefused(file, PictureKind::Png, file.size() - kCrcAndEnd);
     const Picture whole = DecodePicture(file, PictureKind::Png);
-    for (std::size_t size = 0; size < file.size(); ++size) {
-      SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(size));
-      const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
-      if (size < file.size() - kCrcAndEnd) {
-        EXPECT_EQ(RefusalOf([&] { DecodePicture(cut, PictureKind::Png); }).message, kCut);
-      } else {
-        EXPECT_EQ(DecodePicture(cut, PictureKind::Png).pixels, whole.pixels);
-      }
-    }
+    for (std::size_t size = file.size() - kCrcAndEnd; size < file.size(); ++size)
+      EXPECT_EQ(DecodePicture(std::span(file).first(size), PictureKind::Png).pixels, whole.pixels);
   }
 }
 
@@ -139,10 +121,10 @@ TEST(PngReader, DamagedFileIsNotValid) {
     SCOPED_TRACE("byte " + std::to_string(at) + " changed");
     std::vector<std::uint8_t> damaged = file;
     damaged[at] ^= 0x10;  // the signature, a chunk type, the width, the CRC of IHDR, the image data
-    EXPECT_EQ(RefusalOf([&] { DecodePicture(damaged, PictureKind::Png); }).message, kNotValid);
+    test::ExpectRefused(damaged, PictureKind::Png, {kNotValid});
   }
   const std::string text = "This is a text file, not a PNG image at all.";
-  EXPECT_EQ(RefusalOf([&] { DecodePicture(std::vector<std::uint8_t>(text.begin(), text.end()), PictureKind::Png); }).message, kNotValid);
+  test::ExpectRefused(std::vector<std::uint8_t>(text.begin(), text.end()), PictureKind::Png, {kNotValid});
 }
 
 }  // namespace

@@ -151,8 +151,8 @@ std::vector<std::uint8_t> ExifWithOrientation(int orientation, bool bigEndian) {
       block.push_back(static_cast<std::uint8_t>(value >> shift));
     }
   };
-  block.insert(block.end(), {static_cast<std::uint8_t>(bigEndian ? 'M' : 'I'),
-                             static_cast<std::uint8_t>(bigEndian ? 'M' : 'I')});
+  block.insert(block.end(),
+               {static_cast<std::uint8_t>(bigEndian ? 'M' : 'I'), static_cast<std::uint8_t>(bigEndian ? 'M' : 'I')});
   put(42, 2);
   put(8, 4);       // the first directory follows the header
   put(1, 2);       // one entry

@@ -1,0 +1,93 @@
+// Speed of the photo path, each goal beside a baseline measured in the same run: the reduction of a
+// 500 x 500 picture to 32 threads against the plain nearest-thread mapping of every pixel, and the
+// CIEDE2000 the reduction uses against the thread table's own.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "photo/delta_e.h"
+#include "photo/photo_reduction.h"
+#include "photo/srgb.h"
+#include "threads/colour_science.h"
+#include "threads/thread_match.h"
+
+namespace kanvik {
+namespace {
+
+// A photo-like picture: smooth colour fields with fine noise, so that it has tens of thousands of
+// distinct colours as a resized photo does.
+Picture PhotoLike(int side) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> noise(-6, 6);
+  Picture picture{side, side, {}};
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const double u = static_cast<double>(x) / side;
+      const double v = static_cast<double>(y) / side;
+      const auto channel = [&](double value) {
+        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(value) + noise(random), 0, 255));
+      };
+      picture.pixels.push_back(MakeColour(channel(128 + 110 * std::sin(5 * u + 2 * v)),
+                                          channel(120 + 100 * std::sin(3 * v - 4 * u * v)),
+                                          channel(110 + 90 * std::cos(7 * u * u + 3 * v))));
+    }
+  return picture;
+}
+
+std::vector<Colour> RandomColours(int count) {
+  std::mt19937 random(5);
+  std::vector<Colour> colours;
+  colours.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) colours.push_back(random() & 0xFFFFFF);
+  return colours;
+}
+
+void BM_Reduce(benchmark::State& state) {
+  const Picture picture = PhotoLike(static_cast<int>(state.range(0)));
+  const ReductionSettings settings{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false};
+  for (auto _ : state) benchmark::DoNotOptimize(ReduceToThreads(picture, settings));
+}
+BENCHMARK(BM_Reduce)
+    ->Args({150, 24, 1})
+    ->Args({150, 24, 3})
+    ->Args({500, 32, 1})
+    ->Args({500, 32, 3})
+    ->Unit(benchmark::kMillisecond);
+
+// Baseline: every pixel to its nearest thread through the thread table's search, once per distinct colour.
+void BM_NearestThreadOfEveryColour(benchmark::State& state) {
+  const Picture picture = PhotoLike(static_cast<int>(state.range(0)));
+  std::vector<Colour> colours = picture.pixels;
+  std::sort(colours.begin(), colours.end());
+  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  state.counters["colours"] = static_cast<double>(colours.size());
+  for (auto _ : state)
+    for (const Colour c : colours) benchmark::DoNotOptimize(NearestThread(c));
+}
+BENCHMARK(BM_NearestThreadOfEveryColour)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_DeltaE00(benchmark::State& state) {
+  std::vector<photo::LabPoint> labs;
+  for (const Colour c : RandomColours(1024)) labs.push_back(photo::LabOfColour(c));
+  for (auto _ : state)
+    for (std::size_t i = 0; i + 1 < labs.size(); ++i) benchmark::DoNotOptimize(photo::DeltaE00(labs[i], labs[i + 1]));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1023);
+}
+BENCHMARK(BM_DeltaE00);
+
+// Baseline: the thread table's CIEDE2000 on the same pairs.
+void BM_Ciede2000(benchmark::State& state) {
+  std::vector<Lab> labs;
+  for (const Colour c : RandomColours(1024)) labs.push_back(LabFromColour(c));
+  for (auto _ : state)
+    for (std::size_t i = 0; i + 1 < labs.size(); ++i) benchmark::DoNotOptimize(Ciede2000(labs[i], labs[i + 1]));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1023);
+}
+BENCHMARK(BM_Ciede2000);
+
+}  // namespace
+}  // namespace kanvik
+
+BENCHMARK_MAIN();

@@ -1,0 +1,161 @@
+// The reduction's side of bench/compare_reduction.py: raw RGB pictures in and out, so that the
+// comparison does not depend on any picture reader. Commands:
+//   resize IN W H STITCHES_WIDE STITCHES_HIGH OUT    area-average resize
+//   reduce IN W H COLOURS MIN_AREA DITHER OUT        ours; prints the reduction's time in ms
+//   nearest IN W H COLOURS OUT                       every pixel to its nearest thread, the most used kept
+//   snap IN W H OUT                                  every colour to its nearest thread
+//   measure SIZED W H REDUCED                        prints mean and 95th-percentile CIEDE2000, confetti, colours
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "photo/photo_reduction.h"
+#include "threads/colour_science.h"
+#include "threads/thread_match.h"
+#include "threads/thread_table.h"
+
+namespace kanvik {
+namespace {
+
+Picture ReadRaw(const std::string& name, int width, int height) {
+  std::ifstream in(name, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (bytes.size() != 3 * count) throw std::runtime_error("wrong size of " + name);
+  Picture picture{width, height, {}};
+  for (std::size_t i = 0; i < count; ++i)
+    picture.pixels.push_back(MakeColour(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]));
+  return picture;
+}
+
+void WriteRaw(const std::string& name, const Picture& picture) {
+  std::ofstream out(name, std::ios::binary);
+  for (const Colour c : picture.pixels) {
+    const char rgb[3] = {static_cast<char>(RedOf(c)), static_cast<char>(GreenOf(c)), static_cast<char>(BlueOf(c))};
+    out.write(rgb, 3);
+  }
+}
+
+Picture Snap(const Picture& picture) {
+  std::map<Colour, Colour> thread;
+  for (const Colour c : picture.pixels)
+    if (thread.find(c) == thread.end())
+      thread.try_emplace(c, DmcThreads()[static_cast<std::size_t>(NearestThread(c).thread)].colour);
+  Picture snapped = picture;
+  for (Colour& c : snapped.pixels) c = thread[c];
+  return snapped;
+}
+
+Picture NearestKeepingMostUsed(const Picture& picture, int colours) {
+  const Picture snapped = Snap(picture);
+  std::map<Colour, long> uses;
+  for (const Colour c : snapped.pixels) ++uses[c];
+  std::vector<std::pair<long, Colour>> byUse;
+  byUse.reserve(uses.size());
+  for (const auto& [c, n] : uses) byUse.emplace_back(-n, c);
+  std::sort(byUse.begin(), byUse.end());
+  byUse.resize(std::min(byUse.size(), static_cast<std::size_t>(colours)));
+  std::vector<Lab> kept;
+  kept.reserve(byUse.size());
+  for (const auto& entry : byUse) kept.push_back(LabFromColour(entry.second));
+  std::map<Colour, Colour> to;
+  Picture result = picture;
+  for (Colour& c : result.pixels) {
+    auto it = to.find(c);
+    if (it == to.end()) {
+      const Lab lab = LabFromColour(c);
+      std::size_t best = 0;
+      for (std::size_t k = 1; k < kept.size(); ++k)
+        if (Ciede2000(lab, kept[k]) < Ciede2000(lab, kept[best])) best = k;
+      it = to.emplace(c, byUse[best].second).first;
+    }
+    c = it->second;
+  }
+  return result;
+}
+
+double Confetti(const Picture& p) {
+  long lone = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const Colour c = p.At(x, y);
+      const bool paired = (x > 0 && p.At(x - 1, y) == c) || (x + 1 < p.width && p.At(x + 1, y) == c) ||
+                          (y > 0 && p.At(x, y - 1) == c) || (y + 1 < p.height && p.At(x, y + 1) == c);
+      lone += paired ? 0 : 1;
+    }
+  return static_cast<double>(lone) / static_cast<double>(p.pixels.size());
+}
+
+void Measure(const Picture& sized, const Picture& reduced) {
+  std::map<std::pair<Colour, Colour>, double> memo;
+  std::vector<double> errors;
+  for (std::size_t i = 0; i < sized.pixels.size(); ++i) {
+    const auto key = std::make_pair(sized.pixels[i], reduced.pixels[i]);
+    auto it = memo.find(key);
+    if (it == memo.end()) it = memo.emplace(key, Ciede2000(LabFromColour(key.first), LabFromColour(key.second))).first;
+    errors.push_back(it->second);
+  }
+  double sum = 0;
+  for (const double e : errors) sum += e;
+  std::sort(errors.begin(), errors.end());
+  const double p95 = errors[std::min(errors.size() - 1, errors.size() * 95 / 100)];
+  const std::set<Colour> distinct(reduced.pixels.begin(), reduced.pixels.end());
+  std::set<Colour> threads;
+  for (const Thread& t : DmcThreads()) threads.insert(t.colour);
+  bool allThreads = true;
+  for (const Colour c : distinct) allThreads = allThreads && threads.count(c) > 0;
+  std::printf("mean %.6f p95 %.6f confetti %.6f colours %zu threads %d\n", sum / static_cast<double>(errors.size()),
+              p95, Confetti(reduced), distinct.size(), allThreads ? 1 : 0);
+}
+
+int Run(const std::vector<std::string>& a) {
+  const std::string& command = a.at(0);
+  const int w = std::stoi(a.at(2));
+  const int h = std::stoi(a.at(3));
+  const Picture in = ReadRaw(a.at(1), w, h);
+  if (command == "resize") {
+    WriteRaw(a.at(6), ResizeToStitches(in, {std::stoi(a.at(4)), std::stoi(a.at(5))}));
+  } else if (command == "reduce") {
+    const ReductionSettings settings{std::stoi(a.at(4)), std::stoi(a.at(5)), a.at(6) == "1"};
+    // The fastest of a few runs, as the machine may be busy with other work.
+    Reduction reduction;
+    double fastest = 1e300;
+    for (int run = 0; run < 5; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      reduction = ReduceToThreads(in, settings);
+      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      fastest = std::min(fastest, took.count());
+    }
+    WriteRaw(a.at(7), reduction.picture);
+    std::printf("ms %.3f cleaned %ld\n", fastest, reduction.cleanedStitches);
+  } else if (command == "nearest") {
+    WriteRaw(a.at(5), NearestKeepingMostUsed(in, std::stoi(a.at(4))));
+  } else if (command == "snap") {
+    WriteRaw(a.at(4), Snap(in));
+  } else if (command == "measure") {
+    Measure(in, ReadRaw(a.at(4), w, h));
+  } else {
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace kanvik
+
+int main(int argc, char** argv) {
+  try {
+    return kanvik::Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,141 @@
+#include "photo/thread_choice.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kanvik::photo {
+namespace {
+
+constexpr double kFar = std::numeric_limits<double>::max() / 4;
+
+// For every cell: the nearest chosen candidate (its place in `chosen`), its distance, and the distance
+// of the second nearest (kFar when only one is chosen).
+struct Nearest {
+  std::vector<std::size_t> place;
+  std::vector<double> first;
+  std::vector<double> second;
+
+  void Update(const DistanceTable& distances, const std::vector<std::size_t>& chosen) {
+    const std::size_t cells = distances.Cells();
+    place.assign(cells, 0);
+    first.assign(cells, kFar);
+    second.assign(cells, kFar);
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+      const float* row = distances.Row(chosen[k]);
+      for (std::size_t c = 0; c < cells; ++c) {
+        const double d = row[c];
+        if (d < first[c]) {
+          second[c] = first[c];
+          first[c] = d;
+          place[c] = k;
+        } else if (d < second[c]) {
+          second[c] = d;
+        }
+      }
+    }
+  }
+
+  double Total(const std::vector<double>& weights) const {
+    double total = 0;
+    for (std::size_t c = 0; c < first.size(); ++c) total += weights[c] * first[c];
+    return total;
+  }
+};
+
+// Greedy start: each step adds the candidate that lowers the sum most.
+std::vector<std::size_t> GreedyStart(const DistanceTable& distances, const std::vector<double>& weights,
+                                     std::size_t count) {
+  const std::size_t cells = distances.Cells();
+  std::vector<double> nearest(cells, kFar);
+  std::vector<bool> taken(distances.Candidates(), false);
+  std::vector<std::size_t> chosen;
+  while (chosen.size() < count) {
+    double bestGain = 0;
+    std::size_t best = 0;
+    bool found = false;
+    for (std::size_t t = 0; t < distances.Candidates(); ++t) {
+      if (taken[t]) continue;
+      const float* row = distances.Row(t);
+      double gain = 0;
+      for (std::size_t c = 0; c < cells; ++c) gain += weights[c] * std::max(0.0, nearest[c] - row[c]);
+      if (!found || gain > bestGain) {
+        bestGain = gain;
+        best = t;
+        found = true;
+      }
+    }
+    if (!found || (!chosen.empty() && bestGain <= 0)) break;
+    taken[best] = true;
+    chosen.push_back(best);
+    const float* row = distances.Row(best);
+    for (std::size_t c = 0; c < cells; ++c) nearest[c] = std::min<double>(nearest[c], row[c]);
+  }
+  return chosen;
+}
+
+// The best swap bringing candidate `in` into the chosen set: the place it would take and the change of
+// the sum. Every place is weighed in one pass over the cells: each cell gains what `in` saves over its
+// nearest, and the place holding its nearest also pays for that cell moving to its second nearest.
+struct Swap {
+  std::size_t place;
+  double change;
+};
+
+Swap BestSwapFor(const float* row, const Nearest& nearest, const std::vector<double>& weights, std::size_t places,
+                 std::vector<double>& byPlace) {
+  byPlace.assign(places, 0.0);
+  double shared = 0;
+  for (std::size_t c = 0; c < weights.size(); ++c) {
+    const double d = row[c];
+    const double first = nearest.first[c];
+    const double saving = std::min(0.0, d - first);
+    shared += weights[c] * saving;
+    byPlace[nearest.place[c]] += weights[c] * (std::min(nearest.second[c], d) - first - saving);
+  }
+  Swap best{0, kFar};
+  for (std::size_t k = 0; k < places; ++k)
+    if (byPlace[k] < best.change) best = {k, byPlace[k]};
+  best.change += shared;
+  return best;
+}
+
+// Swaps a chosen candidate for another as long as one lowers the sum by more than rounding could
+// explain, taking each as soon as it is found; a pass over every candidate without one ends the
+// search. The pass limit only guards against a pathological table.
+void LocalSearch(const DistanceTable& distances, const std::vector<double>& weights, std::vector<std::size_t>& chosen) {
+  std::vector<bool> taken(distances.Candidates(), false);
+  for (const std::size_t t : chosen) taken[t] = true;
+  Nearest nearest;
+  nearest.Update(distances, chosen);
+  double total = nearest.Total(weights);
+  std::vector<double> byPlace;
+  constexpr int kMaxPasses = 64;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    bool swapped = false;
+    for (std::size_t t = 0; t < distances.Candidates(); ++t) {
+      if (taken[t]) continue;
+      const Swap swap = BestSwapFor(distances.Row(t), nearest, weights, chosen.size(), byPlace);
+      if (swap.change >= -1e-9 * (1 + total)) continue;
+      taken[chosen[swap.place]] = false;
+      taken[t] = true;
+      chosen[swap.place] = t;
+      nearest.Update(distances, chosen);
+      total = nearest.Total(weights);
+      swapped = true;
+    }
+    if (!swapped) break;
+  }
+}
+
+}  // namespace
+
+std::vector<std::size_t> ChooseMedians(const DistanceTable& distances, const std::vector<double>& weights,
+                                       std::size_t count) {
+  std::vector<std::size_t> chosen = GreedyStart(distances, weights, count);
+  if (chosen.empty()) return chosen;
+  LocalSearch(distances, weights, chosen);
+  std::sort(chosen.begin(), chosen.end());
+  return chosen;
+}
+
+}  // namespace kanvik::photo
