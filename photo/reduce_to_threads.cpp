@@ -29,7 +29,7 @@ using photo::SlotPicture;
 
 // Enough cells that their means stand for the colours closely (finer ones change the result by
 // under 0.1 %), few enough that the table of cells against threads stays small.
-constexpr int kMaxCells = 1500;
+constexpr int kMaxCells = 1000;
 
 void CheckSettings(const ReductionSettings& settings) {
   if (settings.colours < 1 || settings.colours > kMaxThreadColours)
@@ -79,15 +79,24 @@ std::size_t NearestOf(const LabPoint& colour, const std::vector<LabPoint>& choic
 
 // A rough stand-in for CIEDE2000, cheap enough to compare every cell with every thread: CIELAB with
 // the chroma compressed as CIEDE2000 compresses it. It only picks the threads worth the exact formula.
+struct RoughPoint {
+  float L, a, b;
+
+  explicit RoughPoint(const LabPoint& lab)
+      : L(static_cast<float>(lab.L)),
+        a(static_cast<float>(lab.a / (1 + 0.03 * lab.chroma))),
+        b(static_cast<float>(lab.b / (1 + 0.03 * lab.chroma))) {}
+};
+
 struct RoughPoints {
   std::vector<float> L, a, b;
 
   explicit RoughPoints(const std::vector<LabPoint>& labs) {
     for (const LabPoint& lab : labs) {
-      const double squeeze = 1 / (1 + 0.03 * lab.chroma);
-      L.push_back(static_cast<float>(lab.L));
-      a.push_back(static_cast<float>(lab.a * squeeze));
-      b.push_back(static_cast<float>(lab.b * squeeze));
+      const RoughPoint point(lab);
+      L.push_back(point.L);
+      a.push_back(point.a);
+      b.push_back(point.b);
     }
   }
 };
@@ -96,18 +105,18 @@ struct RoughPoints {
 // mean of every larger box, found among the nearest by the rough distance. Choosing one or two, the
 // medians of the whole picture may lie far from all of those, so then every thread is a candidate.
 std::vector<std::size_t> CandidateThreads(const ColourCells& cells, const ThreadColours& threads, std::size_t choose) {
-  constexpr std::size_t kRoughNearest = 24;
+  constexpr std::size_t kRoughNearest = 12;
   const RoughPoints rough(threads.lab);
   const std::size_t count = threads.lab.size();
   std::vector<bool> wanted(count, choose <= 2);
   std::vector<float> distance(count);
   std::vector<std::size_t> order(count);
   const auto markNearest = [&](const LabPoint& colour) {
-    const RoughPoints point(std::vector<LabPoint>{colour});
+    const RoughPoint point(colour);
     for (std::size_t t = 0; t < count; ++t) {
-      const float dl = rough.L[t] - point.L[0];
-      const float da = rough.a[t] - point.a[0];
-      const float db = rough.b[t] - point.b[0];
+      const float dl = rough.L[t] - point.L;
+      const float da = rough.a[t] - point.a;
+      const float db = rough.b[t] - point.b;
       distance[t] = dl * dl + da * da + db * db;
     }
     for (std::size_t t = 0; t < count; ++t) order[t] = t;

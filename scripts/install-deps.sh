@@ -21,6 +21,7 @@ test_packages=(
   libxtst-dev  # the real-X window test drives the pointer and keys through XTest
   qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
   qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools
+  pngquant imagemagick python3-pil python3-skimage openclipart-png  # bench/compare_reduction.py: peers and pictures
 )
 
 case "${1:-}" in
