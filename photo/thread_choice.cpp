@@ -166,9 +166,9 @@ std::vector<std::size_t> ChooseMedians(const DistanceTable& distances, const std
   if (distances.Candidates() == 0 || count == 0) return best;
   const std::vector<std::size_t> order = BySum(distances, weights);
   // Local search ends in a local best; starting the greedy choice from each of the few candidates
-  // best on their own and keeping the lowest sum finds a better one for little time.
-  constexpr std::size_t kStarts = 8;
-  const std::size_t starts = std::min(kStarts, order.size());
+  // best on their own and keeping the lowest sum finds a better one. With few threads to choose the
+  // local bests differ most, and each search is short.
+  const std::size_t starts = std::min<std::size_t>(count <= 8 ? 8 : 4, order.size());
   double bestTotal = 0;
   for (std::size_t k = 0; k < starts; ++k) {
     std::vector<std::size_t> chosen = GreedyStart(distances, weights, count, order[k]);
