@@ -16,7 +16,9 @@ cmake --build --preset fuzz
 # The readers may hold no more than a 500 x 500 picture (1,000,000 bytes of pixels) and its file:
 # no input is longer than 1 MiB, the size of an uncompressed 32-bit file of that picture, so no
 # single allocation needs more than 2 MB; the fuzz target also measures the peak that a decode
-# holds in all (its allocation meter). The whole job also makes the scheme of such a picture,
+# holds in all (its allocation meter). The photo readers are fuzzed at the same 500 x 500 limit;
+# they may hold four such pictures at once (a JPEG's coefficients, a turned copy), but none of
+# their single allocations is larger than one. The whole job also makes the scheme of such a picture,
 # 5500 x 5500 pixels at 1 bit (3.8 MB), and its file: 8 MB. The RSS limit only catches runaway
 # growth, as AddressSanitizer's quarantine alone keeps up to 256 MB.
 declare -A malloc_limit_mb=([fuzz_readers]=2 [fuzz_pipeline]=8)

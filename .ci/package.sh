@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a release build of the two programs, unpacks it into a scratch
-# root, checks what it installs and its dependencies, runs the installed kanvik-cli on the
-# sample picture and starts the installed window.
+# root, checks what it installs (desktop entry, icons, AppStream metadata, copyright, manual
+# pages) and its dependencies, runs the installed kanvik-cli on the sample picture and starts the
+# installed window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/package
@@ -21,8 +22,13 @@ trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 
 fail() { echo "package check failed: $*"; exit 1; }
-for file in usr/bin/kanvik usr/bin/kanvik-cli usr/share/applications/kanvik.desktop \
-  usr/share/man/man1/kanvik-cli.1.gz usr/share/icons/hicolor/32x32/apps/kanvik.png; do
+icon_sizes=(16 32 48 64 128 256)
+files=(usr/bin/kanvik usr/bin/kanvik-cli usr/share/applications/kanvik.desktop
+  usr/share/metainfo/kanvik.metainfo.xml usr/share/doc/kanvik/copyright
+  usr/share/man/man1/kanvik.1.gz usr/share/man/man1/kanvik-cli.1.gz
+  usr/share/icons/hicolor/scalable/apps/kanvik.svg)
+for size in "${icon_sizes[@]}"; do files+=("usr/share/icons/hicolor/${size}x$size/apps/kanvik.png"); done
+for file in "${files[@]}"; do
   [ -s "$root/$file" ] || fail "$file is missing"
 done
 [ -x "$root/usr/bin/kanvik" ] && [ -x "$root/usr/bin/kanvik-cli" ] || fail "the programs are not executable"
@@ -34,11 +40,39 @@ done
 apt-get install --simulate --no-install-recommends "./$deb" >/dev/null || fail "its dependencies cannot be met"
 [ "$(dpkg-deb --field "$deb" Section)" = graphics ] || fail "the section is not graphics"
 
-desktop-file-validate "$root/usr/share/applications/kanvik.desktop"
-man_warnings=$(zcat "$root/usr/share/man/man1/kanvik-cli.1.gz" | groff -man -ww -z 2>&1)
-[ -z "$man_warnings" ] || fail "the manual page does not format cleanly: $man_warnings"
-file "$root/usr/share/icons/hicolor/32x32/apps/kanvik.png" | grep -q "PNG image data, 32 x 32" ||
-  fail "the icon is not a 32 x 32 PNG"
+desktop=$root/usr/share/applications/kanvik.desktop
+desktop-file-validate "$desktop"
+# "Open with" hands the program the file chosen, and offers it for the pictures it reads.
+grep -qx 'Exec=kanvik %f' "$desktop" || fail "the desktop entry does not pass the file to kanvik"
+grep -q '^MimeType=.*image/bmp;' "$desktop" || fail "the desktop entry does not offer kanvik for BMP files"
+
+# The component ID is the package's name, as the desktop entry's is, until the project has a
+# domain of its own to name it after; the validator only suggests a reverse domain name.
+appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
+  "$root/usr/share/metainfo/kanvik.metainfo.xml" || fail "the AppStream metadata does not validate"
+version=$(dpkg-deb --field "$deb" Version)
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/kanvik.metainfo.xml" ||
+  fail "the AppStream metadata has no release entry for version $version"
+
+head -1 "$root/usr/share/doc/kanvik/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+if [ -d threads/data ]; then
+  grep -q "craft-color-codes by MakeBead" "$root/usr/share/doc/kanvik/copyright" ||
+    fail "the copyright file does not credit the thread colours built into the programs"
+fi
+
+for page in kanvik kanvik-cli; do
+  man_warnings=$(zcat "$root/usr/share/man/man1/$page.1.gz" | groff -k -man -Tutf8 -ww -z 2>&1)
+  [ -z "$man_warnings" ] || fail "the manual page of $page does not format cleanly: $man_warnings"
+done
+
+for size in "${icon_sizes[@]}"; do
+  file "$root/usr/share/icons/hicolor/${size}x$size/apps/kanvik.png" | grep -q "PNG image data, $size x $size," ||
+    fail "the ${size}x$size icon is not a $size x $size PNG"
+done
+/usr/bin/python3 packaging/icons/make_icons.py --check packaging/icons ||
+  fail "the icons are not those packaging/icons/make_icons.py draws"
 
 out=$root/out
 mkdir "$out"
@@ -49,6 +83,7 @@ for picture in "$out/flower.scheme.bmp" "$out/flower.table.bmp"; do
 done
 # The installed window starts and keeps running until it is stopped.
 status=0
-xvfb-run -a timeout 5 "$root/usr/bin/kanvik" || status=$?
+mkdir -m 0700 "$root/runtime"
+XDG_RUNTIME_DIR=$root/runtime xvfb-run -a timeout 5 "$root/usr/bin/kanvik" || status=$?
 [ "$status" -eq 124 ] || fail "the installed kanvik ended with status $status instead of running"
 echo "package $(basename "$deb") installs and runs"

@@ -50,14 +50,26 @@ bool HintController::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+int HintController::PartOf(const QWidget* control) const {
+  const auto* pointed = dynamic_cast<const PointedHint*>(control);
+  return pointed == nullptr ? -1 : pointed->HintPart(control->mapFromGlobal(pointer_));
+}
+
+QString HintController::TextOf(const QWidget* control) const {
+  const auto* pointed = dynamic_cast<const PointedHint*>(control);
+  return pointed == nullptr ? control->toolTip() : pointed->HintAt(control->mapFromGlobal(pointer_));
+}
+
 void HintController::PointerOver(QWidget* widget, QPoint globalPosition) {
   pointer_ = globalPosition;
   QWidget* control = HintControlAt(widget);
-  if (control == control_) return;
+  const int part = control == nullptr ? -1 : PartOf(control);
+  if (control == control_ && part == part_) return;
   const bool wasActive = active_;
   Cancel();
   if (control == nullptr) return;
   control_ = control;
+  part_ = part;
   pause_.start(wasActive ? kShortPause : kPause);
 }
 
@@ -71,7 +83,7 @@ void HintController::Cancel() {
 void HintController::Show() {
   if (control_ == nullptr || !control_->isEnabled() || !control_->isVisible()) return;
   // Qt places the tip just below the pointer.
-  QToolTip::showText(pointer_, control_->toolTip(), control_, {}, kShowTime);
+  QToolTip::showText(pointer_, TextOf(control_), control_, {}, kShowTime);
   active_ = true;
 }
 

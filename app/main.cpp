@@ -6,5 +6,6 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   kanvik::SetUpApplication(application);
-  return kanvik::RunProgram();
+  // Qt has taken its own options out of the arguments; what is left after the name is ours.
+  return kanvik::RunProgram(QApplication::arguments().mid(1));
 }

@@ -1,10 +1,13 @@
 #include "app/main_form.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -14,6 +17,7 @@
 #include "app/message_boxes.h"
 #include "app/picture_dialog.h"
 #include "app/program_icon.h"
+#include "app/scheme_menu.h"
 #include "app/scheme_view.h"
 #include "app/source_view.h"
 #include "app/table_view.h"
@@ -32,6 +36,12 @@ constexpr int kThresholdMaximum = 100;
 constexpr int kThresholdStart = 20;
 
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+// The same file, however the two names are spelt.
+bool SameFile(const QString& a, const QString& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(std::filesystem::path(LocalName(a)), std::filesystem::path(LocalName(b)), error);
+}
 
 QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
@@ -79,6 +89,7 @@ void TMainForm::FormCreate() {
   DSTimage->setObjectName(QStringLiteral("DSTimage"));
   DSTimage->move(8, 136);
   DSTimage->setToolTip(QStringLiteral("Схема"));
+  SchemeMenu1 = new SchemeMenu(engine_, DSTimage);
 
   TABimage = new TableView(engine_, client_);
   TABimage->setObjectName(QStringLiteral("TABimage"));
@@ -155,15 +166,25 @@ void TMainForm::OpenButtonClick() {
   });
 }
 
+void TMainForm::OpenNamedPicture(const QString& name) {
+  // The dialog hands over full names, and the messages show them.
+  const QString fileName = QDir::cleanPath(QDir::current().absoluteFilePath(name));
+  OpenPictureDialog1->Remember(fileName);
+  Guarded([this, &fileName] { OpenPictureFile(fileName); });
+}
+
 void TMainForm::OpenPictureFile(const QString& fileName) {
-  Picture picture = LoadPictureFile(LocalName(fileName));
+  std::optional<Picture> picture = ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
+  if (!picture) return;
   try {
-    engine_.Open(std::move(picture));
+    engine_.Open(std::move(*picture));
   } catch (const TooManyColoursError& error) {
     ShowProgramMessage(QString::fromUtf8(error.what()));
     emit ProgramEndRequested(kExitTooManyColours);
     return;
   }
+  pictureFile_ = fileName;
+  SchemeMenu1->PictureOpened(fileName);
   SRCimage->SetPicture(engine_.SourcePicture());
   DSTimage->Refresh();
   PreoButton->setEnabled(true);
@@ -188,11 +209,22 @@ void TMainForm::SaveButtonClick() {
   Guarded([this] {
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить схему"));
     SavePictureDialog1->setDefaultSuffix(QStringLiteral("BMP"));
-    if (const std::optional<QString> fileName = SavePictureDialog1->Execute())
-      SaveScheme(engine_, LocalName(*fileName));
+    SavePictureDialog1->StartIn(QFileInfo(pictureFile_).absolutePath());
+    const std::optional<QString> schemeFile = SavePictureDialog1->Execute();
+    if (schemeFile) SaveScheme(engine_, LocalName(*schemeFile));
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить цвета"));
-    if (const std::optional<QString> fileName = SavePictureDialog1->Execute()) SaveTable(engine_, LocalName(*fileName));
+    if (const std::optional<QString> tableFile = AskTableFile(schemeFile)) SaveTable(engine_, LocalName(*tableFile));
   });
+}
+
+std::optional<QString> TMainForm::AskTableFile(const std::optional<QString>& schemeFile) {
+  for (;;) {
+    std::optional<QString> tableFile = SavePictureDialog1->Execute();
+    // The question proposes the scheme's name, so the natural Enter would replace the scheme.
+    if (!tableFile || !schemeFile || !SameFile(*tableFile, *schemeFile) ||
+        AskYesNo(this, QStringLiteral("Файл %1 уже содержит схему. Заменить?").arg(*tableFile)))
+      return tableFile;
+  }
 }
 
 void TMainForm::UpDown1Click() { NSos->setText(QStringLiteral("S=") + QString::number(UpDown1->Position())); }

@@ -3,8 +3,10 @@
 #include <QPoint>
 #include <QScrollArea>
 #include <QString>
+#include <optional>
 
 #include "app/app_cursor.h"
+#include "app/photo_dialog.h"
 #include "scheme/engine.h"
 
 class QLabel;
@@ -13,6 +15,7 @@ class QPushButton;
 namespace kanvik {
 
 class PictureDialog;
+class SchemeMenu;
 class SchemeView;
 class SourceView;
 class TAbout;
@@ -34,6 +37,9 @@ class TMainForm : public QScrollArea {
   /// with everything as it was; a picture of more than 32 colours shows its message and asks
   /// for the program to end instead.
   void OpenPictureFile(const QString& fileName);
+  /// A picture named at start, opened through the open flow as if chosen in the open dialog:
+  /// the dialog then proposes it, and a failure shows the error box with its full name.
+  void OpenNamedPicture(const QString& name);
 
   const Engine& GetEngine() const { return engine_; }
   Cursor CurrentCursor() const { return cursor_.Current(); }
@@ -50,6 +56,8 @@ class TMainForm : public QScrollArea {
   QPushButton* HelpButton;
   PictureDialog* OpenPictureDialog1;
   PictureDialog* SavePictureDialog1;
+  /// The scheme's context menu; not a designed control.
+  SchemeMenu* SchemeMenu1;
 
  signals:
   /// The program must end with this exit code once the handler has returned.
@@ -65,6 +73,8 @@ class TMainForm : public QScrollArea {
   void TABimageMouseDown(QPoint position);
   void TABimageMouseUp(QPoint position);
 
+  /// The table question; asks before the table replaces the scheme just written.
+  std::optional<QString> AskTableFile(const std::optional<QString>& schemeFile);
   QPushButton* MakeButton(const QString& caption, const QString& hint, QRect geometry);
   void UpdateScrollRange();
   /// Runs a handler's work; an error ends it and is shown in the error box.
@@ -75,6 +85,8 @@ class TMainForm : public QScrollArea {
   Engine engine_;
   QWidget* client_;
   TAbout* about_ = nullptr;
+  QString pictureFile_;  // the full name of the file the open picture came from
+  PhotoSettings photoSettings_;
 };
 
 }  // namespace kanvik

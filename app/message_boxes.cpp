@@ -38,6 +38,18 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
   ShowBox(QMessageBox::Critical, WithFullStop(message), parent);
 }
 
+bool AskYesNo(QWidget* parent, const QString& question) {
+  QMessageBox box(QMessageBox::Question, ApplicationTitle(), question, QMessageBox::NoButton, parent);
+  const QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+  // The safe answer is the one a reflexive Enter gives.
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 // Without a parent the box is centred on the screen rather than over a window.
 void ShowProgramMessage(const QString& message) { ShowBox(QMessageBox::NoIcon, message, nullptr); }
 

@@ -21,6 +21,10 @@ QString WithFullStop(const QString& message);
 /// title, the stop icon and "OK"; application-modal.
 void ShowErrorBox(QWidget* parent, const QString& message);
 
+/// A question with "Да" and "Нет", captioned with the application title; "Нет" answers Enter
+/// and Escape. True for "Да".
+bool AskYesNo(QWidget* parent, const QString& question);
+
 /// The program's own message: no icon, one "OK" that answers Enter and Escape, centred on the
 /// screen, captioned with the application title; application-modal.
 void ShowProgramMessage(const QString& message);

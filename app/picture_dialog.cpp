@@ -12,6 +12,14 @@ QStringList PictureFilters() {
           QStringLiteral("Metafiles (*.wmf)")};
 }
 
+QStringList OpenPictureFilters() {
+  QStringList filters = PictureFilters();
+  filters.front() = QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp)");
+  filters << QStringLiteral("PNG (*.png)") << QStringLiteral("JPEG (*.jpg *.jpeg)") << QStringLiteral("GIF (*.gif)")
+          << QStringLiteral("WebP (*.webp)");
+  return filters;
+}
+
 PictureDialog::PictureDialog(QFileDialog::AcceptMode mode, QWidget* parent) : QFileDialog(parent) {
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(mode);
@@ -33,6 +41,15 @@ std::optional<QString> PictureDialog::Execute() {
   return lastName_;
 }
 
+void PictureDialog::Remember(const QString& fileName) {
+  lastName_ = fileName;
+  lastFilter_ = selectedNameFilter();
+}
+
+void PictureDialog::StartIn(const QString& folder) {
+  if (lastName_.isEmpty()) setDirectory(folder);
+}
+
 void PictureDialog::done(int result) {
   // The name completer's list is a window of its own: the dialog, kept for its next showing,
   // would leave it on screen, where it takes the next click.
@@ -41,7 +58,11 @@ void PictureDialog::done(int result) {
   QFileDialog::done(result);
 }
 
-PictureDialog* MakeOpenDialog(QWidget* parent) { return new PictureDialog(QFileDialog::AcceptOpen, parent); }
+PictureDialog* MakeOpenDialog(QWidget* parent) {
+  auto* dialog = new PictureDialog(QFileDialog::AcceptOpen, parent);
+  dialog->setNameFilters(OpenPictureFilters());
+  return dialog;
+}
 
 PictureDialog* MakeSaveDialog(QWidget* parent) {
   auto* dialog = new PictureDialog(QFileDialog::AcceptSave, parent);

@@ -8,6 +8,8 @@ namespace kanvik {
 
 /// The five file types both dialogs offer, the first selected to begin with.
 QStringList PictureFilters();
+/// The open dialog's file types: the five, with the photo types after them and in the first.
+QStringList OpenPictureFilters();
 
 /// A Qt file dialog (Qt's own, not the desktop's) that proposes the name and file type last
 /// accepted in it. A cancelled showing changes neither.
@@ -18,6 +20,10 @@ class PictureDialog : public QFileDialog {
 
   /// Shows the dialog modally; the chosen full file name, or nothing when cancelled.
   std::optional<QString> Execute();
+  /// Takes the name as if it had been accepted in the dialog: the next showing proposes it.
+  void Remember(const QString& fileName);
+  /// Until a name has been accepted, the next showing starts in this folder.
+  void StartIn(const QString& folder);
 
  protected:
   void done(int result) override;

@@ -2,13 +2,20 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 
 #include "app/about_form.h"
 #include "app/main_form.h"
 #include "app/program_icon.h"
 
 namespace kanvik {
+namespace {
+
+constexpr int kExitUsage = 2;
+
+}  // namespace
 
 void SetUpApplication(QApplication& application) {
   QApplication::setWindowIcon(ProgramIcon());
@@ -22,13 +29,20 @@ void SetUpApplication(QApplication& application) {
   }
 }
 
-int RunProgram() {
+int RunProgram(const QStringList& arguments) {
+  if (arguments.size() > 1) {
+    std::fputs("Usage: kanvik [PICTURE]\n", stderr);
+    return kExitUsage;
+  }
   TMainForm mainForm;
   mainForm.show();
   TAbout about;
   mainForm.SetAbout(&about);
   QObject::connect(&mainForm, &TMainForm::ProgramEndRequested, &mainForm,
                    [](int exitCode) { QApplication::exit(exitCode); });
+  // Opened from the running event loop, so that its messages and its exit work as after a click.
+  if (!arguments.isEmpty())
+    QTimer::singleShot(0, &mainForm, [&mainForm, name = arguments.front()] { mainForm.OpenNamedPicture(name); });
   return QApplication::exec();
 }
 

@@ -5,12 +5,23 @@
 #include <QPainter>
 
 #include "scheme/key_table.h"
+#include "threads/thread_table.h"
+#include "threads/thread_use.h"
 
 namespace kanvik {
 namespace {
 
 // A position no table entry contains.
 constexpr QPoint kNowhere(-1, -1);
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString ThreadLine(const EntryThread& used) {
+  const Thread& thread = DmcThreads()[static_cast<std::size_t>(used.match.thread)];
+  return QStringLiteral("DMC %1 %2: крестиков %3, мотков %4")
+      .arg(FromView(thread.number), FromView(thread.name), QString::number(used.stitches),
+           QString::number(used.skeins));
+}
 
 }  // namespace
 
@@ -26,6 +37,17 @@ QImage TableView::Image() const {
   const ColourImage& table = engine_.TableImage();
   return {reinterpret_cast<const uchar*>(table.Words()), table.Width(), table.Height(),
           static_cast<qsizetype>(table.Width()) * 4, QImage::Format_RGB32};
+}
+
+int TableView::HintPart(QPoint position) const { return engine_.EntryAt(position.x(), position.y()); }
+
+QString TableView::HintAt(QPoint position) const {
+  const int entry = engine_.EntryAt(position.x(), position.y());
+  if (entry < 0 || !engine_.PictureOpened()) return toolTip();
+  // The settings a stitcher starts with: 14-count fabric, 2 strands, a fifth on top.
+  for (const EntryThread& used : EntryThreads(engine_, {}))
+    if (used.entry == entry) return toolTip() + u'\n' + ThreadLine(used);
+  return toolTip();
 }
 
 void TableView::paintEvent(QPaintEvent* event) {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "app/hints.h"
 #include "scheme/engine.h"
 
 namespace kanvik {
@@ -11,8 +12,8 @@ namespace kanvik {
 /// The colour/symbol table, shown straight from the engine's true-colour words, wrapped afresh
 /// for every paint as the scheme is. Reports every mouse press and release in table-image
 /// pixels; Qt's implicit grab sends the release to the control that got the press wherever the
-/// pointer then is.
-class TableView : public QWidget {
+/// pointer then is. Over an entry of an opened picture the hint names the entry's thread.
+class TableView : public QWidget, public PointedHint {
   Q_OBJECT
  public:
   explicit TableView(const Engine& engine, QWidget* parent = nullptr);
@@ -21,6 +22,11 @@ class TableView : public QWidget {
   void Refresh();
   /// The engine's table as a Qt image over its words; null before the engine has one.
   QImage Image() const;
+  /// The designed hint; over an entry that occurs in the opened picture, a second line with the
+  /// nearest DMC thread's number and name, the entry's stitches and the skeins they take.
+  QString HintAt(QPoint position) const override;
+  /// The entry under the point, or -1.
+  int HintPart(QPoint position) const override;
 
  signals:
   void MouseDown(QPoint position);

@@ -17,7 +17,7 @@ constexpr int kSide = 500;
 const pdf::PageSize kA4{72.0 / 25.4 * 210, 72.0 / 25.4 * 297};
 
 // 32 colours in blocks of about 7 x 5 cells, shifted row by row: areas large enough to frame.
-Engine OutlinedEngine() {
+Engine OutlinedEngine(int& framedAreas) {
   Picture picture{kSide, kSide, {}};
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
@@ -28,12 +28,13 @@ Engine OutlinedEngine() {
     }
   Engine engine;
   engine.Open(std::move(picture));
-  engine.OutlinePass(20);
+  framedAreas = engine.OutlinePass(20);
   return engine;
 }
 
 void BM_PatternPdf(benchmark::State& state) {
-  const Engine engine = OutlinedEngine();
+  int framedAreas = 0;
+  const Engine engine = OutlinedEngine(framedAreas);
   PdfSettings settings;
   settings.title = "bench.bmp";
   settings.colour = state.range(0) != 0;
@@ -44,6 +45,7 @@ void BM_PatternPdf(benchmark::State& state) {
     benchmark::DoNotOptimize(pdf.data());
   }
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["areas"] = framedAreas;
 }
 BENCHMARK(BM_PatternPdf)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmark::kMillisecond);
 

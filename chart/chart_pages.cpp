@@ -220,11 +220,19 @@ void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::a
                 const CellPlace& place) {
   std::array<std::vector<const EntryBlock*>, kPaletteSize> byEntry;
   for (const EntryBlock& block : blocks) byEntry[static_cast<std::size_t>(block.entry)].push_back(&block);
+  // Entries of one colour (two picture colours matched to one thread) share one path, so that
+  // no hairline shows where their blocks meet.
+  std::array<bool, kPaletteSize> filled{};
   for (std::size_t entry = 0; entry < byEntry.size(); ++entry) {
-    if (byEntry[entry].empty()) continue;
-    for (const EntryBlock* b : byEntry[entry])
-      cairo_rectangle(cr, place.x + place.cell * (b->column - place.firstColumn),
-                      place.y + place.cell * (b->row - place.firstRow), place.cell * b->columns, place.cell * b->rows);
+    if (filled[entry] || byEntry[entry].empty()) continue;
+    for (std::size_t same = entry; same < byEntry.size(); ++same) {
+      if (colours[same] != colours[entry]) continue;
+      filled[same] = true;
+      for (const EntryBlock* b : byEntry[same])
+        cairo_rectangle(cr, place.x + place.cell * (b->column - place.firstColumn),
+                        place.y + place.cell * (b->row - place.firstRow), place.cell * b->columns,
+                        place.cell * b->rows);
+    }
     SetColour(cr, colours[entry]);
     cairo_fill(cr);
   }

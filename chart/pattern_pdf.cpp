@@ -22,6 +22,7 @@ using pdf::Mm;
 using pdf::PageSize;
 using pdf::SelectTextFont;
 using pdf::SetColour;
+using pdf::ShowFitted;
 using pdf::ShowText;
 
 // The luminance a chart fill is lifted to: black on it keeps a contrast of 11 to 1.
@@ -60,12 +61,13 @@ struct Pattern {
 };
 
 Pattern CollectPattern(const Engine& engine, const PdfSettings& settings) {
-  Pattern pattern{&engine,
-                  &settings,
-                  EntryThreads(engine, settings.use),
-                  {},
-                  engine.Model().lastColumn + 1,
-                  engine.Model().lastRow + 1};
+  // Before any picture there is no scheme to print, only the start model: an empty pattern.
+  const bool opened = engine.PictureOpened();
+  Pattern pattern{&engine, &settings, EntryThreads(engine, settings.use), {}, 0, 0};
+  if (opened) {
+    pattern.columns = engine.Model().lastColumn + 1;
+    pattern.rows = engine.Model().lastRow + 1;
+  }
   const auto threads = DmcThreads();
   for (const EntryThread& used : pattern.threads)
     if (used.match.thread >= 0 && static_cast<std::size_t>(used.match.thread) < threads.size())
@@ -84,12 +86,14 @@ const double kFigureBelow = Mm(9);
 const double kLegendRow = Mm(4.8);
 const double kLegendNotes = Mm(15);
 
-double CoverHeader(cairo_t* cr, const Pattern& p) {
+double CoverHeader(cairo_t* cr, const Pattern& p, PageSize size) {
   const ThreadUseSettings& use = p.settings->use;
   double y = kCoverMargin + Mm(7);
   cairo_set_source_rgb(cr, 0, 0, 0);
   SelectTextFont(cr, 18, true);
-  ShowText(cr, kCoverMargin, y, p.settings->title.empty() ? "Схема для вышивки крестом" : p.settings->title);
+  ShowFitted(cr, kCoverMargin, y,
+             p.settings->title.empty() ? "Схема для вышивки крестом" : pdf::ValidUtf8(p.settings->title), 18,
+             size.width - 2 * kCoverMargin);
   const auto centimetres = [&](int stitches) { return pdf::Decimal(2.54 * stitches / use.fabricCount); };
   long stitches = 0;
   int skeins = 0;
@@ -269,14 +273,14 @@ std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& se
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
       cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, size.width, size.height));
   ThrowOnFailure(cairo_surface_status(surface.get()));
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, settings.title.c_str());
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, pdf::ValidUtf8(settings.title).c_str());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Kanvik");
   {
     std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
     cairo_t* cr = context.get();
     const SymbolFont font;
 
-    const double figures = CoverHeader(cr, pattern);
+    const double figures = CoverHeader(cr, pattern, size);
     const double legend = CoverFigures(cr, pattern, layout, size, figures);
     DrawLegend(cr, pattern, font, legend);
     cairo_show_page(cr);

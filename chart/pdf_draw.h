@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <string_view>
 
 #include "raster/colour.h"
 
@@ -22,6 +23,14 @@ void ShowText(cairo_t* cr, double x, double y, const std::string& text, Align al
 double TextWidth(cairo_t* cr, const std::string& text);
 
 void SetColour(cairo_t* cr, Colour colour);
+
+/// The text with each byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD:
+/// file names need not be UTF-8, and cairo refuses text that is not.
+std::string ValidUtf8(std::string_view text);
+
+/// Shows text on one line from x at baseline y, in the current font at most at `size`, smaller
+/// when needed to stay within `width`.
+void ShowFitted(cairo_t* cr, double x, double y, const std::string& text, double size, double width);
 
 /// A number with one decimal, written the Russian way (a comma).
 std::string Decimal(double value, int decimals = 1);

@@ -8,7 +8,6 @@
 
 #include "formats/byte_cursor.h"
 #include "raster/error.h"
-#include "raster/over_limit.h"
 
 namespace kanvik {
 namespace {
@@ -85,17 +84,17 @@ bool CompressionFitsDepth(std::uint32_t compression, int bits) {
 
 // Width and height are taken as 64-bit values so that no stored number, INT_MIN included,
 // can overflow before the size limit has been applied.
-void CheckDimensions(BmpLayout& layout, std::int64_t width, std::int64_t height) {
+void CheckDimensions(BmpLayout& layout, std::int64_t width, std::int64_t height, const PictureLimits& limits) {
   if (width < 1 || height == 0) NotValid();
   layout.topDown = height < 0;
   if (layout.topDown && layout.Rle()) NotValid();
   const std::int64_t rows = layout.topDown ? -height : height;
-  if (width > kMaxPictureSide || rows > kMaxPictureSide) throw OverLimitError(kPictureTooLargeMessage);
+  CheckPictureSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows), limits);
   layout.width = static_cast<int>(width);
   layout.height = static_cast<int>(rows);
 }
 
-BmpLayout ReadHeaders(ByteCursor& in) {
+BmpLayout ReadHeaders(ByteCursor& in, const PictureLimits& limits) {
   BmpLayout layout;
   ByteCursor fileHeader(in.Take(kFileHeaderSize));
   if (fileHeader.U8() != 'B' || fileHeader.U8() != 'M') NotValid();
@@ -127,7 +126,7 @@ BmpLayout ReadHeaders(ByteCursor& in) {
   }
   if (planes != 1 || !IsKnownBitCount(layout.bitCount) || !CompressionFitsDepth(layout.compression, layout.bitCount))
     NotValid();
-  CheckDimensions(layout, width, height);
+  CheckDimensions(layout, width, height, limits);
   return layout;
 }
 
@@ -314,9 +313,9 @@ Picture DecodeRle(ByteCursor& in, const BmpLayout& layout, const ColourTable& ta
 
 }  // namespace
 
-Picture DecodeBmp(std::span<const std::uint8_t> file) {
+Picture DecodeBmp(std::span<const std::uint8_t> file, const PictureLimits& limits) {
   ByteCursor in(file);
-  const BmpLayout layout = ReadHeaders(in);
+  const BmpLayout layout = ReadHeaders(in, limits);
   if (layout.bitCount > 8) {
     const DirectFormat format = ReadDirectFormat(in, layout);
     if (layout.pixelOffset < in.Position()) NotValid();

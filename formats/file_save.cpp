@@ -82,7 +82,9 @@ std::optional<TemporaryFile> CreateTemporaryBeside(const fs::path& target, int& 
 // Writes all bytes, flushes them to the disk and closes the file; the system's reason on failure.
 void WriteToDisk(FileHandle& file, std::span<const std::uint8_t> bytes) {
   errno = 0;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+  // An empty file (the scheme of an empty picture) may come with no buffer at all, which fwrite
+  // must not be given.
+  const bool written = (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()) &&
                        std::fflush(file.get()) == 0 && SyncFileToDisk(file.get());
   const int writeErrno = errno;
   const bool closed = std::fclose(file.release()) == 0;

@@ -29,25 +29,32 @@ class Descriptor {
   int fd_;
 };
 
+// Why a file of this mode is not read, or "" for a regular file.
+std::string RefusalOf(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  return S_ISDIR(mode) ? SystemReason(EISDIR) : "Not a regular file";
+}
+
 }  // namespace
 
 FileHandle OpenRegularFileForReading(const std::string& fileName, std::string& reason) {
-  // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer or a device; the type is
-  // then checked on the very file opened, so no swap of names in between can slip past.
-  Descriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.Get() < 0) {
-    reason = SystemReason(errno);
-    return nullptr;
-  }
+  // Anything but a regular file is refused before it is opened at all (opening some devices
+  // acts on them). O_NONBLOCK then keeps the open from waiting should the name have become a
+  // FIFO in between, and the type is checked again on the very file opened.
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) {
+  if (::stat(fileName.c_str(), &info) != 0) {
     reason = SystemReason(errno);
     return nullptr;
   }
-  if (!S_ISREG(info.st_mode)) {
-    reason = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "Not a regular file";
+  reason = RefusalOf(info.st_mode);
+  if (!reason.empty()) return nullptr;
+  Descriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0) {
+    reason = SystemReason(errno);
     return nullptr;
   }
+  reason = RefusalOf(info.st_mode);
+  if (!reason.empty()) return nullptr;
   // A regular file never blocks; reads go back to the ordinary blocking kind.
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {

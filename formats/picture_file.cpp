@@ -5,13 +5,19 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "formats/bmp_reader.h"
 #include "formats/byte_cursor.h"
 #include "formats/file_system.h"
+#include "formats/gif_reader.h"
 #include "formats/icon_file.h"
+#include "formats/jpeg_reader.h"
 #include "formats/metafile.h"
+#include "formats/png_reader.h"
+#include "formats/webp_reader.h"
 #include "raster/error.h"
 
 namespace kanvik {
@@ -20,6 +26,9 @@ namespace {
 // A 500 x 500 picture needs about 1 MB at 32 bits per pixel; nothing a reader takes needs
 // more than this, and a decoder that wants bytes past it reports the file as cut short.
 constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
+// Read up to the photo limits, the largest file that needs every byte is an uncompressed BMP
+// of 64 megapixels at 32 bits: 256 MiB and its headers. Compressed photos are far smaller.
+constexpr std::size_t kMaxPhotoFileBytes = (std::size_t{256} << 20) + (std::size_t{64} << 10);
 constexpr std::size_t kReadChunk = std::size_t{64} << 10;
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -28,8 +37,10 @@ bool SameLetters(std::string_view a, std::string_view b) {
   });
 }
 
-std::vector<std::uint8_t> ReadAtMost(std::FILE* in, std::size_t limit) {
+// sizeHint (the file's size, when known) spares the regrowth of a large file's buffer.
+std::vector<std::uint8_t> ReadAtMost(std::FILE* in, std::size_t limit, std::uintmax_t sizeHint) {
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(sizeHint, limit)));
   while (bytes.size() < limit && !std::feof(in) && !std::ferror(in)) {
     const std::size_t start = bytes.size();
     bytes.resize(start + std::min(kReadChunk, limit - start));
@@ -54,30 +65,70 @@ PictureKind KindForName(std::string_view fileName) {
   if (SameLetters(extension, "bmp")) return PictureKind::Bitmap;
   if (SameLetters(extension, "ico")) return PictureKind::Icon;
   if (SameLetters(extension, "emf") || SameLetters(extension, "wmf")) return PictureKind::Metafile;
+  if (SameLetters(extension, "png")) return PictureKind::Png;
+  if (SameLetters(extension, "jpg") || SameLetters(extension, "jpeg")) return PictureKind::Jpeg;
+  if (SameLetters(extension, "gif")) return PictureKind::Gif;
+  if (SameLetters(extension, "webp")) return PictureKind::Webp;
   throw Error(FormatMessage("Unknown picture file extension (.%s)", extension));
 }
 
-Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind) {
+bool IsPhotoKind(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::Png:
+    case PictureKind::Jpeg:
+    case PictureKind::Gif:
+    case PictureKind::Webp:
+      return true;
+    case PictureKind::Bitmap:
+    case PictureKind::Icon:
+    case PictureKind::Metafile:
+      return false;
+  }
+  return false;
+}
+
+PictureLimits LimitsFor(PictureKind kind, const ReadOptions& options) {
+  return IsPhotoKind(kind) || options.photoLimits ? kPhotoLimits : kSchemeLimits;
+}
+
+Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kind, const PictureLimits& limits,
+                            const ReadOptions& options) {
   switch (kind) {
     case PictureKind::Bitmap:
-      return DecodeBmp(bytes);
+      return DecodeBmp(bytes, limits);
     case PictureKind::Icon:
       CheckIconFile(bytes);
       return {};
     case PictureKind::Metafile:
       CheckMetafile(bytes);
       return {};
+    case PictureKind::Png:
+      return DecodePng(bytes, limits);
+    case PictureKind::Jpeg:
+      return DecodeJpeg(bytes, limits, options.minWidth, options.minHeight);
+    case PictureKind::Gif:
+      return DecodeGif(bytes, limits);
+    case PictureKind::Webp:
+      return DecodeWebp(bytes, limits);
   }
   return {};
 }
 
-Picture LoadPictureFile(const std::string& fileName) {
+Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind, const ReadOptions& options) {
+  return DecodePictureWithin(bytes, kind, LimitsFor(kind, options), options);
+}
+
+Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options) {
   const PictureKind kind = KindForName(fileName);
   // Only a regular file is read: a FIFO or a device named *.bmp would block the open or the read.
   std::string reason;
   const FileHandle in = OpenRegularFileForReading(fileName, reason);
   if (!in) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
-  return DecodePicture(ReadAtMost(in.get(), kMaxFileBytes), kind);
+  const std::size_t cap = LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
+  // The size is only a hint: it may be unknown (then -1, taken as 0) or change while reading.
+  std::error_code noSize;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, noSize);
+  return DecodePicture(ReadAtMost(in.get(), cap, noSize ? 0 : size), kind, options);
 }
 
 }  // namespace kanvik

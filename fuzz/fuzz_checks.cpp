@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -20,6 +21,12 @@ constexpr std::size_t kMaxPictureBytes =
     static_cast<std::size_t>(kMaxPictureSide) * static_cast<std::size_t>(kMaxPictureSide) * sizeof(Colour);
 constexpr std::size_t kHeaderAllowance = std::size_t{64} * 1024;
 
+bool StartsWith(std::span<const std::uint8_t> input, std::string_view signature, std::size_t at = 0) {
+  return input.size() >= at + signature.size() &&
+         std::equal(signature.begin(), signature.end(), input.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](char s, std::uint8_t b) { return static_cast<std::uint8_t>(s) == b; });
+}
+
 bool MessageIsOneOf(std::string_view message, std::initializer_list<std::string_view> allowed) {
   return std::find(allowed.begin(), allowed.end(), message) != allowed.end();
 }
@@ -33,6 +40,14 @@ std::string_view ReaderMessage(PictureKind kind) {
       return "Icon image is not valid";
     case PictureKind::Metafile:
       return "Metafile is not valid";
+    case PictureKind::Png:
+      return "PNG image is not valid";
+    case PictureKind::Jpeg:
+      return "JPEG image is not valid";
+    case PictureKind::Gif:
+      return "GIF image is not valid";
+    case PictureKind::Webp:
+      return "WebP image is not valid";
   }
   return {};
 }
@@ -40,10 +55,22 @@ std::string_view ReaderMessage(PictureKind kind) {
 }  // namespace
 
 PictureKind KindOf(std::span<const std::uint8_t> input) {
+  if (StartsWith(input, "\x89PNG")) return PictureKind::Png;
+  if (StartsWith(input, "\xFF\xD8")) return PictureKind::Jpeg;
+  if (StartsWith(input, "GIF8")) return PictureKind::Gif;
+  if (StartsWith(input, "RIFF") && StartsWith(input, "WEBP", 8)) return PictureKind::Webp;
   return input.empty() ? PictureKind::Bitmap : kKindByLowBits[input.front() & 3U];
 }
 
-std::size_t ReaderBudget(std::size_t fileSize) { return kMaxPictureBytes + fileSize + kHeaderAllowance; }
+PictureLimits FuzzLimits(PictureKind kind) {
+  PictureLimits limits = kSchemeLimits;
+  if (IsPhotoKind(kind)) limits.message = kPhotoTooLargeMessage;
+  return limits;
+}
+
+std::size_t ReaderBudget(std::size_t fileSize, PictureKind kind) {
+  return (IsPhotoKind(kind) ? 4 : 1) * kMaxPictureBytes + fileSize + kHeaderAllowance;
+}
 
 void Require(bool condition, const char* what) {
   if (condition) return;
@@ -58,7 +85,8 @@ void RequireWellFormed(const Picture& picture, PictureKind kind) {
           "one pixel for each place of the picture");
   Require(std::all_of(picture.pixels.begin(), picture.pixels.end(), [](Colour c) { return (c >> 24) == 0; }),
           "pixels hold 24-bit colours only");
-  if (kind != PictureKind::Bitmap) Require(picture.pixels.empty(), "icons and metafiles give an empty picture");
+  if (kind == PictureKind::Icon || kind == PictureKind::Metafile)
+    Require(picture.pixels.empty(), "icons and metafiles give an empty picture");
 }
 
 void RequireBlackAndWhiteWhenOneBit(std::span<const std::uint8_t> file, const Picture& picture) {
@@ -74,12 +102,13 @@ void RequireBlackAndWhiteWhenOneBit(std::span<const std::uint8_t> file, const Pi
 
 void RequireReaderMessage(const Error& error, PictureKind kind) {
   if (dynamic_cast<const OverLimitError*>(&error) != nullptr) {
-    Require(kind == PictureKind::Bitmap, "only bitmaps are refused as over the limit");
-    Require(error.what() == std::string_view(kPictureTooLargeMessage), "the over-limit refusal has its own text");
+    Require(kind != PictureKind::Icon && kind != PictureKind::Metafile, "only pictures are refused as over the limit");
+    Require(error.what() == std::string_view(FuzzLimits(kind).message), "the over-limit refusal has its own text");
     return;
   }
-  // Only a bitmap cut short is a read error; a short icon or metafile is simply not one.
-  const std::string_view cutShort = kind == PictureKind::Bitmap ? "Stream read error" : ReaderMessage(kind);
+  // Only a picture cut short is a read error; a short icon or metafile is simply not one.
+  const bool picture = kind != PictureKind::Icon && kind != PictureKind::Metafile;
+  const std::string_view cutShort = picture ? "Stream read error" : ReaderMessage(kind);
   if (MessageIsOneOf(error.what(), {cutShort, ReaderMessage(kind)})) return;
   std::fprintf(stderr, "check failed: a refusal with the reader's message, not \"%s\"\n", error.what());
   std::abort();

@@ -72,7 +72,7 @@ void RunPipeline(std::span<const std::uint8_t> input) {
   const PictureKind kind = KindOf(input);
   Picture picture;
   try {
-    picture = DecodePicture(input, kind);
+    picture = DecodePictureWithin(input, kind, FuzzLimits(kind), {});
   } catch (const Error& error) {
     RequireReaderMessage(error, kind);
     return;

@@ -20,13 +20,13 @@ void DecodeOne(std::span<const std::uint8_t> input) {
   AllocationMeter::Measures();  // the one-time probe allocates, so it runs before metering
   const AllocationMeter meter;
   try {
-    const Picture picture = DecodePicture(input, kind);
+    const Picture picture = DecodePictureWithin(input, kind, FuzzLimits(kind), {});
     RequireWellFormed(picture, kind);
     if (kind == PictureKind::Bitmap) RequireBlackAndWhiteWhenOneBit(input, picture);
   } catch (const Error& error) {
     RequireReaderMessage(error, kind);
   }
-  meter.RequirePeakWithin(ReaderBudget(input.size()), "the reader");
+  meter.RequirePeakWithin(ReaderBudget(input.size(), kind), "the reader");
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void DecodeOne(std::span<const std::uint8_t> input) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kanvik::fuzz::Require(kanvik::fuzz::AllocationMeter::Measures(), "the allocation meter sees allocations");
   std::fprintf(stderr, "allocation meter on: the reader may hold %zu bytes plus the file\n",
-               kanvik::fuzz::ReaderBudget(0));
+               kanvik::fuzz::ReaderBudget(0, kanvik::PictureKind::Bitmap));
   return 0;
 }
 

@@ -9,7 +9,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libcairo2-dev fonts-dejavu-core  # the PDF pattern: cairo draws it with DejaVu Sans
-  libspng-dev  # formats/png_writer: the preview PNG (the tests decode it back with it too)
+  libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev  # formats/: PNG, JPEG, GIF and WebP; the preview PNG
+  qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
 )
 
 # Tests, benchmarks, static checks, fuzzing and packaging, besides the above.
@@ -19,9 +20,9 @@ test_packages=(
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
   libxtst-dev  # the real-X window test drives the pointer and keys through XTest
-  qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
   qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools
-  pngquant imagemagick python3-pil python3-skimage openclipart-png  # bench/compare_reduction.py: peers and pictures
+  appstream python3-pil  # .ci/package.sh: the AppStream metadata and the icons' check
+  pngquant imagemagick python3-skimage openclipart-png  # bench/compare_reduction.py: the peers and the pictures (with python3-pil)
 )
 
 case "${1:-}" in

@@ -97,7 +97,7 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
   const std::vector<Case> cases = {
       {"many.bmp", 1, "Ваша картинка более 32-х цветов\n"},
       {"missing.bmp", 3, "Cannot open file " + (folder_ / "missing.bmp").string() + "\n"},
-      {"ok.jpg", 3, "Unknown picture file extension (.jpg)\n"},
+      {"ok.tif", 3, "Unknown picture file extension (.tif)\n"},
       {"ok.bmp --scheme no/such/s.bmp", 3, "Cannot create file " + (folder_ / "no/such/s.bmp").string() + "\n"},
   };
   for (const Case& c : cases) {

@@ -109,6 +109,7 @@ class SaveTest : public testing::Test {
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("kanvik-save-" + std::to_string(std::rand()) + "-" +
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);  // what a run that crashed may have left
     fs::create_directories(folder_);
   }
   void TearDown() override {
@@ -197,8 +198,8 @@ TEST_F(SaveTest, MissingFolderOrAFolderAsTargetCannotBeCreated) {
   };
   for (const auto& [target, reason] : cases) {
     SCOPED_TRACE(target);
-    ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(10, 1)); }, "Cannot create file " + target,
-                  reason);
+    const auto save = [&name = target] { SaveFileReplacing(name, std::vector<std::uint8_t>(10, 1)); };
+    ExpectMessage(save, "Cannot create file " + target, reason);
   }
   EXPECT_TRUE(FilesInFolder().empty());
 }
@@ -223,6 +224,7 @@ TEST_F(SaveTest, SavesSideBySideIntoOneFolderKeepTheirOwnBytes) {
   constexpr int kSavers = 8;
   constexpr int kRounds = 25;
   std::vector<std::thread> savers;
+  savers.reserve(kSavers);
   for (int saver = 0; saver < kSavers; ++saver) {
     savers.emplace_back([this, saver] {
       const std::vector<std::uint8_t> bytes(4096 + saver, static_cast<std::uint8_t>(saver));

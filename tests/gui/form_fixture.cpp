@@ -68,9 +68,13 @@ QByteArray FormTest::FileBytes(const QString& fileName) const {
 }
 
 void FormTest::ClickAndAnswer(QAbstractButton* button, std::vector<Answer> answers) {
+  DoAndAnswer([button] { QTest::mouseClick(button, Qt::LeftButton); }, std::move(answers));
+}
+
+void FormTest::DoAndAnswer(const std::function<void()>& action, std::vector<Answer> answers) {
   const int before = driver_->Unexpected();
   for (Answer& answer : answers) driver_->Then(std::move(answer));
-  QTest::mouseClick(button, Qt::LeftButton);
+  action();
   EXPECT_EQ(driver_->Unanswered(), 0) << "fewer modal windows came than the test answers";
   EXPECT_EQ(driver_->Unexpected(), before);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ class FormTest : public testing::Test {
   /// Clicks the button and answers the modal windows it brings up, in order; checks that each
   /// answer was used and that no other modal window came.
   void ClickAndAnswer(QAbstractButton* button, std::vector<Answer> answers);
+  /// The same for any action.
+  void DoAndAnswer(const std::function<void()>& action, std::vector<Answer> answers);
   /// The open flow through the real dialog with the given name typed in.
   void OpenThroughDialog(const QString& fileName);
   /// The modal windows seen so far.

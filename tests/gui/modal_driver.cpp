@@ -66,6 +66,16 @@ Answer PressKey(Qt::Key key) {
   return [key](QWidget* modal) { QTest::keyClick(modal, key); };
 }
 
+Answer ClickButton(const QString& caption) {
+  return [caption](QWidget* modal) {
+    for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+      if (button->text() == caption) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+  };
+}
+
 ModalDriver::ModalDriver() {
   connect(&timer_, &QTimer::timeout, this, &ModalDriver::Poll);
   timer_.start(kPollInterval);

@@ -44,6 +44,8 @@ Answer AcceptProposal();
 Answer CancelDialog();
 /// Presses a key on a message box.
 Answer PressKey(Qt::Key key);
+/// Clicks the message box's button with this caption.
+Answer ClickButton(const QString& caption);
 
 /// Answers the modal windows of the program in order, from a timer, as a user would: each
 /// is recorded when it comes up and then answered. A modal window that comes when no answer

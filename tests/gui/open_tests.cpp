@@ -1,5 +1,7 @@
 // The open flow through the real dialog: what it shows, what it proposes, cancelling, every
 // failure in the error box with the state unchanged, and the exit after a 33rd colour.
+#include <QBuffer>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,6 +16,7 @@
 #include "app/source_view.h"
 #include "app/table_view.h"
 #include "form_fixture.h"
+#include "formats/picture_limits.h"
 #include "formats/scheme_files.h"
 #include "program_child.h"
 #include "raster/colour.h"
@@ -51,16 +54,17 @@ class OpenTest : public FormTest {
   }
 };
 
-TEST_F(OpenTest, TheDialogIsQtsOwnWithTheFiveFileTypesAndNoTitleOrExtensionOfItsOwn) {
+TEST_F(OpenTest, TheDialogIsQtsOwnWithTheDesignedFileTypesFirstAndNoTitleOrExtensionOfItsOwn) {
   ClickAndAnswer(Form().OpenButton, {CancelDialog()});
   ASSERT_EQ(Seen().size(), 1u);
   const SeenModal& dialog = Seen().front();
   EXPECT_TRUE(dialog.qtOwnDialog);
-  EXPECT_EQ(dialog.filters, PictureFilters());
-  EXPECT_EQ(dialog.filters,
-            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("Bitmaps (*.bmp)"),
-                         QStringLiteral("Icons (*.ico)"), QStringLiteral("Enhanced Metafiles (*.emf)"),
-                         QStringLiteral("Metafiles (*.wmf)")}));
+  // The five designed types first, in order (the photo types follow; see the photo dialog's tests).
+  EXPECT_EQ(dialog.filters, OpenPictureFilters());
+  EXPECT_EQ(dialog.filters.mid(1, 4),
+            QStringList({QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),
+                         QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("Metafiles (*.wmf)")}));
+  EXPECT_TRUE(dialog.filters.front().startsWith(QStringLiteral("All (*.bmp *.ico *.emf *.wmf ")));
   EXPECT_EQ(dialog.selectedFilter, dialog.filters.front());
   EXPECT_EQ(dialog.defaultSuffix, QString());
   EXPECT_EQ(dialog.fileMode, QFileDialog::AnyFile);
@@ -174,6 +178,39 @@ TEST_F(OpenTest, AnIconGivesAnEmptyPictureAndStillEnablesTheButtons) {
   EXPECT_EQ(TheEngine().Model().lastColumn, -1);
 }
 
+// A picture named at start goes through the open flow as if it had been chosen in the dialog.
+class NamedAtStartTest : public OpenTest {
+ protected:
+  // Names are taken relative to the working folder, as a shell gives them.
+  NamedAtStartTest() : previous_(QDir::currentPath()) { QDir::setCurrent(Path(QString())); }
+  ~NamedAtStartTest() override { QDir::setCurrent(previous_); }
+  const QString previous_;
+};
+
+TEST_F(NamedAtStartTest, OpensThePictureAndTheDialogsProposeItsNameAndFolder) {
+  WritePicture(QStringLiteral("named.bmp"), PictureFromArt({"ab", "ba"}));
+  Form().OpenNamedPicture(QStringLiteral("./named.bmp"));
+  ASSERT_TRUE(TheEngine().PictureOpened());
+  EXPECT_EQ(Form().DSTimage->size(), QSize(22, 22));
+  EXPECT_TRUE(Form().SaveButton->isEnabled());
+  ClickAndAnswer(Form().OpenButton, {CancelDialog()});
+  ClickAndAnswer(Form().SaveButton, {CancelDialog(), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 3u);
+  const QString folder = QFileInfo(Path(QString())).canonicalFilePath();
+  EXPECT_EQ(QFileInfo(Seen()[0].directory).canonicalFilePath(), folder);
+  EXPECT_EQ(Seen()[0].proposedName, QStringLiteral("named.bmp"));
+  EXPECT_EQ(QFileInfo(Seen()[1].directory).canonicalFilePath(), folder);
+}
+
+TEST_F(NamedAtStartTest, AFailureShowsTheErrorBoxWithTheFullName) {
+  DoAndAnswer([this] { Form().OpenNamedPicture(QStringLiteral("missing.bmp")); }, {PressKey(Qt::Key_Return)});
+  ASSERT_EQ(Seen().size(), 1u);
+  EXPECT_EQ(Seen()[0].text, QStringLiteral("Cannot open file %1.").arg(Path(QStringLiteral("missing.bmp"))));
+  EXPECT_EQ(Seen()[0].icon, QMessageBox::Critical);
+  EXPECT_FALSE(TheEngine().PictureOpened());
+  EXPECT_FALSE(Form().SaveButton->isEnabled());
+}
+
 struct FailureCase {
   const char* fileName;
   std::vector<std::uint8_t> content;  // none: the file is not written
@@ -185,13 +222,22 @@ void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.fileName; }
 
 std::vector<std::uint8_t> Bytes(const char* text) { return {text, text + std::strlen(text)}; }
 
+// A PNG one pixel wider than photos may be.
+std::vector<std::uint8_t> TooWidePng() {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImage(16385, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+  return {png.begin(), png.end()};
+}
+
 std::vector<FailureCase> FailureCases() {
   const std::vector<std::uint8_t> bmp = Make24BitBmp(PictureFromArt({"ab"}));
   const char* text = "This is plain text and no picture at all, long enough for any header there is.";
   return {
-      {"picture.jpg", bmp, true, QStringLiteral("Unknown picture file extension (.jpg)")},
+      {"picture.tif", bmp, true, QStringLiteral("Unknown picture file extension (.tif)")},
       {"picture", bmp, true, QStringLiteral("Unknown picture file extension (.)")},
-      {"missing.jpg", {}, false, QStringLiteral("Unknown picture file extension (.jpg)")},
+      {"missing.tif", {}, false, QStringLiteral("Unknown picture file extension (.tif)")},
       {"missing.bmp", {}, false, QStringLiteral("Cannot open file %1.")},
       {"text.bmp", Bytes(text), true, QStringLiteral("Bitmap image is not valid.")},
       {"short.bmp", Bytes("BM\x10"), true, QStringLiteral("Stream read error.")},
@@ -200,6 +246,14 @@ std::vector<FailureCase> FailureCases() {
       {"text.wmf", Bytes(text), true, QStringLiteral("Metafile is not valid.")},
       {"wide.bmp", Make24BitBmp(MakePicture(501, 1, [](int, int) { return kWhite; })), true,
        QString::fromUtf8(kPictureTooLargeMessage) + u'.'},
+      // Photos fail before their dialog comes, in the same box.
+      {"missing.png", {}, false, QStringLiteral("Cannot open file %1.")},
+      {"text.png", Bytes(text), true, QStringLiteral("PNG image is not valid.")},
+      {"short.png", Bytes("\x89PNG\r\n\x1a\n"), true, QStringLiteral("Stream read error.")},
+      {"text.jpg", Bytes(text), true, QStringLiteral("JPEG image is not valid.")},
+      {"text.gif", Bytes(text), true, QStringLiteral("GIF image is not valid.")},
+      {"text.webp", Bytes(text), true, QStringLiteral("WebP image is not valid.")},
+      {"wide.png", TooWidePng(), true, QString::fromUtf8(kPhotoTooLargeMessage) + u'.'},
   };
 }
 

@@ -1,5 +1,6 @@
 // The save flow: two questions in one dialog, every combination of cancelling and accepting,
-// and the files written, compared with the command-line tool's for the same actions.
+// the question before the table replaces the scheme just written, and the files written,
+// compared with the command-line tool's for the same actions.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <ostream>
 
 #include "app/message_boxes.h"
+#include "app/picture_dialog.h"
 #include "app/up_down.h"
 #include "form_fixture.h"
 
@@ -61,7 +63,6 @@ std::vector<SaveCase> SaveCases() {
        {QStringLiteral("scheme.bmp"), QStringLiteral("table.bmp")},
        "scheme.bmp",
        "table.bmp"},
-      {"table over the scheme just written", "same.bmp", "", {QStringLiteral("same.bmp")}, nullptr, "same.bmp"},
       {"a name without extension gets BMP",
        "scheme",
        "colours",
@@ -120,12 +121,66 @@ TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) 
     EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog.asksBeforeOverwriting);
     EXPECT_TRUE(dialog.qtOwnDialog);
-    EXPECT_EQ(dialog.filters, Seen().front().filters);
-    if (i == 1) continue;
+    // The five designed types; the photo types are the open dialog's alone (saving writes BMP).
+    EXPECT_EQ(dialog.filters, PictureFilters());
+    if (i == 1) {
+      // Before any name has been accepted the question starts in the picture's folder.
+      EXPECT_EQ(dialog.directory, QFileInfo(kFlower).absolutePath());
+      EXPECT_EQ(dialog.proposedName, QString());
+      continue;
+    }
     EXPECT_EQ(dialog.directory, QFileInfo(scheme).absolutePath());
     EXPECT_EQ(dialog.proposedName, QStringLiteral("scheme.bmp"));
     EXPECT_EQ(dialog.selectedFilter, QStringLiteral("Icons (*.ico)"));
   }
+}
+
+// The table question proposes the name just accepted for the scheme; taking it asks first.
+class TableOverSchemeTest : public SaveTest {
+ protected:
+  QString Question(const QString& fileName) const {
+    return QStringLiteral("Файл %1 уже содержит схему. Заменить?").arg(fileName);
+  }
+  void ExpectQuestion(const SeenModal& box, const QString& fileName) {
+    EXPECT_FALSE(box.fileDialog);
+    EXPECT_EQ(box.text, Question(fileName));
+    EXPECT_EQ(box.title, ApplicationTitle());
+    EXPECT_EQ(box.buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
+  }
+  const QString same_ = Path(QStringLiteral("same.bmp"));
+};
+
+TEST_F(TableOverSchemeTest, EnterOnTheQuestionKeepsTheSchemeAndAsksForTheTableAgain) {
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(same_), AcceptProposal(), PressKey(Qt::Key_Return), AcceptProposal(),
+                                     PressKey(Qt::Key_Escape), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 7u);
+  ExpectQuestion(Seen()[3], same_);
+  EXPECT_EQ(Seen()[4].title, QStringLiteral("Сохранить цвета"));
+  EXPECT_EQ(Seen()[4].proposedName, QStringLiteral("same.bmp"));
+  ExpectQuestion(Seen()[5], same_);
+  EXPECT_EQ(FileBytes(same_), cliScheme_);
+  EXPECT_EQ(Written(), QStringList{QStringLiteral("same.bmp")});
+}
+
+TEST_F(TableOverSchemeTest, YesWritesTheTableOverTheScheme) {
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(same_), AcceptProposal(), ClickButton(QStringLiteral("Да"))});
+  EXPECT_EQ(FileBytes(same_), cliTable_);
+}
+
+TEST_F(TableOverSchemeTest, TheSameFileUnderAnotherNameAsksToo) {
+  const QString link = Path(QStringLiteral("link.bmp"));
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(same_), CancelDialog()});
+  ASSERT_TRUE(QFile::link(same_, link));
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(same_), ChooseFile(link), PressKey(Qt::Key_Escape), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 7u);
+  ExpectQuestion(Seen()[5], link);
+  EXPECT_EQ(FileBytes(same_), cliScheme_);
+}
+
+TEST_F(TableOverSchemeTest, ASchemeWrittenInAnEarlierSaveIsReplacedWithoutAQuestion) {
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(same_), CancelDialog()});
+  ClickAndAnswer(Form().SaveButton, {CancelDialog(), AcceptProposal()});
+  EXPECT_EQ(FileBytes(same_), cliTable_);
 }
 
 TEST_F(SaveTest, AnExistingFileIsReplacedWithoutAQuestion) {

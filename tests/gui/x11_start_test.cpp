@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "raster/colour.h"
+#include "raster/picture.h"
+#include "support/bmp_builder.h"
+
 // Xlib's macros (None, Bool, Status...) clash with Qt's names, so it comes after Qt.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -34,6 +38,8 @@ const QString kFlower = QStringLiteral(KANVIK_SAMPLES_DIR "/flower.bmp");
 // Where the controls are in the main window's client area, as designed.
 constexpr int kOpenButtonX = 176 + 36;
 constexpr int kOpenButtonY = 12;
+constexpr int kSaveButtonX = 176 + 36;
+constexpr int kSaveButtonY = 64 + 12;
 constexpr int kTableX = 256;
 constexpr int kTableY = 0;
 // A spot between the controls, where no hint comes.
@@ -44,6 +50,11 @@ constexpr int kSymbolLeft = 17;
 constexpr int kSymbolTop = 15;
 constexpr int kEntryPitch = 25;
 constexpr int kSymbolSize = 10;
+
+QByteArray FileBytes(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
   const QDeadlineTimer deadline(timeoutMs);
@@ -238,13 +249,14 @@ class RealProgram : public testing::Test {
     Button(false);
   }
 
-  void Key(KeySym symbol, bool shifted = false) {
-    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+  // Presses and releases a key, with a modifier key held down when one is named.
+  void Key(KeySym symbol, KeySym modifier = NoSymbol) {
+    const KeyCode held = modifier == NoSymbol ? 0 : XKeysymToKeycode(display_, modifier);
     const KeyCode code = XKeysymToKeycode(display_, symbol);
-    if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+    if (held != 0) XTestFakeKeyEvent(display_, held, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
-    if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+    if (held != 0) XTestFakeKeyEvent(display_, held, False, CurrentTime);
     XSync(display_, False);
     QThread::msleep(10);
   }
@@ -253,7 +265,7 @@ class RealProgram : public testing::Test {
     for (const QChar character : text) {
       const auto symbol = static_cast<KeySym>(character.unicode());
       const KeyCode code = XKeysymToKeycode(display_, symbol);
-      Key(symbol, XkbKeycodeToKeysym(display_, code, 0, 0) != symbol);
+      Key(symbol, XkbKeycodeToKeysym(display_, code, 0, 0) == symbol ? NoSymbol : XK_Shift_L);
     }
   }
 
@@ -264,15 +276,19 @@ class RealProgram : public testing::Test {
       if (window != mainWindow_) others.push_back(window);
     return others;
   }
-  // Waits until a window besides the main one is on screen; returns it, or 0.
-  Window WaitForOtherWindow() {
-    Window found = 0;
-    WaitFor([this, &found] {
-      const std::vector<Window> others = OtherWindows();
-      found = others.empty() ? 0 : others.front();
-      return found != 0;
-    });
-    return found;
+  // Waits until a window besides the main one is on screen and has had time to take the keys.
+  bool WaitForOtherWindow() {
+    if (!WaitFor([this] { return !OtherWindows().empty(); })) return false;
+    QThread::msleep(200);
+    return true;
+  }
+  // Types a full file name into the file dialog now on screen, over whatever it proposes, and
+  // presses Enter.
+  void AnswerFileDialog(const QString& fileName) {
+    ASSERT_TRUE(WaitForOtherWindow()) << "the file dialog did not come";
+    Key(XK_a, XK_Control_L);
+    Type(fileName);
+    Key(XK_Return);
   }
 
   std::vector<unsigned long> TableSymbol(int entry) const {
@@ -317,10 +333,7 @@ TEST_F(RealProgram, ANameTypedIntoTheOpenDialogOpensThePictureAndTheFirstDragSwa
   Start({});
 
   ClickAt(kOpenButtonX, kOpenButtonY);
-  const Window dialog = WaitForOtherWindow();
-  ASSERT_NE(dialog, 0u) << "the open dialog did not come";
-  Type(picture);
-  Key(XK_Return);
+  AnswerFileDialog(picture);
   ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
   MoveTo(kRestX, kRestY);
   // Nothing of the dialog stays on screen, not even its list of completions.
@@ -332,7 +345,63 @@ TEST_F(RealProgram, ANameTypedIntoTheOpenDialogOpensThePictureAndTheFirstDragSwa
   DragFromTo({kTableX + 13, kTableY + 20}, {kTableX + 38, kTableY + 20});
   EXPECT_TRUE(WaitFor([&] { return TableSymbol(0) == second && TableSymbol(1) == first; }, 5000))
       << "the first drag after the open did not swap the symbols";
+
+  // Both files saved through the save dialog, typed names and Enter, hold the swap.
+  const QString scheme = folder.filePath(QStringLiteral("scheme.bmp"));
+  const QString table = folder.filePath(QStringLiteral("table.bmp"));
+  ClickAt(kSaveButtonX, kSaveButtonY);
+  AnswerFileDialog(scheme);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(scheme); })) << "the scheme was not saved";
+  AnswerFileDialog(table);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(table); })) << "the table was not saved";
+  MoveTo(kRestX, kRestY);
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
   EXPECT_EQ(CloseAndWait(), 0);
+
+  const QString cliScheme = folder.filePath(QStringLiteral("cli-scheme.bmp"));
+  const QString cliTable = folder.filePath(QStringLiteral("cli-table.bmp"));
+  QProcess cli;
+  cli.start(QStringLiteral(KANVIK_CLI_PATH),
+            {picture, QStringLiteral("--swap"), QStringLiteral("0:1"), QStringLiteral("--scheme"), cliScheme,
+             QStringLiteral("--table"), cliTable});
+  ASSERT_TRUE(cli.waitForFinished(kWaitMs));
+  ASSERT_EQ(cli.exitCode(), 0);
+  EXPECT_EQ(FileBytes(scheme), FileBytes(cliScheme));
+  EXPECT_EQ(FileBytes(table), FileBytes(cliTable));
+}
+
+TEST_F(RealProgram, APictureNamedOnTheCommandLineIsOpenedAtStart) {
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("flower.bmp"));
+  ASSERT_TRUE(QFile::copy(kFlower, picture));
+  Start({picture});
+  EXPECT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
+  EXPECT_TRUE(OtherWindows().empty());
+  EXPECT_EQ(CloseAndWait(), 0);
+}
+
+TEST_F(RealProgram, APictureOfThirtyThreeColoursNamedOnTheCommandLineEndsTheProgramWithOne) {
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("many.bmp"));
+  kanvik::Picture many{33, 1, {}};
+  for (int x = 0; x < 33; ++x) many.pixels.push_back(kanvik::MakeColour(static_cast<std::uint8_t>(7 * x), 0, 0));
+  kanvik::test::WriteBytes(QFile::encodeName(picture).toStdString(), kanvik::test::Make24BitBmp(many));
+  Start({picture});
+  ASSERT_TRUE(WaitForOtherWindow()) << "the message did not come";
+  Key(XK_Return);
+  EXPECT_EQ(WaitForExit(), 1);
+}
+
+TEST(RealProgramArguments, MoreThanOnePictureIsRefusedWithTheUsage) {
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(KANVIK_PROGRAM_PATH), {QStringLiteral("a.bmp"), QStringLiteral("b.bmp")});
+  ASSERT_TRUE(program.waitForFinished(kWaitMs));
+  EXPECT_EQ(program.exitCode(), 2);
+  // Qt may warn before it, on a line of its own.
+  EXPECT_TRUE(program.readAllStandardError().endsWith("Usage: kanvik [PICTURE]\n"));
 }
 
 }  // namespace

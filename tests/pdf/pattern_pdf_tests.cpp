@@ -2,6 +2,7 @@
 // pdftotext and pdftoppm. A missing tool skips its tests with a message (it fails them in CI).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
+#include "chart/pdf_draw.h"
 #include "test_pictures.h"
 #include "threads/colour_science.h"
 #include "threads/thread_table.h"
@@ -79,6 +81,19 @@ std::vector<int> SymbolsIn(const std::string& text) {
   return symbols;
 }
 
+// The whole numbers of text, sorted.
+std::vector<int> NumbersIn(const std::string& text) {
+  std::vector<int> numbers;
+  std::size_t i = 0;
+  while ((i = text.find_first_of("0123456789", i)) != std::string::npos) {
+    const std::size_t end = text.find_first_not_of("0123456789", i);
+    numbers.push_back(std::stoi(text.substr(i, end - i)));
+    i = end;
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 // The chart headings of a whole document, in page order.
 std::vector<std::string> Headings(const std::string& text) {
   std::vector<std::string> headings;
@@ -96,14 +111,15 @@ std::vector<std::string> Headings(const std::string& text) {
 class PatternPdfTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("kanvik-pdf-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // The process id keeps apart runs of the same test from several build trees at once.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    folder_ = fs::temp_directory_path() / ("kanvik-pdf-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
-  void TearDown() override {
-    if (!std::getenv("KEEP")) fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::remove_all(folder_); }
 
   // Writes the engine's pattern and returns the file's quoted path for the tools.
   std::string Write(const Engine& engine, const PdfSettings& settings = {}) const {
@@ -232,7 +248,16 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
         for (int x = r.column; x < r.column + r.columns; ++x)
           expected.push_back(engine.Glyphs().SymbolNumber(engine.Model().grid.At(x, y)));
       const int number = static_cast<int>(page) + 2;  // after the cover
-      EXPECT_EQ(SymbolsIn(PageText(pdf, number, number)), expected) << "page " << number << " colour " << colour;
+      const std::string text = PageText(pdf, number, number);
+      EXPECT_EQ(SymbolsIn(text), expected) << "page " << number << " colour " << colour;
+      // Beside the grid: every tenth line of the whole pattern that the page's edges reach.
+      std::vector<int> tens;
+      for (int line = r.column; line <= r.column + r.columns; ++line)
+        if (line > 0 && line % 10 == 0) tens.push_back(line);
+      for (int line = r.row; line <= r.row + r.rows; ++line)
+        if (line > 0 && line % 10 == 0) tens.push_back(line);
+      std::sort(tens.begin(), tens.end());
+      EXPECT_EQ(NumbersIn(text.substr(text.find('\n'))), tens) << "page " << number;
     }
   }
 }
@@ -290,14 +315,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PdfBreakTest,
                                   (info.param.paper == Paper::A4 ? "A4" : "Letter");
                          });
 
-TEST_F(PatternPdfTest, AnEmptyPictureGivesACoverAlone) {
+TEST_F(PatternPdfTest, AnEmptyPictureOrNoneGivesACoverAlone) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdftotext");
-  Engine engine;
-  engine.Open(Picture{});
-  const std::string pdf = Write(engine);
-  EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
-  EXPECT_TRUE(Headings(RunTool("pdftotext -raw " + pdf + " -").text).empty());
+  Engine empty;
+  empty.Open(Picture{});
+  const Engine none;
+  for (const Engine* engine : {static_cast<const Engine*>(&empty), &none}) {
+    const std::string pdf = Write(*engine);
+    EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
+    const std::string text = RunTool("pdftotext -raw " + pdf + " -").text;
+    EXPECT_TRUE(Headings(text).empty());
+    EXPECT_NE(text.find("0 × 0"), std::string::npos) << text;
+  }
 }
 
 // A page from pdftoppm: binary PGM (-gray) or PPM.
@@ -461,6 +491,38 @@ TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) EXPECT_EQ(covered[index(x, y)], x >= column && y >= row ? 1 : 0) << x << "," << y;
   }
+}
+
+TEST_F(PatternPdfTest, ATitleThatIsNotUtf8OrTooLongStillPrints) {
+  REQUIRE_TOOL("qpdf");
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  engine.Open(Bands(5, 5, 2));
+  PdfSettings settings;
+  settings.title = "рисунок\xFF\xC0\xAF" + std::string(200, 'w') + ".bmp";
+  const std::string pdf = Write(engine, settings);
+  EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
+  EXPECT_NE(PageText(pdf, 1, 1).find("рисунок\uFFFD\uFFFD\uFFFDwww"), std::string::npos);
+}
+
+TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"узор-1.bmp", "узор-1.bmp"},
+      {"\xF0\x9F\x8C\xB8", "\xF0\x9F\x8C\xB8"},  // U+1F338, four bytes
+      {"a\xFF"
+       "b",
+       "a\uFFFD"
+       "b"},
+      {"\xC0\xAF", "\uFFFD\uFFFD"},                      // overlong '/'
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // a surrogate
+      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"\xD1", "\uFFFD"},                                // cut short
+      {"\xD1\x83\xD1", "у\uFFFD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pdf::ValidUtf8(c.in), c.out) << c.in;
 }
 
 TEST(ChartFill, LiftsDarkThreadsUntilBlackSymbolsStayReadable) {

@@ -18,6 +18,8 @@
 
 #include "formats/bmp_reader.h"
 #include "formats/picture_file.h"
+#include "formats/picture_limits.h"
+#include "photo_fixtures.h"
 #include "raster/error.h"
 #include "support/bmp_builder.h"
 
@@ -48,8 +50,18 @@ const std::vector<NameCase> kNames = {
     {"/home/me/dir.v2/icon.ICO", "ICO", PictureKind::Icon},
     {"drawing.emf", "emf", PictureKind::Metafile},
     {"drawing.Wmf", "Wmf", PictureKind::Metafile},
-    {"picture.jpg", "jpg", std::nullopt},
-    {"picture.bmp.JPG", "JPG", std::nullopt},
+    {"photo.png", "png", PictureKind::Png},
+    {"PHOTO.PNG", "PNG", PictureKind::Png},
+    {"picture.jpg", "jpg", PictureKind::Jpeg},
+    {"picture.bmp.JPG", "JPG", PictureKind::Jpeg},
+    {"photo.JpEg", "JpEg", PictureKind::Jpeg},
+    {"drawing.gif", "gif", PictureKind::Gif},
+    {"drawing.GIF", "GIF", PictureKind::Gif},
+    {"photo.webp", "webp", PictureKind::Webp},
+    {"photo.WebP", "WebP", PictureKind::Webp},
+    {"photo.jpe", "jpe", std::nullopt},
+    {"photo.tif", "tif", std::nullopt},
+    {"photo.pngx", "pngx", std::nullopt},
     {"picture.bmpx", "bmpx", std::nullopt},
     {"picture", "", std::nullopt},
     {"picture.", "", std::nullopt},
@@ -98,6 +110,21 @@ TEST_F(LoadPictureFileTest, ReadsTheFileItsExtensionNames) {
             "Icon image is not valid");
 }
 
+// Photos are always read up to the photo limits; a BMP up to 500 x 500 unless asked for more.
+TEST_F(LoadPictureFileTest, PhotoLimitsForPhotosAndForBitmapsWhenAsked) {
+  const Picture wide = test::MakePhoto(
+      501, 2, [](int x, int y) { return MakeColour(static_cast<std::uint8_t>(x), 0, static_cast<std::uint8_t>(y)); });
+  const std::string bmp = Put("wide.bmp", test::Make24BitBmp(wide));
+  EXPECT_EQ(MessageOf([&] { LoadPictureFile(bmp); }), kPictureTooLargeMessage);
+  EXPECT_EQ(LoadPictureFile(bmp, {.photoLimits = true}).pixels, wide.pixels);
+  EXPECT_EQ(MessageOf([&] {
+              DecodePicture(test::MakeBmp({.width = 16385, .height = 1}), PictureKind::Bitmap, {.photoLimits = true});
+            }),
+            kPhotoTooLargeMessage);
+  const std::vector<std::uint8_t> png = test::PhotoFixture("png-rgb.png");
+  EXPECT_EQ(LoadPictureFile(Put("PHOTO.PNG", png)).pixels, DecodePicture(png, PictureKind::Png).pixels);
+}
+
 // The designed message, and the system's reason beside it.
 std::pair<std::string, std::string> FailureOf(const std::function<void()>& action) {
   try {
@@ -128,7 +155,7 @@ TEST_F(LoadPictureFileTest, FileThatCannotBeOpened) {
               std::make_pair("Cannot open file " + PathOf(c.name), c.reason));
   }
   // The extension is examined before the file is opened.
-  EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf("missing.jpg")); }), "Unknown picture file extension (.jpg)");
+  EXPECT_EQ(MessageOf([&] { LoadPictureFile(PathOf("missing.tif")); }), "Unknown picture file extension (.tif)");
 }
 
 // A FIFO, a device or a socket named *.bmp is refused before anything is read from it. Opening

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 fs::path BmpSuiteFolder() {
   const char* chosen = std::getenv("KANVIK_BMPSUITE_DIR");
-  return fs::path(chosen != nullptr && *chosen != '\0' ? chosen : KANVIK_BMPSUITE_DIR);
+  return {chosen != nullptr && *chosen != '\0' ? chosen : KANVIK_BMPSUITE_DIR};
 }
 
 std::string BmpSuiteMissing() {

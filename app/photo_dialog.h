@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <optional>
+#include <string>
+
+#include "photo/photo_reduction.h"
+#include "raster/picture.h"
+
+class QCheckBox;
+class QDialogButtonBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+
+namespace kanvik {
+
+class StitchPreview;
+
+/// What the photo dialog was last accepted with; the window keeps it for the rest of the run.
+struct PhotoSettings {
+  /// Stitches along the picture's longer side, once the user has chosen a size other than the
+  /// proposed one; 0 until then, and each photo starts from its own fitted size.
+  int longSide = 0;
+  int colours = 24;
+  /// Areas of fewer stitches take a neighbouring colour; 1 leaves every stitch as reduced.
+  int minArea = 1;
+  bool dither = false;
+
+  bool operator==(const PhotoSettings&) const = default;
+};
+
+/// The "Фотография" dialog: the size in stitches (width and height linked by the photo's
+/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with an
+/// enlarged preview of the result and its colour error and confetti share, following the
+/// settings as they change.
+class PhotoDialog : public QDialog {
+  Q_OBJECT
+ public:
+  /// Computes the first preview at once; a failure there leaves as an exception.
+  PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* parent = nullptr);
+  ~PhotoDialog() override;
+
+  /// The settings as the controls show them.
+  PhotoSettings Settings() const;
+  /// The size in stitches the controls show.
+  StitchSize ChosenSize() const;
+  /// The reduction at the current settings, worked out now if a change still waits for it.
+  const Reduction& Result();
+  /// True while a change of the settings has not reached the preview yet.
+  bool PreviewPending() const { return pending_; }
+
+  void accept() override;
+
+  // The controls, as the dialog publishes them.
+  QLabel* SizeLabel;
+  QSpinBox* WidthEdit;
+  QSpinBox* HeightEdit;
+  QSpinBox* ColoursEdit;
+  QSpinBox* AreaEdit;
+  QCheckBox* DitherCheck;
+  StitchPreview* PreviewImage;
+  QLabel* ErrorLabel;
+  QLabel* ConfettiLabel;
+  QDialogButtonBox* Buttons;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void MakeControls();
+  void LayOut();
+  void ApplySettings(const PhotoSettings& settings);
+  void WidthChanged(int width);
+  void HeightChanged(int height);
+  void SettingsChanged();
+  /// Resizes (when the size changed) and reduces the photo, and shows the result.
+  void UpdatePreview();
+  /// UpdatePreview for a change made in the dialog: an error shows in the error box.
+  bool TryUpdatePreview();
+  void CentrePreview();
+
+  Picture photo_;
+  StitchSize proposal_;
+  StitchSize largest_;
+  int previewBox_;
+  QScrollArea* viewport_ = nullptr;
+  Picture sized_;
+  StitchSize sizedAt_{0, 0};
+  Reduction reduction_;
+  QTimer settle_;
+  bool pending_ = false;
+};
+
+/// Reads a picture file for the open flow. A photo (PNG, JPEG, GIF, WebP) is decoded once and
+/// reduced to thread colours in the photo dialog, which starts from `settings` and updates them
+/// when accepted; a cancelled dialog gives nothing and changes nothing. Any other file is read
+/// as before.
+std::optional<Picture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings, QWidget* parent);
+
+}  // namespace kanvik

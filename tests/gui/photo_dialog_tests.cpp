@@ -1,0 +1,286 @@
+// The photo dialog: its settings, the linked size, the preview following them, and the open
+// flow through it (OK opens the reduced picture, Cancel changes nothing, settings remembered).
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <functional>
+#include <set>
+
+#include "app/photo_dialog.h"
+#include "app/picture_dialog.h"
+#include "app/scheme_view.h"
+#include "app/source_view.h"
+#include "app/stitch_preview.h"
+#include "app/table_view.h"
+#include "form_fixture.h"
+#include "formats/scheme_files.h"
+#include "raster/colour.h"
+
+namespace kanvik::test {
+namespace {
+
+const QString kFlower = QStringLiteral(KANVIK_SAMPLES_DIR "/flower.bmp");
+
+// A smooth picture of thousands of colours, as photos are.
+Colour Gradient(int x, int y) {
+  return MakeColour(static_cast<std::uint8_t>(x * 255 / 299), static_cast<std::uint8_t>(y * 255 / 199),
+                    static_cast<std::uint8_t>((x + y) % 256));
+}
+Colour TallGradient(int x, int y) { return Gradient(y, x); }
+
+template <typename Pixels>
+std::size_t DistinctColours(const Pixels& pixels) {
+  return std::set<typename Pixels::value_type>(pixels.begin(), pixels.end()).size();
+}
+
+std::size_t DistinctColours(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  return colours.size();
+}
+
+// Waits for the preview to take the last change of the settings.
+testing::AssertionResult PreviewSettles(const PhotoDialog& dialog) {
+  if (QTest::qWaitFor([&dialog] { return !dialog.PreviewPending(); }, 5000)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the preview never followed the settings";
+}
+
+// Selects the spin box's text and types the value, key by key, as a user would.
+void TypeInto(QSpinBox* box, int value) {
+  box->selectAll();
+  QTest::keyClicks(box, QString::number(value));
+}
+
+class PhotoDialogTest : public testing::Test {
+ protected:
+  PhotoDialogTest() : dialog_(MakePicture(300, 200, Gradient), PhotoSettings{}) {
+    dialog_.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog_));
+  }
+  PhotoDialog dialog_;
+};
+
+TEST_F(PhotoDialogTest, StartsFromTheFittedSizeTwentyFourColoursAndNoCleanUpOrDithering) {
+  EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Фотография"));
+  EXPECT_TRUE(dialog_.isModal());
+  EXPECT_EQ(dialog_.WidthEdit->value(), 300);
+  EXPECT_EQ(dialog_.HeightEdit->value(), 200);
+  EXPECT_EQ(dialog_.WidthEdit->maximum(), 500);
+  EXPECT_EQ(dialog_.HeightEdit->maximum(), FitStitchSize(300, 200, 500, 0).height);
+  EXPECT_EQ(dialog_.ColoursEdit->value(), 24);
+  EXPECT_EQ(dialog_.ColoursEdit->minimum(), 1);
+  EXPECT_EQ(dialog_.ColoursEdit->maximum(), 32);
+  EXPECT_EQ(dialog_.AreaEdit->value(), 1);
+  EXPECT_FALSE(dialog_.DitherCheck->isChecked());
+  // The first preview is there as soon as the dialog shows.
+  EXPECT_FALSE(dialog_.PreviewPending());
+  EXPECT_EQ(dialog_.PreviewImage->Stitches().size(), QSize(300, 200));
+  EXPECT_FALSE(dialog_.ErrorLabel->text().isEmpty());
+  EXPECT_FALSE(dialog_.ConfettiLabel->text().isEmpty());
+}
+
+TEST_F(PhotoDialogTest, WidthAndHeightFollowEachOtherByThePicturesProportions) {
+  TypeInto(dialog_.WidthEdit, 150);
+  EXPECT_EQ(dialog_.HeightEdit->value(), 100);
+  TypeInto(dialog_.HeightEdit, 50);
+  EXPECT_EQ(dialog_.WidthEdit->value(), 75);
+  // At most 500 stitches: the longer side stops there and the shorter one with it.
+  TypeInto(dialog_.WidthEdit, 500);
+  EXPECT_EQ(dialog_.WidthEdit->maximum(), 500);
+  EXPECT_EQ(dialog_.HeightEdit->value(), FitStitchSize(300, 200, 500, 0).height);
+}
+
+TEST_F(PhotoDialogTest, ThePreviewFollowsTheSizeAndTheColoursEnlargedStitchBySquare) {
+  TypeInto(dialog_.WidthEdit, 60);
+  // Typing waits for the settings to settle rather than reducing at every key.
+  EXPECT_TRUE(dialog_.PreviewPending());
+  ASSERT_TRUE(PreviewSettles(dialog_));
+  // The hourglass of the work is gone again.
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  const QImage stitches = dialog_.PreviewImage->Stitches();
+  EXPECT_EQ(stitches.size(), QSize(60, 40));
+  EXPECT_GE(dialog_.PreviewImage->Scale(), 2);
+  EXPECT_EQ(dialog_.PreviewImage->size(), stitches.size() * dialog_.PreviewImage->Scale());
+  // Each stitch is a flat square of its colour on the screen.
+  const QImage shown = dialog_.PreviewImage->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int scale = dialog_.PreviewImage->Scale();
+  for (const QPoint stitch : {QPoint(0, 0), QPoint(59, 39), QPoint(31, 17)})
+    for (const QPoint inside : {QPoint(0, 0), QPoint(scale - 1, scale - 1)})
+      EXPECT_EQ(shown.pixel(stitch * scale + inside), stitches.pixel(stitch)) << stitch.x() << "," << stitch.y();
+
+  for (const int colours : {24, 5, 1}) {
+    SCOPED_TRACE(colours);
+    const QString errorBefore = dialog_.ErrorLabel->text();
+    dialog_.ColoursEdit->setValue(colours);
+    ASSERT_TRUE(PreviewSettles(dialog_));
+    EXPECT_LE(DistinctColours(dialog_.PreviewImage->Stitches()), static_cast<std::size_t>(colours));
+    EXPECT_EQ(dialog_.Result().picture.width, 60);
+    EXPECT_EQ(dialog_.PreviewImage->Stitches(), ToQImage(dialog_.Result().picture));
+    if (colours != 24) {
+      EXPECT_NE(dialog_.ErrorLabel->text(), errorBefore);
+    }
+  }
+}
+
+TEST_F(PhotoDialogTest, TheCleanUpAndDitheringReachTheReduction) {
+  dialog_.ColoursEdit->setValue(8);
+  ASSERT_TRUE(PreviewSettles(dialog_));
+  const Picture plain = dialog_.Result().picture;
+  dialog_.AreaEdit->setValue(5);
+  ASSERT_TRUE(PreviewSettles(dialog_));
+  EXPECT_EQ(
+      dialog_.Result().picture.pixels,
+      ReduceToThreads(ResizeToStitches(MakePicture(300, 200, Gradient), {300, 200}), {8, 5, false}).picture.pixels);
+  dialog_.DitherCheck->setChecked(true);
+  ASSERT_TRUE(PreviewSettles(dialog_));
+  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true}));
+  EXPECT_NE(dialog_.Result().picture.pixels, plain.pixels);
+}
+
+TEST(PhotoDialogSettings, TheSizeIsRememberedAsTheLongerSideOnlyWhenTheUserChangedIt) {
+  PhotoDialog first(MakePicture(300, 200, Gradient), PhotoSettings{});
+  EXPECT_EQ(first.Settings().longSide, 0);
+  first.WidthEdit->setValue(120);
+  EXPECT_EQ(first.Settings().longSide, 120);
+  // A portrait picture then gets 120 stitches along its height.
+  PhotoDialog tall(MakePicture(200, 300, TallGradient), first.Settings());
+  EXPECT_EQ(tall.HeightEdit->value(), 120);
+  EXPECT_EQ(tall.WidthEdit->value(), 80);
+}
+
+// Answers the photo dialog: `choose` sets what a user would, then OK or Cancel is pressed.
+Answer InPhotoDialog(const std::function<void(PhotoDialog&)>& choose, QDialogButtonBox::StandardButton press) {
+  return [choose, press](QWidget* modal) {
+    auto* dialog = qobject_cast<PhotoDialog*>(modal);
+    if (dialog == nullptr) return;
+    choose(*dialog);
+    QTest::mouseClick(dialog->Buttons->button(press), Qt::LeftButton);
+  };
+}
+
+class PhotoOpenTest : public FormTest {
+ protected:
+  QString WritePng(const QString& name, const Picture& picture) {
+    QString fileName = Path(name);
+    EXPECT_TRUE(ToQImage(picture).save(fileName, "PNG"));
+    return fileName;
+  }
+  void OpenPhoto(const QString& fileName, const std::function<void(PhotoDialog&)>& choose,
+                 QDialogButtonBox::StandardButton press = QDialogButtonBox::Ok) {
+    ClickAndAnswer(Form().OpenButton, {ChooseFile(fileName), InPhotoDialog(choose, press)});
+  }
+  struct Shown {
+    QImage source;
+    std::vector<std::uint8_t> scheme;
+    std::vector<std::uint8_t> table;
+    QSize schemeSize;
+    bool preoEnabled;
+    bool saveEnabled;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown WhatIsShown() {
+    return {Form().SRCimage->Image(), SchemeFile(TheEngine()),        TableFile(TheEngine()),
+            Form().DSTimage->size(),  Form().PreoButton->isEnabled(), Form().SaveButton->isEnabled()};
+  }
+};
+
+TEST_F(PhotoOpenTest, TheOpenDialogListsThePhotoTypesAfterTheDesignedOnesAndInTheFirst) {
+  ClickAndAnswer(Form().OpenButton, {CancelDialog()});
+  ASSERT_EQ(Seen().size(), 1u);
+  EXPECT_EQ(Seen().front().filters,
+            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp)"),
+                         QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),
+                         QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("Metafiles (*.wmf)"),
+                         QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"),
+                         QStringLiteral("GIF (*.gif)"), QStringLiteral("WebP (*.webp)")}));
+  EXPECT_EQ(Seen().front().selectedFilter, Seen().front().filters.front());
+  // Saving writes BMP files only: the save dialog keeps the five designed types.
+  EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), PictureFilters());
+}
+
+TEST_F(PhotoOpenTest, OkOpensTheReducedPictureAtTheChosenSizeThroughTheUsualFlow) {
+  const QString photo = WritePng(QStringLiteral("photo.png"), MakePicture(300, 200, Gradient));
+  Picture chosen;
+  OpenPhoto(photo, [&chosen](PhotoDialog& dialog) {
+    dialog.WidthEdit->setValue(60);
+    dialog.ColoursEdit->setValue(8);
+    chosen = dialog.Result().picture;
+  });
+  ASSERT_EQ(Seen().size(), 2u);
+  EXPECT_EQ(Seen().back().title, QStringLiteral("Фотография"));
+  ASSERT_TRUE(TheEngine().PictureOpened());
+  EXPECT_EQ(TheEngine().Model().lastColumn, 59);
+  EXPECT_EQ(TheEngine().Model().lastRow, 39);
+  EXPECT_LE(DistinctColours(TheEngine().SourcePicture().pixels), 8u);
+  EXPECT_EQ(TheEngine().SourcePicture().pixels, chosen.pixels);
+  // The source view shows the picture as opened; scheme, table and buttons as after a BMP.
+  EXPECT_EQ(Form().SRCimage->Image(), ToQImage(chosen));
+  EXPECT_EQ(Form().DSTimage->size(), QSize(660, 440));
+  EXPECT_TRUE(GrabMono(Form().DSTimage) == TheEngine().SchemeImage());
+  EXPECT_TRUE(Form().PreoButton->isEnabled());
+  EXPECT_TRUE(Form().SaveButton->isEnabled());
+  EXPECT_EQ(Form().TABimage->Image().size(), QSize(420, 129));
+}
+
+TEST_F(PhotoOpenTest, CancelChangesNothingBeforeAndAfterAPicture) {
+  const QString photo = WritePng(QStringLiteral("photo.png"), MakePicture(300, 200, Gradient));
+  const auto changeEverything = [](PhotoDialog& dialog) {
+    dialog.WidthEdit->setValue(40);
+    dialog.ColoursEdit->setValue(3);
+    dialog.AreaEdit->setValue(4);
+    dialog.DitherCheck->setChecked(true);
+  };
+  const Shown empty = WhatIsShown();
+  OpenPhoto(photo, changeEverything, QDialogButtonBox::Cancel);
+  EXPECT_FALSE(TheEngine().PictureOpened());
+  EXPECT_TRUE(WhatIsShown() == empty);
+
+  OpenThroughDialog(kFlower);
+  const Shown flower = WhatIsShown();
+  OpenPhoto(photo, changeEverything, QDialogButtonBox::Cancel);
+  EXPECT_TRUE(WhatIsShown() == flower);
+
+  // Nor did the cancelled settings stay for the next photo.
+  PhotoSettings offered;
+  OpenPhoto(
+      photo, [&offered](const PhotoDialog& dialog) { offered = dialog.Settings(); }, QDialogButtonBox::Cancel);
+  EXPECT_EQ(offered, PhotoSettings{});
+  EXPECT_EQ(Seen().back().title, QStringLiteral("Фотография"));
+}
+
+TEST_F(PhotoOpenTest, AcceptedSettingsAreOfferedAgainOnTheNextPhoto) {
+  OpenPhoto(WritePng(QStringLiteral("wide.png"), MakePicture(300, 200, Gradient)), [](PhotoDialog& dialog) {
+    dialog.WidthEdit->setValue(90);
+    dialog.ColoursEdit->setValue(12);
+    dialog.AreaEdit->setValue(3);
+    dialog.DitherCheck->setChecked(true);
+  });
+  StitchSize offeredSize{};
+  PhotoSettings offered;
+  OpenPhoto(WritePng(QStringLiteral("tall.png"), MakePicture(200, 300, TallGradient)), [&](const PhotoDialog& dialog) {
+    offered = dialog.Settings();
+    offeredSize = dialog.ChosenSize();
+  });
+  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true}));
+  EXPECT_EQ(offeredSize.width, 60);
+  EXPECT_EQ(offeredSize.height, 90);
+  EXPECT_EQ(TheEngine().Model().lastRow, 89);
+}
+
+TEST_F(PhotoOpenTest, ABitmapOfManyColoursStillOpensWithoutTheDialog) {
+  // A BMP never shows the photo dialog: the one answer is the file dialog's.
+  OpenThroughDialog(WritePicture(QStringLiteral("sixteen.bmp"), MakePicture(8, 2, [](int x, int y) {
+                                   return MakeColour(static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y),
+                                                     0);
+                                 })));
+  ASSERT_EQ(Seen().size(), 1u);
+  EXPECT_EQ(TheEngine().Model().lastColumn, 7);
+}
+
+}  // namespace
+}  // namespace kanvik::test

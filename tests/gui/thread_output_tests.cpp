@@ -1,0 +1,194 @@
+// What the window makes of the threads: the scheme's context menu, whose three items save the
+// printable pattern, the thread list and the stitched look through dialogs of their own, and
+// the table's hint, which names the thread of the entry under the pointer.
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "app/hints.h"
+#include "app/scheme_menu.h"
+#include "app/scheme_view.h"
+#include "app/table_view.h"
+#include "app/up_down.h"
+#include "chart/legend.h"
+#include "chart/pattern_pdf.h"
+#include "chart/preview.h"
+#include "form_fixture.h"
+
+namespace kanvik::test {
+namespace {
+
+const QString kFlower = QStringLiteral(KANVIK_SAMPLES_DIR "/flower.bmp");
+
+QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+// A PDF without its dates of creation, which differ from one making to the next.
+QByteArray WithoutDates(const QByteArray& pdf) {
+  static const QRegularExpression dates(QStringLiteral("/(CreationDate|ModDate) \\(D:[^)]*\\)"));
+  return QString::fromLatin1(pdf).remove(dates).toLatin1();
+}
+
+class SchemeMenuTest : public FormTest {
+ protected:
+  SchemeMenu& Menu() { return *Form().SchemeMenu1; }
+  // A right click on the scheme, as the window system delivers it.
+  void RightClickOnScheme() {
+    QTest::mouseClick(Form().windowHandle(), Qt::RightButton, {}, Form().DSTimage->mapTo(&Form(), QPoint(30, 30)));
+  }
+  // Right-clicks the scheme, clicks the item and answers the modal windows that follow.
+  void ChooseItem(QAction* item, std::vector<Answer> answers) {
+    RightClickOnScheme();
+    ASSERT_TRUE(Menu().Menu()->isVisible());
+    QMenu* menu = Menu().Menu();
+    DoAndAnswer([menu, item] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center()); },
+                std::move(answers));
+  }
+  // Swaps two symbols and outlines, so that what is saved must follow what is shown.
+  void SwapAndOutline() {
+    DragOnTable({13, 20}, {38, 20});
+    for (int i = 0; i < 10; ++i) QTest::mouseClick(Form().UpDown1->LeftArrow(), Qt::LeftButton);
+    ClickAndAnswer(Form().PreoButton, {});
+  }
+};
+
+TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsThreeItemsEnabledOnceAPictureIsOpen) {
+  RightClickOnScheme();
+  QMenu* menu = Menu().Menu();
+  ASSERT_TRUE(menu->isVisible());
+  EXPECT_TRUE(menu->geometry().contains(Form().DSTimage->mapToGlobal(QPoint(30, 30)) + QPoint(1, 1)));
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    texts << action->text();
+    EXPECT_FALSE(action->isEnabled());
+  }
+  EXPECT_EQ(texts,
+            QStringList({QStringLiteral("Сохранить для печати (PDF)…"), QStringLiteral("Сохранить список ниток (CSV)…"),
+                         QStringLiteral("Сохранить вид вышивки (PNG)…")}));
+  menu->hide();
+
+  OpenThroughDialog(kFlower);
+  for (const QAction* action : menu->actions()) EXPECT_TRUE(action->isEnabled());
+  // The designed controls are as they were.
+  EXPECT_EQ(Form().DSTimage->toolTip(), QStringLiteral("Схема"));
+}
+
+struct ItemCase {
+  const char* name;
+  QString title;
+  QString filter;
+  QString suffix;
+  QString proposedName;
+};
+
+TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnType) {
+  OpenThroughDialog(kFlower);
+  SwapAndOutline();
+  const std::vector<std::pair<QAction*, ItemCase>> items = {
+      {Menu().PdfAction(),
+       {"pdf", QStringLiteral("Сохранить для печати (PDF)"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
+        QStringLiteral("flower.pdf")}},
+      {Menu().CsvAction(),
+       {"csv", QStringLiteral("Сохранить список ниток (CSV)"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
+        QStringLiteral("flower-нитки.csv")}},
+      {Menu().PngAction(),
+       {"png", QStringLiteral("Сохранить вид вышивки (PNG)"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"),
+        QStringLiteral("flower-вышивка.png")}},
+  };
+  for (const auto& [item, c] : items) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = Seen().size();
+    // Typed without its extension: the dialog adds it.
+    ChooseItem(item, {ChooseFile(Path(QStringLiteral("out")))});
+    ASSERT_EQ(Seen().size(), before + 1);
+    const SeenModal& dialog = Seen().back();
+    EXPECT_EQ(dialog.title, c.title);
+    EXPECT_EQ(dialog.filters, QStringList{c.filter});
+    EXPECT_EQ(dialog.defaultSuffix, c.suffix);
+    EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.proposedName, c.proposedName);
+    EXPECT_EQ(dialog.directory, QFileInfo(kFlower).absolutePath());
+    EXPECT_TRUE(dialog.asksBeforeOverwriting);
+    EXPECT_TRUE(dialog.qtOwnDialog);
+  }
+  PdfSettings settings;
+  settings.title = "flower.bmp";
+  const QByteArray pdf = FileBytes(Path(QStringLiteral("out.pdf")));
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_TRUE(pdf.contains("/Title (flower.bmp)"));
+  EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine(), settings))));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine(), {})));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine())));
+}
+
+TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
+  OpenThroughDialog(kFlower);
+  const std::string before = LegendCsv(TheEngine(), {});
+  DragOnTable({13, 20}, {38, 20});
+  ChooseItem(Menu().CsvAction(), {ChooseFile(Path(QStringLiteral("threads.csv")))});
+  const QByteArray saved = FileBytes(Path(QStringLiteral("threads.csv")));
+  EXPECT_EQ(saved, QByteArray::fromStdString(LegendCsv(TheEngine(), {})));
+  EXPECT_NE(saved, QByteArray::fromStdString(before));
+}
+
+TEST_F(SchemeMenuTest, AFailedWriteShowsTheErrorBoxAndTheNextDialogStartsInTheLastFolder) {
+  OpenThroughDialog(kFlower);
+  const QString missing = Path(QStringLiteral("no such folder/pattern.pdf"));
+  ChooseItem(Menu().PdfAction(), {ChooseFile(missing), PressKey(Qt::Key_Return)});
+  ASSERT_EQ(Seen().size(), 3u);
+  EXPECT_EQ(Seen().back().text, QStringLiteral("Cannot create file %1.").arg(missing));
+  EXPECT_EQ(Seen().back().icon, QMessageBox::Critical);
+
+  ChooseItem(Menu().PdfAction(), {ChooseFile(Path(QStringLiteral("pattern.pdf")))});
+  ChooseItem(Menu().PdfAction(), {CancelDialog()});
+  EXPECT_EQ(Seen().back().directory, QFileInfo(Path(QStringLiteral("pattern.pdf"))).absolutePath());
+  EXPECT_EQ(Seen().back().proposedName, QStringLiteral("flower.pdf"));
+  EXPECT_TRUE(FileBytes(Path(QStringLiteral("pattern.pdf"))).startsWith("%PDF-"));
+}
+
+// The legend's line for an entry, as "DMC number name: крестиков N, мотков M".
+QString ThreadLineFromLegend(const std::string& legend, int entry) {
+  for (const QString& line : QString::fromStdString(legend).split(QStringLiteral("\r\n"))) {
+    const QStringList fields = line.split(u',');
+    if (fields.size() == 11 && fields[0] == QString::number(entry))
+      return QStringLiteral("DMC %1 %2: крестиков %3, мотков %4").arg(fields[2], fields[3], fields[8], fields[10]);
+  }
+  return {};
+}
+
+// Rests the pointer on a point of the table; the hint that shows, or nothing.
+QString TableHintAt(TableView* table, QPoint point, int rest) {
+  QTest::mouseMove(table, point);
+  QTest::qWait(rest);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+using TableHintTest = FormTest;
+
+TEST_F(TableHintTest, OverAnEntryTheHintNamesItsThreadOnASecondLine) {
+  const QString designed = QStringLiteral("Таблица цветов/значков");
+  QTest::mouseMove(Form().widget(), QPoint(5, 400));
+  EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause), designed);
+
+  OpenThroughDialog(kFlower);
+  const std::string legend = LegendCsv(TheEngine(), {});
+  QTest::mouseMove(Form().widget(), QPoint(5, 400));
+  QTest::qWait(50);
+  EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause),
+            designed + u'\n' + ThreadLineFromLegend(legend, 0));
+  // Straight on to the next entry: its own thread, after the short pause.
+  EXPECT_EQ(TableHintAt(Form().TABimage, {45, 20}, 4 * HintController::kShortPause),
+            designed + u'\n' + ThreadLineFromLegend(legend, 1));
+  // Between the entries, and over an entry the picture does not use: the designed hint alone.
+  EXPECT_EQ(Form().TABimage->HintAt({100, 55}), designed);
+  EXPECT_EQ(Form().TABimage->HintAt({13 + 25 * 15, 100}), designed);
+  EXPECT_FALSE(ThreadLineFromLegend(legend, 0).isEmpty());
+}
+
+}  // namespace
+}  // namespace kanvik::test
