@@ -146,6 +146,7 @@ double LocalSearch(const DistanceTable& distances, const std::vector<double>& we
 // The candidates in order of their weighted sum alone (ties to the lower number).
 std::vector<std::size_t> BySum(const DistanceTable& distances, const std::vector<double>& weights) {
   std::vector<std::pair<double, std::size_t>> sums;
+  sums.reserve(distances.Candidates());
   for (std::size_t t = 0; t < distances.Candidates(); ++t) {
     const float* row = distances.Row(t);
     double sum = 0;
@@ -154,6 +155,7 @@ std::vector<std::size_t> BySum(const DistanceTable& distances, const std::vector
   }
   std::sort(sums.begin(), sums.end());
   std::vector<std::size_t> order;
+  order.reserve(sums.size());
   for (const auto& entry : sums) order.push_back(entry.second);
   return order;
 }
