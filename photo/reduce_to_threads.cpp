@@ -331,6 +331,7 @@ void TakeThreads(const std::vector<std::size_t>& slotRow, const std::vector<std:
 
 Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& settings) {
   CheckSettings(settings);
+  CheckPixels(sized);
   Reduction reduction;
   reduction.picture.width = sized.width;
   reduction.picture.height = sized.height;
