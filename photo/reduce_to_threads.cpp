@@ -28,8 +28,11 @@ using photo::LabPoint;
 using photo::SlotPicture;
 
 // Enough cells that their means stand for the colours closely (finer ones change the result by
-// under 0.1 %), few enough that the table of cells against threads stays small.
+// under 0.1 %), few enough that the table of cells against threads stays small: when cells times
+// candidates would pass kMaxTable, the cells are made coarser, as long as kMinCells remain.
 constexpr int kMaxCells = 1000;
+constexpr std::size_t kMaxTable = 131072;
+constexpr std::size_t kMinCells = 400;
 
 void CheckSettings(const ReductionSettings& settings) {
   if (settings.colours < 1 || settings.colours > kMaxThreadColours)
@@ -110,7 +113,8 @@ std::vector<std::size_t> CandidateThreads(const ColourCells& cells, const Thread
   const std::size_t count = threads.lab.size();
   std::vector<bool> wanted(count, choose <= 2);
   std::vector<float> distance(count);
-  std::vector<std::size_t> order(count);
+  // The roughly nearest so far, kept sorted by (distance, thread); a new one goes in by insertion.
+  std::vector<std::pair<float, std::size_t>> nearest;
   const auto markNearest = [&](const LabPoint& colour) {
     const RoughPoint point(colour);
     for (std::size_t t = 0; t < count; ++t) {
@@ -119,22 +123,24 @@ std::vector<std::size_t> CandidateThreads(const ColourCells& cells, const Thread
       const float db = rough.b[t] - point.b;
       distance[t] = dl * dl + da * da + db * db;
     }
-    for (std::size_t t = 0; t < count; ++t) order[t] = t;
-    const std::size_t rougher = std::min(kRoughNearest, count);
-    std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(rougher - 1), order.end(),
-                     [&](std::size_t first, std::size_t second) {
-                       return std::pair(distance[first], first) < std::pair(distance[second], second);
-                     });
+    nearest.clear();
+    for (std::size_t t = 0; t < count; ++t) {
+      const std::pair<float, std::size_t> entry{distance[t], t};
+      if (nearest.size() == kRoughNearest && !(entry < nearest.back())) continue;
+      if (nearest.size() == kRoughNearest) nearest.pop_back();
+      nearest.insert(std::upper_bound(nearest.begin(), nearest.end(), entry), entry);
+    }
     double best = 0;
-    std::size_t nearest = count;
-    for (std::size_t k = 0; k < rougher; ++k) {
-      const double d = photo::DeltaE00(colour, threads.lab[order[k]]);
-      if (nearest == count || d < best || (d == best && order[k] < nearest)) {
+    std::size_t closest = count;
+    for (const auto& entry : nearest) {
+      const std::size_t t = entry.second;
+      const double d = photo::DeltaE00(colour, threads.lab[t]);
+      if (closest == count || d < best || (d == best && t < closest)) {
         best = d;
-        nearest = order[k];
+        closest = t;
       }
     }
-    wanted[nearest] = true;
+    wanted[closest] = true;
   };
   for (const LabPoint& centre : cells.centre) markNearest(centre);
   for (const LabPoint& centre : cells.coarseCentres) markNearest(centre);
@@ -351,7 +357,7 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   // can do better, and a picture of thread colours comes back as it was.
   const auto count = static_cast<std::size_t>(settings.colours);
   const bool few = colours.size() <= count;
-  const ColourCells cells =
+  ColourCells cells =
       few ? ExactCells(colours, picture.sourceLab) : photo::GatherCells(colours, picture.sourceLab, kMaxCells);
   std::vector<std::size_t> candidates;
   std::vector<std::size_t> slotRow;
@@ -362,6 +368,12 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
     for (std::size_t k = 0; k < candidates.size(); ++k) slotRow.push_back(k);
   } else {
     candidates = CandidateThreads(cells, threads, count);
+    while (cells.centre.size() * candidates.size() > kMaxTable) {
+      ColourCells coarser = photo::GatherCells(colours, picture.sourceLab, static_cast<int>(cells.centre.size()) - 1);
+      if (coarser.centre.size() < kMinCells || coarser.centre.size() >= cells.centre.size()) break;
+      cells = std::move(coarser);
+      candidates = CandidateThreads(cells, threads, count);
+    }
   }
   const DistanceTable table = CellsToThreads(cells, threads, candidates);
   if (!few) slotRow = photo::ChooseMedians(table, cells.weight, count);
