@@ -30,7 +30,7 @@ struct Source {
 int ReadFromSource(GifFileType* gif, GifByteType* out, int wanted) {
   Source& source = *static_cast<Source*>(gif->UserData);
   const std::size_t count = std::min(static_cast<std::size_t>(wanted), source.file.size() - source.position);
-  std::memcpy(out, source.file.data() + source.position, count);
+  if (count > 0) std::memcpy(out, source.file.data() + source.position, count);
   source.position += count;
   if (count < static_cast<std::size_t>(wanted)) source.cutShort = true;
   return static_cast<int>(count);

@@ -54,8 +54,7 @@ double Seventh(double x) {
 // sqrt rather than std::hypot: the values are far from overflow, and hypot is several times slower.
 double Chroma(double a, double b) { return std::sqrt(a * a + b * b); }
 
-// CIEDE2000's 1 - G (half the share of 25^7 in C^7 + 25^7 taken from 1) and R_C (twice the
-// share's root) come from the same root.
+// sqrt(C^7 / (C^7 + 25^7)), the root both CIEDE2000's G = (1 - root) / 2 and R_C = 2 root use.
 constexpr double k25To7 = 6103515625.0;  // 25^7
 double ChromaShareRoot(double chroma) {
   const double c7 = Seventh(chroma);

@@ -9,7 +9,7 @@
 namespace kanvik {
 namespace {
 
-// Room for rounding between the lightness bound and the full formula: a candidate is passed over
+// Room for rounding between the bounds and the full formula: a candidate is passed over
 // only when it is surely worse than the best so far, so ties are still decided by list order.
 constexpr double kSlack = 1e-9;
 

@@ -15,9 +15,10 @@ struct ThreadMatch {
 };
 
 /// Finds, among a fixed list of candidate colours, the one nearest to a colour by CIEDE2000; a
-/// tie goes to the candidate listed first. The candidates are kept sorted by lightness, and the
-/// search walks outward from the colour's lightness until the lightness difference alone rules
-/// out everything left, so only a few candidates get the full formula.
+/// tie goes to the candidate listed first. The candidates are kept sorted by lightness: a search
+/// takes the nearest in plain Lab distance as a first guess, looks only at candidates close enough
+/// in lightness to beat it, and gives the full formula only to those two lower bounds of CIEDE2000
+/// do not rule out.
 class ThreadMatcher {
  public:
   explicit ThreadMatcher(std::span<const Lab> candidates);

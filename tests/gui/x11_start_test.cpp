@@ -42,6 +42,9 @@ constexpr int kSaveButtonX = 176 + 36;
 constexpr int kSaveButtonY = 64 + 12;
 constexpr int kTableX = 256;
 constexpr int kTableY = 0;
+// A point of the scheme.
+constexpr int kSchemeX = 100;
+constexpr int kSchemeY = 250;
 // A spot between the controls, where no hint comes.
 constexpr int kRestX = 200;
 constexpr int kRestY = 132;
@@ -178,6 +181,10 @@ std::vector<unsigned long> ScreenPixels(Display* display, int x, int y, int widt
   return pixels;
 }
 
+// Windows come and go while they are looked at (hints, menus, dialogs); a request about one that
+// has just gone fails, which must not end the test as Xlib's default handler would.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 // The program under test, its display, and a user's hands on the pointer and the keys.
 class RealProgram : public testing::Test {
  protected:
@@ -185,6 +192,7 @@ class RealProgram : public testing::Test {
     ASSERT_FALSE(server_.Name().isEmpty()) << "Xvfb did not start";
     display_ = XOpenDisplay(server_.Name().toLatin1().constData());
     ASSERT_NE(display_, nullptr);
+    XSetErrorHandler(IgnoreError);
     int event = 0;
     int error = 0;
     int major = 0;
@@ -229,8 +237,8 @@ class RealProgram : public testing::Test {
     XSync(display_, False);
     QThread::msleep(50);
   }
-  void Button(bool press) {
-    XTestFakeButtonEvent(display_, 1, press ? True : False, CurrentTime);
+  void Button(bool press, unsigned int button = 1) {
+    XTestFakeButtonEvent(display_, button, press ? True : False, CurrentTime);
     XSync(display_, False);
     QThread::msleep(50);
   }
@@ -377,6 +385,31 @@ TEST_F(RealProgram, APictureNamedOnTheCommandLineIsOpenedAtStart) {
   Start({picture});
   EXPECT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
   EXPECT_TRUE(OtherWindows().empty());
+  EXPECT_EQ(CloseAndWait(), 0);
+}
+
+TEST_F(RealProgram, TheSchemesContextMenuSavesThePrintablePattern) {
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("flower.bmp"));
+  ASSERT_TRUE(QFile::copy(kFlower, picture));
+  Start({picture});
+  ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
+
+  MoveTo(kSchemeX, kSchemeY);
+  Button(true, 3);
+  Button(false, 3);
+  ASSERT_TRUE(WaitForOtherWindow()) << "no menu came";
+  const std::vector<Window> menu = OtherWindows();
+  // The first item: "Сохранить для печати (PDF)…".
+  Key(XK_Down);
+  Key(XK_Return);
+  ASSERT_TRUE(WaitFor([&] { return OtherWindows() != menu; })) << "the menu stayed";
+  const QString pdf = folder.filePath(QStringLiteral("pattern.pdf"));
+  AnswerFileDialog(pdf);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); })) << "the pattern was not saved";
+  EXPECT_TRUE(
+      WaitFor([&] { return FileBytes(pdf).startsWith("%PDF-") && FileBytes(pdf).trimmed().endsWith("%%EOF"); }));
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
   EXPECT_EQ(CloseAndWait(), 0);
 }
 

@@ -64,6 +64,8 @@ TEST(JpegReader, EveryFormReadsToItsColours) {
       {"baseline 4:2:0", {.form = JpegForm::Baseline, .subsampled = true}},
       {"progressive", {.form = JpegForm::Progressive}},
       {"progressive 4:2:0", {.form = JpegForm::Progressive, .subsampled = true}},
+      {"arithmetic", {.form = JpegForm::Arithmetic}},
+      {"restart markers", {.form = JpegForm::Baseline, .subsampled = true, .restartRows = 1}},
       {"greyscale", {.form = JpegForm::Grey}, true},
       {"Adobe CMYK", {.form = JpegForm::AdobeCmyk}},
       {"Adobe YCCK", {.form = JpegForm::AdobeYcck}},

@@ -53,6 +53,16 @@ TEST(PngReader, EveryFormReadsToItsPixels) {
       PictureKind::Png);
 }
 
+// Compositing on white, in numbers: grey 128 at half opacity (alpha 128) shows as 191, and
+// anything fully transparent as white.
+TEST(PngReader, TransparencyIsCompositedOnWhite) {
+  const Picture picture = DecodePicture(PhotoFixture("png-rgba.png"), PictureKind::Png);
+  EXPECT_EQ(picture.At(1, 1), MakeColour(191, 191, 191));
+  EXPECT_EQ(picture.At(0, 1), kWhite);
+  EXPECT_EQ(picture.At(2, 2), kWhite);
+  EXPECT_EQ(picture.At(0, 0), MakeColour(255, 0, 0));
+}
+
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }

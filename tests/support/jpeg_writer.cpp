@@ -105,6 +105,8 @@ void Configure(jpeg_compress_struct& info, const JpegOptions& options, std::vect
     info.comp_info[c].v_samp_factor = full ? 1 : 2;
   }
   if (options.form == JpegForm::Progressive) jpeg_simple_progression(&info);
+  if (options.form == JpegForm::Arithmetic) info.arith_code = TRUE;
+  info.restart_in_rows = options.restartRows;
   if (options.form == JpegForm::ManyScans) {
     scans = ManyScans();
     info.scan_info = scans.data();

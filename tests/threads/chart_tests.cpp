@@ -120,7 +120,8 @@ TEST(PreviewPng, KeepsEveryCellOfAFullSizePicture) {
   ASSERT_EQ(preview.width, 500);
   ASSERT_EQ(preview.height, 500);
   std::map<Colour, Colour> threadColours;
-  for (const Colour colour : picture.pixels) threadColours.try_emplace(colour, ThreadColourOf(colour));
+  for (const Colour colour : picture.pixels)
+    if (!threadColours.contains(colour)) threadColours[colour] = ThreadColourOf(colour);
   ASSERT_EQ(threadColours.size(), 32U);
   for (std::size_t i = 0; i < picture.pixels.size(); ++i)
     ASSERT_EQ(preview.pixels[i], threadColours[picture.pixels[i]]) << "pixel " << i;
