@@ -94,13 +94,20 @@ class Decompressor {
     errors_.library.error_exit = OnError;
     errors_.library.emit_message = OnMessage;
     progress_.progress_monitor = OnProgress;
-    Guarded([&] {
-      jpeg_create_decompress(&info_);
-      created_ = true;
-      info_.progress = &progress_;
-      jpeg_mem_src(&info_, file.data(), static_cast<unsigned long>(file.size()));
-      jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
-    });
+    // The destructor does not run for a constructor that throws, so a failure after the
+    // decompressor exists (an empty file refused by jpeg_mem_src) destroys it here.
+    try {
+      Guarded([&] {
+        jpeg_create_decompress(&info_);
+        created_ = true;
+        info_.progress = &progress_;
+        jpeg_mem_src(&info_, file.data(), static_cast<unsigned long>(file.size()));
+        jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
+      });
+    } catch (...) {
+      if (created_) jpeg_destroy_decompress(&info_);
+      throw;
+    }
   }
   ~Decompressor() {
     if (created_) jpeg_destroy_decompress(&info_);

@@ -347,9 +347,11 @@ TEST_F(RealProgram, ANameTypedIntoTheOpenDialogOpensThePictureAndTheFirstDragSwa
   // Nothing of the dialog stays on screen, not even its list of completions.
   EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
 
+  // The table may still be painting when it first shows colours (slowly under the sanitizers).
+  ASSERT_TRUE(WaitFor([this] { return TableSymbol(0) != TableSymbol(1); }, 5000))
+      << "the table never showed two symbols";
   const std::vector<unsigned long> first = TableSymbol(0);
   const std::vector<unsigned long> second = TableSymbol(1);
-  ASSERT_NE(first, second);
   DragFromTo({kTableX + 13, kTableY + 20}, {kTableX + 38, kTableY + 20});
   EXPECT_TRUE(WaitFor([&] { return TableSymbol(0) == second && TableSymbol(1) == first; }, 5000))
       << "the first drag after the open did not swap the symbols";
