@@ -222,6 +222,10 @@ class SmallAreaMender {
   bool Grow(std::uint8_t slot, double& cost) {
     std::size_t size = members_.size();
     taken_.clear();
+    // Growing by many stitches is seldom cheaper than merging, and each one costs a look round the
+    // whole area: beyond a few, the area merges.
+    constexpr std::size_t kMostTaken = 8;
+    if (floor_ - size > kMostTaken) return false;
     while (size < floor_) {
       double best = 0;
       std::size_t bestStitch = 0;

@@ -21,7 +21,7 @@ struct SlotPicture {
 /// Leaves no 4-connected area of fewer than minArea stitches (unless one is the whole picture): each
 /// small area either takes the neighbouring slot closest by CIEDE2000 to its stitches' source
 /// colours, or keeps its slot and takes neighbouring stitches from large areas until it is large
-/// enough, whichever adds less error. Returns how many stitches show another slot than before.
+/// enough (when that needs at most 8), whichever adds less error. Returns how many stitches show another slot than before.
 long CleanUpSmallAreas(SlotPicture& picture, int minArea);
 
 /// Moves stitches on the edge of an area into a neighbouring area whose thread is closer to their

@@ -96,7 +96,7 @@ ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vect
     const double w = result.weight[c];
     result.centre[c] = MakeLabPoint(Lab{sum.L / w, sum.a / w, sum.b / w});
   }
-  for (int coarser = bits - 1; coarser >= 0; --coarser) {
+  for (int coarser = bits - 2; coarser >= 0; --coarser) {
     const std::vector<LabPoint> centres = BoxCentres(colours, labs, coarser);
     result.coarseCentres.insert(result.coarseCentres.end(), centres.begin(), centres.end());
   }

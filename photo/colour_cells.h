@@ -29,8 +29,9 @@ struct ColourCells {
   std::vector<LabPoint> centre;      ///< pixel-weighted mean CIELAB colour of each cell
   std::vector<double> weight;        ///< pixels in each cell
   std::vector<std::int32_t> cellOf;  ///< for each distinct colour, its cell
-  /// Mean colours of larger boxes, down to the whole picture's: the medians of large groups of
-  /// colours, which few threads choices can afford, lie near them rather than near any one cell.
+  /// Mean colours of boxes four times as wide as the cells' and more, down to the whole picture's:
+  /// the medians of large groups of colours, which choices of few threads need, lie near them
+  /// rather than near any one cell.
   std::vector<LabPoint> coarseCentres;
 };
 

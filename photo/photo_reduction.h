@@ -17,6 +17,9 @@ constexpr int kMaxThreadColours = 32;
 /// The largest smallest-area setting of the clean-up.
 constexpr int kMaxMinArea = 100;
 
+/// Throws Error unless the picture holds exactly width x height pixels.
+void CheckPixels(const Picture& picture);
+
 /// The size in stitches for a picture of pictureWidth x pictureHeight pixels. width and height are the
 /// sides asked for (0 = not given, otherwise 1 to 500); a side not given follows the picture's
 /// proportions, rounded, at least 1 and at most 500. With neither given, a picture that fits in

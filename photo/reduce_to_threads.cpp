@@ -28,8 +28,11 @@ using photo::LabPoint;
 using photo::SlotPicture;
 
 // Enough cells that their means stand for the colours closely (finer ones change the result by
-// under 0.1 %), few enough that the table of cells against threads stays small.
-constexpr int kMaxCells = 1500;
+// under 0.1 %), few enough that the table of cells against threads stays small: when cells times
+// candidates would pass kMaxTable, the cells are made coarser, as long as kMinCells remain.
+constexpr int kMaxCells = 1000;
+constexpr std::size_t kMaxTable = 131072;
+constexpr std::size_t kMinCells = 400;
 
 void CheckSettings(const ReductionSettings& settings) {
   if (settings.colours < 1 || settings.colours > kMaxThreadColours)
@@ -79,15 +82,24 @@ std::size_t NearestOf(const LabPoint& colour, const std::vector<LabPoint>& choic
 
 // A rough stand-in for CIEDE2000, cheap enough to compare every cell with every thread: CIELAB with
 // the chroma compressed as CIEDE2000 compresses it. It only picks the threads worth the exact formula.
+struct RoughPoint {
+  float L, a, b;
+
+  explicit RoughPoint(const LabPoint& lab)
+      : L(static_cast<float>(lab.L)),
+        a(static_cast<float>(lab.a / (1 + 0.03 * lab.chroma))),
+        b(static_cast<float>(lab.b / (1 + 0.03 * lab.chroma))) {}
+};
+
 struct RoughPoints {
   std::vector<float> L, a, b;
 
   explicit RoughPoints(const std::vector<LabPoint>& labs) {
     for (const LabPoint& lab : labs) {
-      const double squeeze = 1 / (1 + 0.03 * lab.chroma);
-      L.push_back(static_cast<float>(lab.L));
-      a.push_back(static_cast<float>(lab.a * squeeze));
-      b.push_back(static_cast<float>(lab.b * squeeze));
+      const RoughPoint point(lab);
+      L.push_back(point.L);
+      a.push_back(point.a);
+      b.push_back(point.b);
     }
   }
 };
@@ -96,36 +108,39 @@ struct RoughPoints {
 // mean of every larger box, found among the nearest by the rough distance. Choosing one or two, the
 // medians of the whole picture may lie far from all of those, so then every thread is a candidate.
 std::vector<std::size_t> CandidateThreads(const ColourCells& cells, const ThreadColours& threads, std::size_t choose) {
-  constexpr std::size_t kRoughNearest = 24;
+  constexpr std::size_t kRoughNearest = 12;
   const RoughPoints rough(threads.lab);
   const std::size_t count = threads.lab.size();
   std::vector<bool> wanted(count, choose <= 2);
   std::vector<float> distance(count);
-  std::vector<std::size_t> order(count);
+  // The roughly nearest so far, kept sorted by (distance, thread); a new one goes in by insertion.
+  std::vector<std::pair<float, std::size_t>> nearest;
   const auto markNearest = [&](const LabPoint& colour) {
-    const RoughPoints point(std::vector<LabPoint>{colour});
+    const RoughPoint point(colour);
     for (std::size_t t = 0; t < count; ++t) {
-      const float dl = rough.L[t] - point.L[0];
-      const float da = rough.a[t] - point.a[0];
-      const float db = rough.b[t] - point.b[0];
+      const float dl = rough.L[t] - point.L;
+      const float da = rough.a[t] - point.a;
+      const float db = rough.b[t] - point.b;
       distance[t] = dl * dl + da * da + db * db;
     }
-    for (std::size_t t = 0; t < count; ++t) order[t] = t;
-    const std::size_t rougher = std::min(kRoughNearest, count);
-    std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(rougher - 1), order.end(),
-                     [&](std::size_t first, std::size_t second) {
-                       return std::pair(distance[first], first) < std::pair(distance[second], second);
-                     });
+    nearest.clear();
+    for (std::size_t t = 0; t < count; ++t) {
+      const std::pair<float, std::size_t> entry{distance[t], t};
+      if (nearest.size() == kRoughNearest && !(entry < nearest.back())) continue;
+      if (nearest.size() == kRoughNearest) nearest.pop_back();
+      nearest.insert(std::upper_bound(nearest.begin(), nearest.end(), entry), entry);
+    }
     double best = 0;
-    std::size_t nearest = count;
-    for (std::size_t k = 0; k < rougher; ++k) {
-      const double d = photo::DeltaE00(colour, threads.lab[order[k]]);
-      if (nearest == count || d < best || (d == best && order[k] < nearest)) {
+    std::size_t closest = count;
+    for (const auto& entry : nearest) {
+      const std::size_t t = entry.second;
+      const double d = photo::DeltaE00(colour, threads.lab[t]);
+      if (closest == count || d < best || (d == best && t < closest)) {
         best = d;
-        nearest = order[k];
+        closest = t;
       }
     }
-    wanted[nearest] = true;
+    wanted[closest] = true;
   };
   for (const LabPoint& centre : cells.centre) markNearest(centre);
   for (const LabPoint& centre : cells.coarseCentres) markNearest(centre);
@@ -322,6 +337,7 @@ void TakeThreads(const std::vector<std::size_t>& slotRow, const std::vector<std:
 
 Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& settings) {
   CheckSettings(settings);
+  CheckPixels(sized);
   Reduction reduction;
   reduction.picture.width = sized.width;
   reduction.picture.height = sized.height;
@@ -341,7 +357,7 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   // can do better, and a picture of thread colours comes back as it was.
   const auto count = static_cast<std::size_t>(settings.colours);
   const bool few = colours.size() <= count;
-  const ColourCells cells =
+  ColourCells cells =
       few ? ExactCells(colours, picture.sourceLab) : photo::GatherCells(colours, picture.sourceLab, kMaxCells);
   std::vector<std::size_t> candidates;
   std::vector<std::size_t> slotRow;
@@ -352,6 +368,12 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
     for (std::size_t k = 0; k < candidates.size(); ++k) slotRow.push_back(k);
   } else {
     candidates = CandidateThreads(cells, threads, count);
+    while (cells.centre.size() * candidates.size() > kMaxTable) {
+      ColourCells coarser = photo::GatherCells(colours, picture.sourceLab, static_cast<int>(cells.centre.size()) - 1);
+      if (coarser.centre.size() < kMinCells || coarser.centre.size() >= cells.centre.size()) break;
+      cells = std::move(coarser);
+      candidates = CandidateThreads(cells, threads, count);
+    }
   }
   const DistanceTable table = CellsToThreads(cells, threads, candidates);
   if (!few) slotRow = photo::ChooseMedians(table, cells.weight, count);

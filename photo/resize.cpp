@@ -70,6 +70,12 @@ void AddRow(const Picture& picture, int y, const std::vector<Overlap>& columns, 
 
 }  // namespace
 
+void CheckPixels(const Picture& picture) {
+  if (picture.width < 0 || picture.height < 0 ||
+      picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+    throw Error("The picture's pixels do not match its size");
+}
+
 StitchSize FitStitchSize(int pictureWidth, int pictureHeight, int width, int height) {
   CheckSide(width, true);
   CheckSide(height, true);
@@ -85,6 +91,7 @@ StitchSize FitStitchSize(int pictureWidth, int pictureHeight, int width, int hei
 Picture ResizeToStitches(const Picture& picture, StitchSize size) {
   CheckSide(size.width, true);
   CheckSide(size.height, true);
+  CheckPixels(picture);
   if (picture.Empty() || size.width == 0 || size.height == 0) return {};
   if (size.width == picture.width && size.height == picture.height) return picture;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace kanvik::photo {
 namespace {
@@ -42,29 +43,42 @@ struct Nearest {
   }
 };
 
-// Greedy start: each step adds the candidate that lowers the sum most.
+// What adding candidate t saves over the nearest distances so far.
+double Gain(const float* row, const std::vector<double>& nearest, const std::vector<double>& weights) {
+  double gain = 0;
+  for (std::size_t c = 0; c < nearest.size(); ++c) gain += weights[c] * std::max(0.0, nearest[c] - row[c]);
+  return gain;
+}
+
+// Greedy start: the candidate with the least weighted sum, then at each step the one that saves most
+// (ties to the lower number). A candidate's saving only shrinks as others are chosen, so the one
+// whose last known saving is the largest is worked out afresh, and taken if it still leads.
 std::vector<std::size_t> GreedyStart(const DistanceTable& distances, const std::vector<double>& weights,
-                                     std::size_t count) {
+                                     std::size_t count, std::size_t first) {
+  const std::size_t candidates = distances.Candidates();
   const std::size_t cells = distances.Cells();
-  std::vector<double> nearest(cells, kFar);
-  std::vector<bool> taken(distances.Candidates(), false);
   std::vector<std::size_t> chosen;
+  chosen.push_back(first);
+  std::vector<double> nearest(distances.Row(first), distances.Row(first) + cells);
+  std::vector<bool> taken(candidates, false);
+  taken[first] = true;
+  std::vector<double> bound(candidates, std::numeric_limits<double>::infinity());
+  std::vector<bool> fresh(candidates, false);
   while (chosen.size() < count) {
-    double bestGain = 0;
+    std::fill(fresh.begin(), fresh.end(), false);
     std::size_t best = 0;
-    bool found = false;
-    for (std::size_t t = 0; t < distances.Candidates(); ++t) {
-      if (taken[t]) continue;
-      const float* row = distances.Row(t);
-      double gain = 0;
-      for (std::size_t c = 0; c < cells; ++c) gain += weights[c] * std::max(0.0, nearest[c] - row[c]);
-      if (!found || gain > bestGain) {
-        bestGain = gain;
-        best = t;
-        found = true;
-      }
+    for (;;) {
+      bool any = false;
+      for (std::size_t t = 0; t < candidates; ++t)
+        if (!taken[t] && (!any || bound[t] > bound[best])) {
+          best = t;
+          any = true;
+        }
+      if (!any || fresh[best]) break;
+      bound[best] = Gain(distances.Row(best), nearest, weights);
+      fresh[best] = true;
     }
-    if (!found || (!chosen.empty() && bestGain <= 0)) break;
+    if (taken[best] || bound[best] <= 0) break;
     taken[best] = true;
     chosen.push_back(best);
     const float* row = distances.Row(best);
@@ -102,7 +116,8 @@ Swap BestSwapFor(const float* row, const Nearest& nearest, const std::vector<dou
 // Swaps a chosen candidate for another as long as one lowers the sum by more than rounding could
 // explain, taking each as soon as it is found; a pass over every candidate without one ends the
 // search. The pass limit only guards against a pathological table.
-void LocalSearch(const DistanceTable& distances, const std::vector<double>& weights, std::vector<std::size_t>& chosen) {
+double LocalSearch(const DistanceTable& distances, const std::vector<double>& weights,
+                   std::vector<std::size_t>& chosen) {
   std::vector<bool> taken(distances.Candidates(), false);
   for (const std::size_t t : chosen) taken[t] = true;
   Nearest nearest;
@@ -125,17 +140,48 @@ void LocalSearch(const DistanceTable& distances, const std::vector<double>& weig
     }
     if (!swapped) break;
   }
+  return total;
+}
+
+// The candidates in order of their weighted sum alone (ties to the lower number).
+std::vector<std::size_t> BySum(const DistanceTable& distances, const std::vector<double>& weights) {
+  std::vector<std::pair<double, std::size_t>> sums;
+  sums.reserve(distances.Candidates());
+  for (std::size_t t = 0; t < distances.Candidates(); ++t) {
+    const float* row = distances.Row(t);
+    double sum = 0;
+    for (std::size_t c = 0; c < distances.Cells(); ++c) sum += weights[c] * row[c];
+    sums.emplace_back(sum, t);
+  }
+  std::sort(sums.begin(), sums.end());
+  std::vector<std::size_t> order;
+  order.reserve(sums.size());
+  for (const auto& entry : sums) order.push_back(entry.second);
+  return order;
 }
 
 }  // namespace
 
 std::vector<std::size_t> ChooseMedians(const DistanceTable& distances, const std::vector<double>& weights,
                                        std::size_t count) {
-  std::vector<std::size_t> chosen = GreedyStart(distances, weights, count);
-  if (chosen.empty()) return chosen;
-  LocalSearch(distances, weights, chosen);
-  std::sort(chosen.begin(), chosen.end());
-  return chosen;
+  std::vector<std::size_t> best;
+  if (distances.Candidates() == 0 || count == 0) return best;
+  const std::vector<std::size_t> order = BySum(distances, weights);
+  // Local search ends in a local best; starting the greedy choice from each of the few candidates
+  // best on their own and keeping the lowest sum finds a better one. With few threads to choose the
+  // local bests differ most, and each search is short.
+  const std::size_t starts = std::min<std::size_t>(count <= 8 ? 8 : 4, order.size());
+  double bestTotal = 0;
+  for (std::size_t k = 0; k < starts; ++k) {
+    std::vector<std::size_t> chosen = GreedyStart(distances, weights, count, order[k]);
+    const double total = LocalSearch(distances, weights, chosen);
+    if (best.empty() || total < bestTotal) {
+      bestTotal = total;
+      best = chosen;
+    }
+  }
+  std::sort(best.begin(), best.end());
+  return best;
 }
 
 }  // namespace kanvik::photo

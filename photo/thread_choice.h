@@ -21,9 +21,10 @@ class DistanceTable {
 };
 
 /// Chooses at most `count` candidates so that the weighted sum over the cells of the distance to the
-/// nearest chosen one is as small as local search finds it: a greedy start, then swaps of a chosen
-/// candidate for another while one lowers the sum. Fewer are chosen when more would not lower it.
-/// The result lists candidate numbers in increasing order; ties go to the lower number.
+/// nearest chosen one is as small as local search finds it: greedy starts from each of the eight
+/// (with more than 8 to choose, four) candidates best on their own, each followed by swaps of a chosen candidate for
+/// another while one lowers the sum; the lowest sum wins. Fewer are chosen when more would not lower it. The result
+/// lists candidate numbers in increasing order; ties go to the lower number.
 std::vector<std::size_t> ChooseMedians(const DistanceTable& distances, const std::vector<double>& weights,
                                        std::size_t count);
 

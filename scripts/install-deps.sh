@@ -24,6 +24,7 @@ test_packages=(
   qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools
   libjpeg-turbo-progs  # djpeg, the baseline of the JPEG decoding benchmark
   appstream python3-pil  # .ci/package.sh: the AppStream metadata and the icons' check
+  pngquant imagemagick python3-skimage openclipart-png  # bench/compare_reduction.py: the peers and the pictures (with python3-pil)
 )
 
 case "${1:-}" in

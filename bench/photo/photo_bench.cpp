@@ -10,31 +10,12 @@
 #include "photo/delta_e.h"
 #include "photo/photo_reduction.h"
 #include "photo/srgb.h"
+#include "support/photo_like.h"
 #include "threads/colour_science.h"
 #include "threads/thread_match.h"
 
 namespace kanvik {
 namespace {
-
-// A photo-like picture: smooth colour fields with fine noise, so that it has tens of thousands of
-// distinct colours as a resized photo does.
-Picture PhotoLike(int side) {
-  std::mt19937 random(11);
-  std::uniform_int_distribution<int> noise(-6, 6);
-  Picture picture{side, side, {}};
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      const double u = static_cast<double>(x) / side;
-      const double v = static_cast<double>(y) / side;
-      const auto channel = [&](double value) {
-        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(value) + noise(random), 0, 255));
-      };
-      picture.pixels.push_back(MakeColour(channel(128 + 110 * std::sin(5 * u + 2 * v)),
-                                          channel(120 + 100 * std::sin(3 * v - 4 * u * v)),
-                                          channel(110 + 90 * std::cos(7 * u * u + 3 * v))));
-    }
-  return picture;
-}
 
 std::vector<Colour> RandomColours(int count) {
   std::mt19937 random(5);
@@ -45,7 +26,7 @@ std::vector<Colour> RandomColours(int count) {
 }
 
 void BM_Reduce(benchmark::State& state) {
-  const Picture picture = PhotoLike(static_cast<int>(state.range(0)));
+  const Picture picture = test::PhotoLike(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), 11, 6);
   const ReductionSettings settings{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false};
   for (auto _ : state) benchmark::DoNotOptimize(ReduceToThreads(picture, settings));
 }
@@ -58,7 +39,7 @@ BENCHMARK(BM_Reduce)
 
 // Baseline: every pixel to its nearest thread through the thread table's search, once per distinct colour.
 void BM_NearestThreadOfEveryColour(benchmark::State& state) {
-  const Picture picture = PhotoLike(static_cast<int>(state.range(0)));
+  const Picture picture = test::PhotoLike(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), 11, 6);
   std::vector<Colour> colours = picture.pixels;
   std::sort(colours.begin(), colours.end());
   colours.erase(std::unique(colours.begin(), colours.end()), colours.end());

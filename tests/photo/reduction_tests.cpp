@@ -12,29 +12,11 @@
 #include "photo/photo_reduction.h"
 #include "photo/srgb.h"
 #include "raster/error.h"
+#include "support/photo_like.h"
 #include "threads/thread_table.h"
 
 namespace kanvik {
 namespace {
-
-// Smooth colour fields with noise, like a resized photo: thousands of distinct colours.
-Picture PhotoLike(int width, int height, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> noise(-8, 8);
-  Picture picture{width, height, {}};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const double u = static_cast<double>(x) / width;
-      const double v = static_cast<double>(y) / height;
-      const auto channel = [&](double value) {
-        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(value) + noise(random), 0, 255));
-      };
-      picture.pixels.push_back(MakeColour(channel(128 + 110 * std::sin(5 * u + 2 * v)),
-                                          channel(120 + 100 * std::sin(3 * v - 4 * u * v)),
-                                          channel(110 + 90 * std::cos(7 * u * u + 3 * v))));
-    }
-  return picture;
-}
 
 std::set<Colour> ColoursOf(const Picture& picture) { return {picture.pixels.begin(), picture.pixels.end()}; }
 
@@ -91,7 +73,7 @@ class ReductionGuarantees : public testing::TestWithParam<GuaranteeCase> {};
 
 TEST_P(ReductionGuarantees, AtMostNThreadColoursTheSameEveryTime) {
   const GuaranteeCase& c = GetParam();
-  const Picture picture = PhotoLike(61, 47, 2);
+  const Picture picture = test::PhotoLike(61, 47, 2, 8);
   const ReductionSettings settings{c.colours, c.minArea, c.dither};
   const Reduction first = ReduceToThreads(picture, settings);
   ASSERT_EQ(first.picture.width, 61);
@@ -125,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, ReductionGuarantees,
                                          GuaranteeCase{16, 3, true}));
 
 TEST(ReduceToThreads, MoreColoursNeverFitWorse) {
-  const Picture picture = PhotoLike(80, 60, 6);
+  const Picture picture = test::PhotoLike(80, 60, 6, 8);
   double previous = 1e9;
   for (const int colours : {1, 2, 4, 8, 16, 24, 32}) {
     const double error = ReduceToThreads(picture, {colours, 1, false}).meanDeltaE;
@@ -151,7 +133,7 @@ TEST(ReduceToThreads, KeepsAPictureOfThreadColoursUnchanged) {
 }
 
 TEST(ReduceToThreads, OneColourIsTheBestSingleThread) {
-  const Picture picture = PhotoLike(30, 20, 4);
+  const Picture picture = test::PhotoLike(30, 20, 4, 8);
   const Reduction reduction = ReduceToThreads(picture, {1, 1, false});
   ASSERT_EQ(ColoursOf(reduction.picture).size(), 1U);
   double best = 1e300;
@@ -175,7 +157,7 @@ TEST(ReduceToThreads, TakesEmptyAndOneStitchPictures) {
 }
 
 TEST(ReduceToThreads, RefusesSettingsOutOfRange) {
-  const Picture picture = PhotoLike(4, 4, 1);
+  const Picture picture = test::PhotoLike(4, 4, 1, 8);
   for (const ReductionSettings& settings : {ReductionSettings{0, 1, false}, ReductionSettings{33, 1, false},
                                             ReductionSettings{24, 0, false}, ReductionSettings{24, 101, false}}) {
     EXPECT_THROW(ReduceToThreads(picture, settings), Error);

@@ -100,5 +100,12 @@ TEST(ResizeToStitches, KeepsTheSameSizeAndEmptyPictures) {
   EXPECT_THROW(ResizeToStitches(picture, {501, 10}), Error);
 }
 
+TEST(ResizeToStitches, RefusesPixelsThatDoNotMatchTheSize) {
+  for (const Picture& bad : {Picture{3, 2, {1, 2, 3}}, Picture{-1, -1, {0}}, Picture{0, 5, {7}}}) {
+    EXPECT_THROW(ResizeToStitches(bad, {2, 2}), Error);
+    EXPECT_THROW(ReduceToThreads(bad, {}), Error);
+  }
+}
+
 }  // namespace
 }  // namespace kanvik
