@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "chart/chart_pages.h"
@@ -123,11 +124,39 @@ struct Corner {
   double y;
 };
 
-// The picture as it will look stitched: each entry's blocks of cells filled at once in its
-// thread's colour.
+// The picture as it will look stitched, one pixel per stitch in its thread's colour, shown
+// unsmoothed so that every stitch is a sharp square at any zoom. As an image it is a small part
+// of the size (and time) of a rectangle per run of cells, which a busy picture makes by the
+// hundred thousand.
+std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> StitchedLook(const Pattern& p) {
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> image(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.columns, p.rows), &cairo_surface_destroy);
+  cairo_surface_flush(image.get());
+  unsigned char* data = cairo_image_surface_get_data(image.get());
+  if (data == nullptr) throw Error("Out of memory");
+  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(image.get()));
+  const std::uint8_t* cell = p.engine->Model().grid.Data();
+  for (int y = 0; y < p.rows; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < p.columns; ++x, ++cell) {
+      const Colour colour = p.threadColours[*cell & kColourIndexMask];
+      row[x] = (std::uint32_t{RedOf(colour)} << 16) | (std::uint32_t{GreenOf(colour)} << 8) | BlueOf(colour);
+    }
+  }
+  cairo_surface_mark_dirty(image.get());
+  return image;
+}
+
 void DrawPreview(cairo_t* cr, const Pattern& p, const Corner& box, double cell) {
-  pdf::FillBlocks(cr, pdf::EntryBlocks(p.engine->Model(), {0, 0, p.columns, p.rows}), p.threadColours,
-                  {box.x, box.y, cell, 0, 0});
+  const auto image = StitchedLook(p);
+  cairo_save(cr);
+  cairo_translate(cr, box.x, box.y);
+  cairo_scale(cr, cell, cell);
+  cairo_set_source_surface(cr, image.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, 0, 0, p.columns, p.rows);
+  cairo_fill(cr);
+  cairo_restore(cr);
   cairo_rectangle(cr, box.x, box.y, cell * p.columns, cell * p.rows);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.5);
