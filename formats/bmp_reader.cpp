@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "formats/byte_cursor.h"
+#include "formats/photo_pixels.h"
 #include "raster/error.h"
 
 namespace kanvik {
@@ -209,11 +210,6 @@ ColourTable ReadColourTable(ByteCursor& in, const BmpLayout& layout) {
   return table;
 }
 
-Picture NewPicture(const BmpLayout& layout, Colour fill) {
-  return {layout.width, layout.height,
-          std::vector<Colour>(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height), fill)};
-}
-
 std::size_t StoredRowBytes(const BmpLayout& layout) {
   return (static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.bitCount) + 31) / 32 * 4;
 }
@@ -223,7 +219,7 @@ template <typename ColourAt>
 Picture DecodeRows(ByteCursor& in, const BmpLayout& layout, ColourAt colourAt) {
   const std::size_t rowBytes = StoredRowBytes(layout);
   if (in.Remaining() / rowBytes < static_cast<std::size_t>(layout.height)) throw Error(kStreamReadError);
-  Picture picture = NewPicture(layout, kBlack);
+  Picture picture = FilledPicture(layout.width, layout.height, kBlack);
   for (int stored = 0; stored < layout.height; ++stored) {
     const std::span<const std::uint8_t> row = in.Take(rowBytes);
     const int y = layout.topDown ? stored : layout.height - 1 - stored;
@@ -286,7 +282,7 @@ std::uint8_t NibbleAt(std::uint8_t byte, int i) { return i % 2 == 0 ? byte >> 4 
 // the end-of-bitmap marker or once the stream has moved below the last row; data that ends
 // before either is a cut file and fails with "Stream read error", as uncompressed data does.
 Picture DecodeRle(ByteCursor& in, const BmpLayout& layout, const ColourTable& table) {
-  Picture picture = NewPicture(layout, table[0]);
+  Picture picture = FilledPicture(layout.width, layout.height, table[0]);
   RlePen pen(picture);
   const bool four = layout.compression == kRle4;
   while (!pen.PastLastRow()) {
