@@ -124,11 +124,12 @@ Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options)
   std::string reason;
   const FileHandle in = OpenRegularFileForReading(fileName, reason);
   if (!in) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
-  const std::size_t cap = LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
+  const PictureLimits limits = LimitsFor(kind, options);
+  const std::size_t cap = limits.maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
   // The size is only a hint: it may be unknown (then -1, taken as 0) or change while reading.
   std::error_code noSize;
   const std::uintmax_t size = std::filesystem::file_size(fileName, noSize);
-  return DecodePicture(ReadAtMost(in.get(), cap, noSize ? 0 : size), kind, options);
+  return DecodePictureWithin(ReadAtMost(in.get(), cap, noSize ? 0 : size), kind, limits, options);
 }
 
 }  // namespace kanvik
