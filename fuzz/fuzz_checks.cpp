@@ -27,6 +27,9 @@ bool StartsWith(std::span<const std::uint8_t> input, std::string_view signature,
                     [](char s, std::uint8_t b) { return static_cast<std::uint8_t>(s) == b; });
 }
 
+// Icons and metafiles are only checked; every other kind is a picture with pixels.
+bool GivesPixels(PictureKind kind) { return kind != PictureKind::Icon && kind != PictureKind::Metafile; }
+
 bool MessageIsOneOf(std::string_view message, std::initializer_list<std::string_view> allowed) {
   return std::find(allowed.begin(), allowed.end(), message) != allowed.end();
 }
@@ -85,8 +88,7 @@ void RequireWellFormed(const Picture& picture, PictureKind kind) {
           "one pixel for each place of the picture");
   Require(std::all_of(picture.pixels.begin(), picture.pixels.end(), [](Colour c) { return (c >> 24) == 0; }),
           "pixels hold 24-bit colours only");
-  if (kind == PictureKind::Icon || kind == PictureKind::Metafile)
-    Require(picture.pixels.empty(), "icons and metafiles give an empty picture");
+  if (!GivesPixels(kind)) Require(picture.pixels.empty(), "icons and metafiles give an empty picture");
 }
 
 void RequireBlackAndWhiteWhenOneBit(std::span<const std::uint8_t> file, const Picture& picture) {
@@ -102,13 +104,12 @@ void RequireBlackAndWhiteWhenOneBit(std::span<const std::uint8_t> file, const Pi
 
 void RequireReaderMessage(const Error& error, PictureKind kind) {
   if (dynamic_cast<const OverLimitError*>(&error) != nullptr) {
-    Require(kind != PictureKind::Icon && kind != PictureKind::Metafile, "only pictures are refused as over the limit");
+    Require(GivesPixels(kind), "only pictures are refused as over the limit");
     Require(error.what() == std::string_view(FuzzLimits(kind).message), "the over-limit refusal has its own text");
     return;
   }
   // Only a picture cut short is a read error; a short icon or metafile is simply not one.
-  const bool picture = kind != PictureKind::Icon && kind != PictureKind::Metafile;
-  const std::string_view cutShort = picture ? "Stream read error" : ReaderMessage(kind);
+  const std::string_view cutShort = GivesPixels(kind) ? "Stream read error" : ReaderMessage(kind);
   if (MessageIsOneOf(error.what(), {cutShort, ReaderMessage(kind)})) return;
   std::fprintf(stderr, "check failed: a refusal with the reader's message, not \"%s\"\n", error.what());
   std::abort();
