@@ -30,8 +30,6 @@ bool IsReadOnly(fs::perms permissions) {
   return (permissions & kAnyWrite) == fs::perms::none;
 }
 
-std::string Reason(std::errc condition) { return std::make_error_code(condition).message(); }
-
 std::string RandomLetters(std::mt19937& random) {
   constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
@@ -105,7 +103,7 @@ void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t
   const std::string cannotCreate = FormatMessage(kCannotCreate, fileName);
   std::error_code ec;
   fs::path target(fileName);
-  if (target.filename().empty()) throw Error(cannotCreate, Reason(std::errc::is_a_directory));
+  if (target.filename().empty()) throw Error(cannotCreate, SystemReason(EISDIR));
   // Through a symbolic link the file it names is replaced, not the link.
   if (fs::symlink_status(target, ec).type() == fs::file_type::symlink) {
     target = fs::weakly_canonical(target, ec);
@@ -116,9 +114,9 @@ void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t
   const fs::file_status status = fs::status(target, ec);
   const bool exists = fs::exists(status);
   if (exists) {
-    if (fs::is_directory(status)) throw Error(cannotCreate, Reason(std::errc::is_a_directory));
+    if (fs::is_directory(status)) throw Error(cannotCreate, SystemReason(EISDIR));
     if (!fs::is_regular_file(status)) throw Error(cannotCreate, "Not a regular file");
-    if (IsReadOnly(status.permissions())) throw Error(cannotCreate, Reason(std::errc::permission_denied));
+    if (IsReadOnly(status.permissions())) throw Error(cannotCreate, SystemReason(EACCES));
     // Opening for update changes nothing and fails where the file may not be written.
     errno = 0;
     if (!FileHandle(std::fopen(target.string().c_str(), "r+b"))) throw Error(cannotCreate, SystemReason(errno));
