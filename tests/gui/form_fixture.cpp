@@ -5,7 +5,10 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/scheme_view.h"
+#include "app/source_view.h"
 #include "app/table_view.h"
+#include "formats/scheme_files.h"
 #include "raster/colour.h"
 #include "support/bmp_builder.h"
 
@@ -65,6 +68,11 @@ QByteArray FormTest::FileBytes(const QString& fileName) const {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+FormTest::Shown FormTest::WhatIsShown() {
+  return {Form().SRCimage->Image(), SchemeFile(TheEngine()),        TableFile(TheEngine()),
+          Form().DSTimage->size(),  Form().PreoButton->isEnabled(), Form().SaveButton->isEnabled()};
 }
 
 void FormTest::ClickAndAnswer(QAbstractButton* button, std::vector<Answer> answers) {

@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 #include <QByteArray>
+#include <QImage>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +48,18 @@ class FormTest : public testing::Test {
   /// Writes the picture as a 24-bit BMP in the scratch folder; returns its full name.
   QString WritePicture(const QString& name, const Picture& picture);
   QByteArray FileBytes(const QString& fileName) const;
+
+  /// Everything the user sees of an opened picture.
+  struct Shown {
+    QImage source;
+    std::vector<std::uint8_t> scheme;
+    std::vector<std::uint8_t> table;
+    QSize schemeSize;
+    bool preoEnabled;
+    bool saveEnabled;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown WhatIsShown();
 
   /// Clicks the button and answers the modal windows it brings up, in order; checks that each
   /// answer was used and that no other modal window came.

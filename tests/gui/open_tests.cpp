@@ -37,22 +37,7 @@ Colour SixteenColours(int x, int y) {
   return MakeColour(static_cast<std::uint8_t>(40 * (x % 4)), static_cast<std::uint8_t>(40 * (y % 4)), 9);
 }
 
-class OpenTest : public FormTest {
- protected:
-  // Everything the user sees of an opened picture.
-  struct Shown {
-    QImage source;
-    std::vector<std::uint8_t> scheme;
-    std::vector<std::uint8_t> table;
-    QSize schemeSize;
-    bool buttonsEnabled;
-    bool operator==(const Shown&) const = default;
-  };
-  Shown WhatIsShown() {
-    return {Form().SRCimage->Image(), SchemeFile(TheEngine()), TableFile(TheEngine()), Form().DSTimage->size(),
-            Form().PreoButton->isEnabled() && Form().SaveButton->isEnabled()};
-  }
-};
+using OpenTest = FormTest;
 
 TEST_F(OpenTest, TheDialogIsQtsOwnWithTheDesignedFileTypesFirstAndNoTitleOrExtensionOfItsOwn) {
   ClickAndAnswer(Form().OpenButton, {CancelDialog()});

@@ -174,19 +174,6 @@ class PhotoOpenTest : public FormTest {
                  QDialogButtonBox::StandardButton press = QDialogButtonBox::Ok) {
     ClickAndAnswer(Form().OpenButton, {ChooseFile(fileName), InPhotoDialog(choose, press)});
   }
-  struct Shown {
-    QImage source;
-    std::vector<std::uint8_t> scheme;
-    std::vector<std::uint8_t> table;
-    QSize schemeSize;
-    bool preoEnabled;
-    bool saveEnabled;
-    bool operator==(const Shown&) const = default;
-  };
-  Shown WhatIsShown() {
-    return {Form().SRCimage->Image(), SchemeFile(TheEngine()),        TableFile(TheEngine()),
-            Form().DSTimage->size(),  Form().PreoButton->isEnabled(), Form().SaveButton->isEnabled()};
-  }
 };
 
 TEST_F(PhotoOpenTest, TheOpenDialogListsThePhotoTypesAfterTheDesignedOnesAndInTheFirst) {
