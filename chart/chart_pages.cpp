@@ -33,11 +33,6 @@ Grid PlaceGrid(const ChartPage& page, PageSize size) {
   return {(size.width - cell * page.columns) / 2, kMargin + kHeading + kEdge, cell};
 }
 
-int CellAt(const PictureModel& model, int x, int y) {
-  const int columns = model.lastColumn + 1;
-  return model.grid.Data()[static_cast<std::ptrdiff_t>(y) * columns + x] & kColourIndexMask;
-}
-
 void DrawHeading(cairo_t* cr, const ChartPage& page, std::size_t index, std::size_t count, PageSize size) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   SelectTextFont(cr, 10, true);
@@ -55,7 +50,7 @@ void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
   for (int r = 0; r < page.rows; ++r) {
     for (int c = 0; c < page.columns; ++c)
       symbols[static_cast<std::size_t>(c)] =
-          source.glyphs->SymbolNumber(CellAt(*source.model, page.column + c, page.row + r));
+          source.glyphs->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
     SymbolFont::ShowRow(cr, symbols, grid.Left(0), grid.Top(r), grid.cell);
   }
 }
@@ -197,9 +192,9 @@ std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& 
     std::fill(nextAt.begin(), nextAt.end(), -1);
     int c = 0;
     while (c < area.columns) {
-      const int entry = CellAt(model, area.column + c, y);
+      const int entry = model.grid.EntryAt(area.column + c, y);
       const int first = c;
-      while (c < area.columns && CellAt(model, area.column + c, y) == entry) ++c;
+      while (c < area.columns && model.grid.EntryAt(area.column + c, y) == entry) ++c;
       const int open = openAt[static_cast<std::size_t>(first)];
       int index = open;
       if (open >= 0 && blocks[static_cast<std::size_t>(open)].entry == entry &&
