@@ -211,8 +211,11 @@ std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& 
   return blocks;
 }
 
+namespace {
+
+// Fills each block in its entry's colour, each entry's blocks at once.
 void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::array<Colour, kPaletteSize>& colours,
-                const CellPlace& place) {
+                const ChartPage& page, const Grid& grid) {
   std::array<std::vector<const EntryBlock*>, kPaletteSize> byEntry;
   for (const EntryBlock& block : blocks) byEntry[static_cast<std::size_t>(block.entry)].push_back(&block);
   // Entries of one colour (two picture colours matched to one thread) share one path, so that
@@ -224,14 +227,15 @@ void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::a
       if (colours[same] != colours[entry]) continue;
       filled[same] = true;
       for (const EntryBlock* b : byEntry[same])
-        cairo_rectangle(cr, place.x + place.cell * (b->column - place.firstColumn),
-                        place.y + place.cell * (b->row - place.firstRow), place.cell * b->columns,
-                        place.cell * b->rows);
+        cairo_rectangle(cr, grid.Left(b->column - page.column), grid.Top(b->row - page.row), grid.cell * b->columns,
+                        grid.cell * b->rows);
     }
     SetColour(cr, colours[entry]);
     cairo_fill(cr);
   }
 }
+
+}  // namespace
 
 std::string PageRanges(const ChartPage& page) {
   const auto range = [](int first, int count) {
@@ -245,8 +249,7 @@ void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& la
   const ChartPage& page = layout.pages.at(index);
   const Grid grid = PlaceGrid(page, size);
   DrawHeading(cr, page, index, layout.pages.size(), size);
-  if (source.fills != nullptr)
-    FillBlocks(cr, EntryBlocks(*source.model, page), *source.fills, {grid.x, grid.y, grid.cell, page.column, page.row});
+  if (source.fills != nullptr) FillBlocks(cr, EntryBlocks(*source.model, page), *source.fills, page, grid);
   DrawSymbols(cr, source, page, grid);
   DrawGrid(cr, page, grid);
   DrawFrames(cr, *source.frames, page, grid);
