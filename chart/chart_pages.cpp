@@ -33,11 +33,6 @@ Grid PlaceGrid(const ChartPage& page, PageSize size) {
   return {(size.width - cell * page.columns) / 2, kMargin + kHeading + kEdge, cell};
 }
 
-int CellAt(const PictureModel& model, int x, int y) {
-  const int columns = model.lastColumn + 1;
-  return model.grid.Data()[static_cast<std::ptrdiff_t>(y) * columns + x] & kColourIndexMask;
-}
-
 void DrawHeading(cairo_t* cr, const ChartPage& page, std::size_t index, std::size_t count, PageSize size) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   SelectTextFont(cr, 10, true);
@@ -55,7 +50,7 @@ void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
   for (int r = 0; r < page.rows; ++r) {
     for (int c = 0; c < page.columns; ++c)
       symbols[static_cast<std::size_t>(c)] =
-          source.glyphs->SymbolNumber(CellAt(*source.model, page.column + c, page.row + r));
+          source.glyphs->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
     SymbolFont::ShowRow(cr, symbols, grid.Left(0), grid.Top(r), grid.cell);
   }
 }
@@ -197,9 +192,9 @@ std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& 
     std::fill(nextAt.begin(), nextAt.end(), -1);
     int c = 0;
     while (c < area.columns) {
-      const int entry = CellAt(model, area.column + c, y);
+      const int entry = model.grid.EntryAt(area.column + c, y);
       const int first = c;
-      while (c < area.columns && CellAt(model, area.column + c, y) == entry) ++c;
+      while (c < area.columns && model.grid.EntryAt(area.column + c, y) == entry) ++c;
       const int open = openAt[static_cast<std::size_t>(first)];
       int index = open;
       if (open >= 0 && blocks[static_cast<std::size_t>(open)].entry == entry &&
@@ -216,8 +211,11 @@ std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& 
   return blocks;
 }
 
+namespace {
+
+// Fills each block in its entry's colour, each entry's blocks at once.
 void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::array<Colour, kPaletteSize>& colours,
-                const CellPlace& place) {
+                const ChartPage& page, const Grid& grid) {
   std::array<std::vector<const EntryBlock*>, kPaletteSize> byEntry;
   for (const EntryBlock& block : blocks) byEntry[static_cast<std::size_t>(block.entry)].push_back(&block);
   // Entries of one colour (two picture colours matched to one thread) share one path, so that
@@ -229,14 +227,15 @@ void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::a
       if (colours[same] != colours[entry]) continue;
       filled[same] = true;
       for (const EntryBlock* b : byEntry[same])
-        cairo_rectangle(cr, place.x + place.cell * (b->column - place.firstColumn),
-                        place.y + place.cell * (b->row - place.firstRow), place.cell * b->columns,
-                        place.cell * b->rows);
+        cairo_rectangle(cr, grid.Left(b->column - page.column), grid.Top(b->row - page.row), grid.cell * b->columns,
+                        grid.cell * b->rows);
     }
     SetColour(cr, colours[entry]);
     cairo_fill(cr);
   }
 }
+
+}  // namespace
 
 std::string PageRanges(const ChartPage& page) {
   const auto range = [](int first, int count) {
@@ -250,8 +249,7 @@ void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& la
   const ChartPage& page = layout.pages.at(index);
   const Grid grid = PlaceGrid(page, size);
   DrawHeading(cr, page, index, layout.pages.size(), size);
-  if (source.fills != nullptr)
-    FillBlocks(cr, EntryBlocks(*source.model, page), *source.fills, {grid.x, grid.y, grid.cell, page.column, page.row});
+  if (source.fills != nullptr) FillBlocks(cr, EntryBlocks(*source.model, page), *source.fills, page, grid);
   DrawSymbols(cr, source, page, grid);
   DrawGrid(cr, page, grid);
   DrawFrames(cr, *source.frames, page, grid);

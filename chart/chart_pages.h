@@ -55,18 +55,6 @@ struct EntryBlock {
 /// extended downwards while the rows below repeat it. Together they cover every cell once.
 std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& area);
 
-/// Fills each block in its entry's colour, each entry's blocks at once; cell (column, row) of
-/// the pattern has its top-left corner at (x + cell * (column - firstColumn), y + cell * (row - firstRow)).
-struct CellPlace {
-  double x = 0;
-  double y = 0;
-  double cell = 0;
-  int firstColumn = 0;
-  int firstRow = 0;
-};
-void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::array<Colour, kPaletteSize>& colours,
-                const CellPlace& place);
-
 /// The page's heading, counted from 1: «столбцы 1–60, строки 1–80».
 std::string PageRanges(const ChartPage& page);
 

@@ -69,11 +69,7 @@ Pattern CollectPattern(const Engine& engine, const PdfSettings& settings) {
     pattern.columns = engine.Model().lastColumn + 1;
     pattern.rows = engine.Model().lastRow + 1;
   }
-  const auto threads = DmcThreads();
-  for (const EntryThread& used : pattern.threads)
-    if (used.match.thread >= 0 && static_cast<std::size_t>(used.match.thread) < threads.size())
-      pattern.threadColours.at(static_cast<std::size_t>(used.entry)) =
-          threads[static_cast<std::size_t>(used.match.thread)].colour;
+  pattern.threadColours = ThreadColours(pattern.threads);
   return pattern;
 }
 

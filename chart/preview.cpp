@@ -3,8 +3,6 @@
 #include <array>
 
 #include "formats/png_writer.h"
-#include "threads/thread_match.h"
-#include "threads/thread_table.h"
 #include "threads/thread_use.h"
 
 namespace kanvik {
@@ -14,10 +12,7 @@ std::vector<std::uint8_t> PreviewPng(const Engine& engine) {
   const PictureModel& model = engine.Model();
   // The PNG's palette is the engine's, entry for entry, each replaced by its thread's colour, so
   // the cells' entry numbers are the pixels. Entries that do not occur stay black.
-  std::array<Colour, kPaletteSize> threadColours{};
-  for (const EntryThread& entry : EntryThreads(engine, {}))
-    threadColours[static_cast<std::size_t>(entry.entry)] =
-        DmcThreads()[static_cast<std::size_t>(entry.match.thread)].colour;
+  const std::array<Colour, kPaletteSize> threadColours = ThreadColours(EntryThreads(engine, {}));
 
   // The grid's high bits hold the outline pass's flags.
   std::vector<std::uint8_t> indices(model.grid.Data(), model.grid.Data() + model.grid.Size());

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "threads/thread_table.h"
+
 namespace kanvik {
 namespace {
 
@@ -52,6 +54,15 @@ std::vector<EntryThread> EntryThreads(const Engine& engine, const ThreadUseSetti
                        Skeins(metres)});
   }
   return entries;
+}
+
+std::array<Colour, kPaletteSize> ThreadColours(const std::vector<EntryThread>& entries) {
+  std::array<Colour, kPaletteSize> colours{};
+  const auto threads = DmcThreads();
+  for (const EntryThread& used : entries)
+    if (used.match.thread >= 0 && static_cast<std::size_t>(used.match.thread) < threads.size())
+      colours.at(static_cast<std::size_t>(used.entry)) = threads[static_cast<std::size_t>(used.match.thread)].colour;
+  return colours;
 }
 
 }  // namespace kanvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "scheme/engine.h"
@@ -44,5 +45,8 @@ struct EntryThread {
 /// The entries of the engine's picture that occur in it, in entry order; none before a picture
 /// is opened.
 std::vector<EntryThread> EntryThreads(const Engine& engine, const ThreadUseSettings& settings);
+
+/// Each listed entry's thread colour by palette index; black for entries not listed.
+std::array<Colour, kPaletteSize> ThreadColours(const std::vector<EntryThread>& entries);
 
 }  // namespace kanvik
