@@ -215,10 +215,10 @@ std::string OutputRole(const char* option, bool given, const char* what) {
 
 /// Every output must be a file of its own: writing one over the picture or over another
 /// output would lose that file without a word.
-void RefuseSameFiles(const Options& options) {
+void RefuseSameFiles(const RawCommandLine& raw, const Options& options) {
   std::vector<NamedFile> outputs = {
-      {OutputRole("--scheme", options.schemeGiven, "scheme"), options.scheme},
-      {OutputRole("--table", options.tableGiven, "table"), options.table},
+      {OutputRole("--scheme", raw.Given("--scheme"), "scheme"), options.scheme},
+      {OutputRole("--table", raw.Given("--table"), "table"), options.table},
   };
   if (!options.legend.empty()) outputs.push_back({"--legend", options.legend});
   if (!options.preview.empty()) outputs.push_back({"--preview", options.preview});
@@ -243,10 +243,8 @@ Options OptionsOf(const RawCommandLine& raw) {
   if (raw.Given("--outline")) options.outline = WholeNumber(raw, "--outline", 0, 32767, 0);
   options.scheme = FileName(raw, "--scheme");
   options.table = FileName(raw, "--table");
-  options.schemeGiven = !options.scheme.empty();
-  options.tableGiven = !options.table.empty();
-  if (!options.schemeGiven) options.scheme = DefaultName(options.picture, ".scheme.bmp");
-  if (!options.tableGiven) options.table = DefaultName(options.picture, ".table.bmp");
+  if (options.scheme.empty()) options.scheme = DefaultName(options.picture, ".scheme.bmp");
+  if (options.table.empty()) options.table = DefaultName(options.picture, ".table.bmp");
 
   options.legend = FileName(raw, "--legend");
   options.preview = FileName(raw, "--preview");
@@ -264,7 +262,7 @@ Options OptionsOf(const RawCommandLine& raw) {
   options.dither = raw.Flag("--dither");
 
   RefuseIdleOptions(raw, options);
-  RefuseSameFiles(options);
+  RefuseSameFiles(raw, options);
   return options;
 }
 

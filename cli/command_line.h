@@ -16,8 +16,6 @@ struct Options {
   std::optional<int> outline;
   std::string scheme;  // given or the default name
   std::string table;   // given or the default name
-  bool schemeGiven = false;
-  bool tableGiven = false;
 
   // Further outputs; an empty name means not asked for.
   std::string legend;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "scheme/engine.h"
 #include "support/bmp_builder.h"
 #include "support/jpeg_writer.h"
+#include "support/scratch_folder.h"
 #include "test_pictures.h"
 
 namespace kanvik {
@@ -53,13 +53,7 @@ std::vector<std::uint8_t> PngOf(const Picture& picture) {
 
 class CliTest : public testing::Test {
  protected:
-  void SetUp() override {
-    // The process id keeps two build trees running these tests at once apart.
-    folder_ = fs::temp_directory_path() / ("kanvik-cli-" + std::to_string(getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = test::MakeScratchFolder("kanvik-cli"); }
   void TearDown() override { fs::remove_all(folder_); }
 
   // A tool that hangs (blocked on a FIFO, say) fails the test with exit 124 instead of stalling it.

@@ -2,7 +2,6 @@
 // pdftotext and pdftoppm. A missing tool skips its tests with a message (it fails them in CI).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
 #include "chart/pdf_draw.h"
+#include "support/scratch_folder.h"
 #include "test_pictures.h"
 #include "threads/colour_science.h"
 #include "threads/thread_table.h"
@@ -110,15 +110,7 @@ std::vector<std::string> Headings(const std::string& text) {
 
 class PatternPdfTest : public testing::Test {
  protected:
-  void SetUp() override {
-    // The process id keeps apart runs of the same test from several build trees at once.
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    folder_ = fs::temp_directory_path() / ("kanvik-pdf-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = test::MakeScratchFolder("kanvik-pdf"); }
   void TearDown() override { fs::remove_all(folder_); }
 
   // Writes the engine's pattern and returns the file's quoted path for the tools.

@@ -22,6 +22,7 @@
 #include "photo_fixtures.h"
 #include "raster/error.h"
 #include "support/bmp_builder.h"
+#include "support/scratch_folder.h"
 
 namespace kanvik {
 namespace {
@@ -85,12 +86,7 @@ TEST(PictureNames, ExtensionChoosesTheReader) {
 
 class LoadPictureFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("kanvik-reader-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = test::MakeScratchFolder("kanvik-reader"); }
   void TearDown() override { fs::remove_all(folder_); }
 
   std::string Put(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
