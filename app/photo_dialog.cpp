@@ -264,14 +264,14 @@ std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, Phot
   const std::string title = std::filesystem::path(fileName).filename().string();
   if (!IsPhotoKind(KindForName(fileName))) {
     Picture picture = ReadForIntake(fileName, false);
-    Pattern pattern = PatternOfPicture(picture, DmcRange());
+    Pattern pattern = PatternOfPicture(picture, ThreadSelection(DmcRange()));
     pattern.title = title;
     return OpenedPicture{std::move(pattern), std::move(picture)};
   }
   // Decoded once, as the tool decodes it: every size then averages the same pixels in linear
   // light, so the dialog's result is the tool's.
   Picture photo = ReadForIntake(fileName, true);
-  if (photo.Empty()) return OpenedPicture{PatternOfPicture(photo, DmcRange()), photo};
+  if (photo.Empty()) return OpenedPicture{PatternOfPicture(photo, ThreadSelection(DmcRange())), photo};
   PhotoDialog dialog(std::move(photo), settings, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   settings = dialog.Settings();
