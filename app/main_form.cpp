@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <exception>
@@ -21,11 +23,14 @@
 #include "app/scheme_view.h"
 #include "app/source_view.h"
 #include "app/table_view.h"
+#include "app/thread_dialog.h"
 #include "app/up_down.h"
 #include "formats/file_save.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
 #include "scheme/picture_model.h"
+#include "threads/pattern_threads.h"
+#include "threads/thread_range.h"
 
 namespace kanvik {
 namespace {
@@ -98,6 +103,10 @@ void TMainForm::FormCreate() {
   TABimage->setToolTip(QStringLiteral("Таблица цветов/значков"));
   connect(TABimage, &TableView::MouseDown, this, &TMainForm::TABimageMouseDown);
   connect(TABimage, &TableView::MouseUp, this, &TMainForm::TABimageMouseUp);
+  connect(TABimage, &TableView::MenuRequested, this, &TMainForm::TABimageMenu);
+  entryMenu_ = new QMenu(TABimage);
+  connect(entryMenu_->addAction(QStringLiteral("Выбрать нитку…")), &QAction::triggered, this,
+          [this] { ChooseThread(menuEntry_); });
 
   NSos = new QLabel(QStringLiteral("S=20"), client_);
   NSos->setObjectName(QStringLiteral("NSos"));
@@ -228,6 +237,27 @@ std::optional<QString> TMainForm::AskTableFile(const std::optional<QString>& sch
         AskYesNo(this, QStringLiteral("Файл %1 уже содержит схему. Заменить?").arg(*tableFile)))
       return tableFile;
   }
+}
+
+void TMainForm::TABimageMenu(QPoint position, QPoint globalPosition) {
+  const int entry = engine_.EntryAt(position.x(), position.y());
+  const Pattern& pattern = engine_.GetPattern();
+  if (entry < 0 || pattern.CellsPerEntry()[static_cast<std::size_t>(entry)] == 0) return;
+  menuEntry_ = entry;
+  entryMenu_->popup(globalPosition);
+}
+
+void TMainForm::ChooseThread(int entry) {
+  Guarded([this, entry] {
+    const Pattern& pattern = engine_.GetPattern();
+    const ThreadRange& range = DmcRange();
+    const auto& now = pattern.threads.at(static_cast<std::size_t>(entry));
+    ThreadDialog dialog(range, pattern.model.palette[static_cast<std::size_t>(entry)],
+                        now ? range.Find(now->number) : -1, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const std::optional<int> thread = dialog.Chosen())
+      engine_.SetThread(entry, ThreadForEntry(pattern, entry, range, *thread, ThreadSource::Hand));
+  });
 }
 
 void TMainForm::UpDown1Click() { NSos->setText(QStringLiteral("S=") + QString::number(UpDown1->Position())); }

@@ -10,6 +10,7 @@
 #include "scheme/engine.h"
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace kanvik {
@@ -42,6 +43,8 @@ class TMainForm : public QScrollArea {
   void OpenNamedPicture(const QString& name);
 
   const Engine& GetEngine() const { return engine_; }
+  /// The table entry's menu, shown by a right click on an entry of the picture.
+  QMenu* EntryMenu() const { return entryMenu_; }
   Cursor CurrentCursor() const { return cursor_.Current(); }
 
   // The controls, as the form publishes them.
@@ -72,6 +75,9 @@ class TMainForm : public QScrollArea {
   void HelpButtonClick();
   void TABimageMouseDown(QPoint position);
   void TABimageMouseUp(QPoint position);
+  /// The table entry's own menu: choosing the entry's thread by hand.
+  void TABimageMenu(QPoint position, QPoint globalPosition);
+  void ChooseThread(int entry);
 
   /// The table question; asks before the table replaces the scheme just written.
   std::optional<QString> AskTableFile(const std::optional<QString>& schemeFile);
@@ -86,6 +92,8 @@ class TMainForm : public QScrollArea {
   QWidget* client_;
   TAbout* about_ = nullptr;
   QString pictureFile_;  // the full name of the file the open picture came from
+  QMenu* entryMenu_;
+  int menuEntry_ = -1;  // the entry the entry menu was opened on
   PhotoSettings photoSettings_;
 };
 
