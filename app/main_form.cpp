@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -36,12 +35,6 @@ constexpr int kThresholdMaximum = 100;
 constexpr int kThresholdStart = 20;
 
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
-
-// The same file, however the two names are spelt.
-bool SameFile(const QString& a, const QString& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(std::filesystem::path(LocalName(a)), std::filesystem::path(LocalName(b)), error);
-}
 
 QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
@@ -89,7 +82,7 @@ void TMainForm::FormCreate() {
   DSTimage->setObjectName(QStringLiteral("DSTimage"));
   DSTimage->move(8, 136);
   DSTimage->setToolTip(QStringLiteral("Схема"));
-  SchemeMenu1 = new SchemeMenu(engine_, DSTimage);
+  SchemeMenu1 = new SchemeMenu(engine_, written_, DSTimage);
 
   TABimage = new TableView(engine_, client_);
   TABimage->setObjectName(QStringLiteral("TABimage"));
@@ -184,6 +177,7 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
     return;
   }
   pictureFile_ = fileName;
+  written_.SetOpenPicture(fileName);
   SchemeMenu1->PictureOpened(fileName);
   SRCimage->SetPicture(engine_.SourcePicture());
   DSTimage->Refresh();
@@ -210,20 +204,36 @@ void TMainForm::SaveButtonClick() {
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить схему"));
     SavePictureDialog1->setDefaultSuffix(QStringLiteral("BMP"));
     SavePictureDialog1->StartIn(QFileInfo(pictureFile_).absolutePath());
-    const std::optional<QString> schemeFile = SavePictureDialog1->Execute();
-    if (schemeFile) SaveScheme(engine_, LocalName(*schemeFile));
+    const std::optional<QString> schemeFile = AskSchemeFile();
+    if (schemeFile) {
+      SaveScheme(engine_, LocalName(*schemeFile));
+      written_.Wrote(*schemeFile);
+    }
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить цвета"));
-    if (const std::optional<QString> tableFile = AskTableFile(schemeFile)) SaveTable(engine_, LocalName(*tableFile));
+    if (const std::optional<QString> tableFile = AskTableFile(schemeFile)) {
+      SaveTable(engine_, LocalName(*tableFile));
+      written_.Wrote(*tableFile);
+    }
   });
+}
+
+std::optional<QString> TMainForm::AskSchemeFile() {
+  for (;;) {
+    std::optional<QString> schemeFile = SavePictureDialog1->Execute();
+    if (!schemeFile || written_.MayReplace(this, *schemeFile)) return schemeFile;
+  }
 }
 
 std::optional<QString> TMainForm::AskTableFile(const std::optional<QString>& schemeFile) {
   for (;;) {
     std::optional<QString> tableFile = SavePictureDialog1->Execute();
-    // The question proposes the scheme's name, so the natural Enter would replace the scheme.
-    if (!tableFile || !schemeFile || !SameFile(*tableFile, *schemeFile) ||
-        AskYesNo(this, QStringLiteral("Файл %1 уже содержит схему. Заменить?").arg(*tableFile)))
+    if (!tableFile) return tableFile;
+    if (schemeFile && SameFile(*tableFile, *schemeFile)) {
+      // The question proposes the scheme's name, so the natural Enter would replace the scheme.
+      if (AskYesNo(this, QStringLiteral("Файл %1 уже содержит схему. Заменить?").arg(*tableFile))) return tableFile;
+    } else if (written_.MayReplace(this, *tableFile)) {
       return tableFile;
+    }
   }
 }
 

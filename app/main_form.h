@@ -7,6 +7,7 @@
 
 #include "app/app_cursor.h"
 #include "app/photo_dialog.h"
+#include "app/written_files.h"
 #include "scheme/engine.h"
 
 class QLabel;
@@ -73,7 +74,10 @@ class TMainForm : public QScrollArea {
   void TABimageMouseDown(QPoint position);
   void TABimageMouseUp(QPoint position);
 
-  /// The table question; asks before the table replaces the scheme just written.
+  /// The scheme question; asks before it replaces a file this window did not write.
+  std::optional<QString> AskSchemeFile();
+  /// The table question; asks before the table replaces the scheme just written, or a file this
+  /// window did not write.
   std::optional<QString> AskTableFile(const std::optional<QString>& schemeFile);
   QPushButton* MakeButton(const QString& caption, const QString& hint, QRect geometry);
   void UpdateScrollRange();
@@ -87,6 +91,7 @@ class TMainForm : public QScrollArea {
   TAbout* about_ = nullptr;
   QString pictureFile_;  // the full name of the file the open picture came from
   PhotoSettings photoSettings_;
+  WrittenFiles written_;
 };
 
 }  // namespace kanvik

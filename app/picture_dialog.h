@@ -35,7 +35,7 @@ class PictureDialog : public QFileDialog {
 
 /// The open dialog: no title or default extension of its own; the typed name need not exist.
 PictureDialog* MakeOpenDialog(QWidget* parent);
-/// The save dialog: replaces an existing file without a question.
+/// The save dialog: Qt asks nothing before a file is replaced; the window asks itself.
 PictureDialog* MakeSaveDialog(QWidget* parent);
 
 }  // namespace kanvik

@@ -183,14 +183,74 @@ TEST_F(TableOverSchemeTest, ASchemeWrittenInAnEarlierSaveIsReplacedWithoutAQuest
   EXPECT_EQ(FileBytes(same_), cliTable_);
 }
 
-TEST_F(SaveTest, AnExistingFileIsReplacedWithoutAQuestion) {
+// Before a file this window did not write is replaced, and before the open picture is, a question.
+class ReplaceQuestionTest : public SaveTest {
+ protected:
+  static QString Question(const QString& fileName) {
+    return QStringLiteral("Файл %1 уже существует. Заменить?").arg(fileName);
+  }
+  void WriteOldFile(const QString& fileName) {
+    QFile old(fileName);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kOld);
+  }
+  static void ExpectQuestion(const SeenModal& box, const QString& fileName) {
+    EXPECT_FALSE(box.fileDialog);
+    EXPECT_EQ(box.text, Question(fileName));
+    EXPECT_EQ(box.title, ApplicationTitle());
+    EXPECT_EQ(box.buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
+  }
+  static constexpr const char* kOld = "a file of the user's";
+};
+
+TEST_F(ReplaceQuestionTest, EnterKeepsTheUsersFileAndGoesBackToTheDialogAndYesReplacesIt) {
   const QString scheme = Path(QStringLiteral("old.bmp"));
-  QFile old(scheme);
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("an older file");
-  old.close();
-  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), CancelDialog()});
+  WriteOldFile(scheme);
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), PressKey(Qt::Key_Return), AcceptProposal(),
+                                     PressKey(Qt::Key_Escape), CancelDialog(), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 7u);
+  ExpectQuestion(Seen()[2], scheme);
+  EXPECT_EQ(Seen()[3].title, QStringLiteral("Сохранить схему"));
+  EXPECT_EQ(Seen()[3].proposedName, QStringLiteral("old.bmp"));
+  ExpectQuestion(Seen()[4], scheme);
+  EXPECT_EQ(FileBytes(scheme), QByteArray(kOld));
+
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), ClickButton(QStringLiteral("Да")), CancelDialog()});
   EXPECT_EQ(FileBytes(scheme), cliScheme_);
+}
+
+TEST_F(ReplaceQuestionTest, TheTableAsksTooAndNoGoesBackToItsDialog) {
+  const QString table = Path(QStringLiteral("old.bmp"));
+  WriteOldFile(table);
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(Path(QStringLiteral("scheme.bmp"))), ChooseFile(table),
+                                     ClickButton(QStringLiteral("Нет")), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 5u);
+  ExpectQuestion(Seen()[3], table);
+  EXPECT_EQ(Seen()[4].title, QStringLiteral("Сохранить цвета"));
+  EXPECT_EQ(FileBytes(table), QByteArray(kOld));
+}
+
+TEST_F(ReplaceQuestionTest, FilesThisRunWroteAreReplacedWithoutAQuestion) {
+  const QString scheme = Path(QStringLiteral("scheme.bmp"));
+  const QString table = Path(QStringLiteral("table.bmp"));
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), ChooseFile(table)});
+  DragOnTable({13, 20}, {38, 20});
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), ChooseFile(table)});
+  EXPECT_NE(FileBytes(scheme), cliScheme_);
+  EXPECT_NE(FileBytes(table), cliTable_);
+  ASSERT_EQ(Seen().size(), 5u);
+}
+
+TEST_F(ReplaceQuestionTest, TheOpenPictureIsAskedAboutEvenWhenThisRunWroteIt) {
+  const QString picture = Path(QStringLiteral("picture.bmp"));
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(picture), CancelDialog()});
+  OpenThroughDialog(picture);
+  const QByteArray before = FileBytes(picture);
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(picture), PressKey(Qt::Key_Escape), CancelDialog(), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 8u);
+  ExpectQuestion(Seen()[5], picture);
+  EXPECT_EQ(Seen()[6].title, QStringLiteral("Сохранить схему"));
+  EXPECT_EQ(FileBytes(picture), before);
 }
 
 TEST_F(SaveTest, AFailedSchemeWriteShowsTheErrorAndAsksNoMore) {
