@@ -186,8 +186,8 @@ TEST_F(PhotoOpenTest, TheOpenDialogListsThePhotoTypesAfterTheDesignedOnesAndInTh
                          QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"),
                          QStringLiteral("GIF (*.gif)"), QStringLiteral("WebP (*.webp)")}));
   EXPECT_EQ(Seen().front().selectedFilter, Seen().front().filters.front());
-  // Saving writes BMP files only: the save dialog keeps the five designed types.
-  EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), PictureFilters());
+  // Saving writes BMP files only, and the save dialog offers just that.
+  EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), SavePictureFilters());
 }
 
 TEST_F(PhotoOpenTest, OkOpensTheReducedPictureAtTheChosenSizeThroughTheUsualFlow) {

@@ -69,12 +69,18 @@ std::vector<SaveCase> SaveCases() {
        {QStringLiteral("colours.BMP"), QStringLiteral("scheme.BMP")},
        "scheme.BMP",
        "colours.BMP"},
-      {"any extension receives a bitmap",
+      {"another extension gets BMP after it",
        "scheme.ico",
        "table.wmf",
-       {QStringLiteral("scheme.ico"), QStringLiteral("table.wmf")},
-       "scheme.ico",
-       "table.wmf"},
+       {QStringLiteral("scheme.ico.BMP"), QStringLiteral("table.wmf.BMP")},
+       "scheme.ico.BMP",
+       "table.wmf.BMP"},
+      {"BMP in any letter case is kept",
+       "scheme.Bmp",
+       "table.bmp",
+       {QStringLiteral("scheme.Bmp"), QStringLiteral("table.bmp")},
+       "scheme.Bmp",
+       "table.bmp"},
   };
 }
 
@@ -108,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveCaseTest, testing::ValuesIn(SaveCases()),
 
 TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) {
   const QString scheme = Path(QStringLiteral("scheme.bmp"));
-  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme, QStringLiteral("Icons (*.ico)")), CancelDialog()});
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), CancelDialog()});
   ClickAndAnswer(Form().SaveButton, {CancelDialog(), CancelDialog()});
   ASSERT_EQ(Seen().size(), 5u);  // the open dialog, then two questions twice
   const std::vector<QString> titles = {QStringLiteral("Сохранить схему"), QStringLiteral("Сохранить цвета"),
@@ -121,8 +127,9 @@ TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) 
     EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog.asksBeforeOverwriting);
     EXPECT_TRUE(dialog.qtOwnDialog);
-    // The five designed types; the photo types are the open dialog's alone (saving writes BMP).
-    EXPECT_EQ(dialog.filters, PictureFilters());
+    // Both saves write BMP files, whatever the name, so BMP is the one type offered.
+    EXPECT_EQ(dialog.filters, QStringList{QStringLiteral("Bitmaps (*.bmp)")});
+    EXPECT_EQ(dialog.selectedFilter, QStringLiteral("Bitmaps (*.bmp)"));
     if (i == 1) {
       // Before any name has been accepted the question starts in the picture's folder.
       EXPECT_EQ(dialog.directory, QFileInfo(kFlower).absolutePath());
@@ -131,7 +138,6 @@ TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) 
     }
     EXPECT_EQ(dialog.directory, QFileInfo(scheme).absolutePath());
     EXPECT_EQ(dialog.proposedName, QStringLiteral("scheme.bmp"));
-    EXPECT_EQ(dialog.selectedFilter, QStringLiteral("Icons (*.ico)"));
   }
 }
 
