@@ -204,13 +204,13 @@ void TMainForm::SaveButtonClick() {
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить схему"));
     SavePictureDialog1->setDefaultSuffix(QStringLiteral("BMP"));
     SavePictureDialog1->StartIn(QFileInfo(pictureFile_).absolutePath());
+    // Cancelling the scheme's question cancels the whole save.
     const std::optional<QString> schemeFile = AskSchemeFile();
-    if (schemeFile) {
-      SaveScheme(engine_, LocalName(*schemeFile));
-      written_.Wrote(*schemeFile);
-    }
+    if (!schemeFile) return;
+    SaveScheme(engine_, LocalName(*schemeFile));
+    written_.Wrote(*schemeFile);
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить цвета"));
-    if (const std::optional<QString> tableFile = AskTableFile(schemeFile)) {
+    if (const std::optional<QString> tableFile = AskTableFile(*schemeFile)) {
       SaveTable(engine_, LocalName(*tableFile));
       written_.Wrote(*tableFile);
     }
@@ -224,11 +224,11 @@ std::optional<QString> TMainForm::AskSchemeFile() {
   }
 }
 
-std::optional<QString> TMainForm::AskTableFile(const std::optional<QString>& schemeFile) {
+std::optional<QString> TMainForm::AskTableFile(const QString& schemeFile) {
   for (;;) {
     std::optional<QString> tableFile = SavePictureDialog1->Execute();
     if (!tableFile) return tableFile;
-    if (schemeFile && SameFile(*tableFile, *schemeFile)) {
+    if (SameFile(*tableFile, schemeFile)) {
       // The question proposes the scheme's name, so the natural Enter would replace the scheme.
       if (AskYesNo(this, QStringLiteral("Файл %1 уже содержит схему. Заменить?").arg(*tableFile))) return tableFile;
     } else if (written_.MayReplace(this, *tableFile)) {

@@ -78,7 +78,7 @@ class TMainForm : public QScrollArea {
   std::optional<QString> AskSchemeFile();
   /// The table question; asks before the table replaces the scheme just written, or a file this
   /// window did not write.
-  std::optional<QString> AskTableFile(const std::optional<QString>& schemeFile);
+  std::optional<QString> AskTableFile(const QString& schemeFile);
   QPushButton* MakeButton(const QString& caption, const QString& hint, QRect geometry);
   void UpdateScrollRange();
   /// Runs a handler's work; an error ends it and is shown in the error box.

@@ -179,8 +179,8 @@ TEST_F(NamedAtStartTest, OpensThePictureAndTheDialogsProposeItsNameAndFolder) {
   EXPECT_EQ(Form().DSTimage->size(), QSize(22, 22));
   EXPECT_TRUE(Form().SaveButton->isEnabled());
   ClickAndAnswer(Form().OpenButton, {CancelDialog()});
-  ClickAndAnswer(Form().SaveButton, {CancelDialog(), CancelDialog()});
-  ASSERT_EQ(Seen().size(), 3u);
+  ClickAndAnswer(Form().SaveButton, {CancelDialog()});
+  ASSERT_EQ(Seen().size(), 2u);
   const QString folder = QFileInfo(Path(QString())).canonicalFilePath();
   EXPECT_EQ(QFileInfo(Seen()[0].directory).canonicalFilePath(), folder);
   EXPECT_EQ(Seen()[0].proposedName, QStringLiteral("named.bmp"));

@@ -43,7 +43,7 @@ class SaveTest : public FormTest {
 
 struct SaveCase {
   const char* what;
-  const char* schemeName;  // nullptr: the first question is cancelled
+  const char* schemeName;  // nullptr: the first question is cancelled, and no second comes
   const char* tableName;   // nullptr: cancelled; "": the proposal accepted unchanged
   QStringList written;
   const char* schemeFile;  // the file that must hold the scheme, or nullptr
@@ -54,8 +54,7 @@ void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.what; }
 
 std::vector<SaveCase> SaveCases() {
   return {
-      {"both cancelled", nullptr, nullptr, {}, nullptr, nullptr},
-      {"only the table", nullptr, "table.bmp", {QStringLiteral("table.bmp")}, nullptr, "table.bmp"},
+      {"a cancelled scheme ends the save", nullptr, nullptr, {}, nullptr, nullptr},
       {"only the scheme", "scheme.bmp", nullptr, {QStringLiteral("scheme.bmp")}, "scheme.bmp", nullptr},
       {"both",
        "scheme.bmp",
@@ -94,7 +93,9 @@ TEST_P(SaveCaseTest, WritesWhatWasAcceptedAsTheToolWould) {
     if (*name == '\0') return AcceptProposal();
     return ChooseFile(path(name));
   };
-  ClickAndAnswer(Form().SaveButton, {answer(c.schemeName), answer(c.tableName)});
+  std::vector<Answer> answers = {answer(c.schemeName)};
+  if (c.schemeName != nullptr) answers.push_back(answer(c.tableName));
+  ClickAndAnswer(Form().SaveButton, std::move(answers));
   EXPECT_EQ(Written(), c.written);
   if (c.schemeFile != nullptr) {
     EXPECT_EQ(FileBytes(path(c.schemeFile)), cliScheme_);
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveCaseTest, testing::ValuesIn(SaveCases()),
 TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) {
   const QString scheme = Path(QStringLiteral("scheme.bmp"));
   ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), CancelDialog()});
-  ClickAndAnswer(Form().SaveButton, {CancelDialog(), CancelDialog()});
+  ClickAndAnswer(Form().SaveButton, {AcceptProposal(), CancelDialog()});
   ASSERT_EQ(Seen().size(), 5u);  // the open dialog, then two questions twice
   const std::vector<QString> titles = {QStringLiteral("Сохранить схему"), QStringLiteral("Сохранить цвета"),
                                        QStringLiteral("Сохранить схему"), QStringLiteral("Сохранить цвета")};
@@ -185,8 +186,9 @@ TEST_F(TableOverSchemeTest, TheSameFileUnderAnotherNameAsksToo) {
 
 TEST_F(TableOverSchemeTest, ASchemeWrittenInAnEarlierSaveIsReplacedWithoutAQuestion) {
   ClickAndAnswer(Form().SaveButton, {ChooseFile(same_), CancelDialog()});
-  ClickAndAnswer(Form().SaveButton, {CancelDialog(), AcceptProposal()});
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(Path(QStringLiteral("other.bmp"))), ChooseFile(same_)});
   EXPECT_EQ(FileBytes(same_), cliTable_);
+  EXPECT_EQ(Seen().size(), 5u);
 }
 
 // Before a file this window did not write is replaced, and before the open picture is, a question.
@@ -213,8 +215,8 @@ TEST_F(ReplaceQuestionTest, EnterKeepsTheUsersFileAndGoesBackToTheDialogAndYesRe
   const QString scheme = Path(QStringLiteral("old.bmp"));
   WriteOldFile(scheme);
   ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), PressKey(Qt::Key_Return), AcceptProposal(),
-                                     PressKey(Qt::Key_Escape), CancelDialog(), CancelDialog()});
-  ASSERT_EQ(Seen().size(), 7u);
+                                     PressKey(Qt::Key_Escape), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 6u);
   ExpectQuestion(Seen()[2], scheme);
   EXPECT_EQ(Seen()[3].title, QStringLiteral("Сохранить схему"));
   EXPECT_EQ(Seen()[3].proposedName, QStringLiteral("old.bmp"));
@@ -252,8 +254,8 @@ TEST_F(ReplaceQuestionTest, TheOpenPictureIsAskedAboutEvenWhenThisRunWroteIt) {
   ClickAndAnswer(Form().SaveButton, {ChooseFile(picture), CancelDialog()});
   OpenThroughDialog(picture);
   const QByteArray before = FileBytes(picture);
-  ClickAndAnswer(Form().SaveButton, {ChooseFile(picture), PressKey(Qt::Key_Escape), CancelDialog(), CancelDialog()});
-  ASSERT_EQ(Seen().size(), 8u);
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(picture), PressKey(Qt::Key_Escape), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 7u);
   ExpectQuestion(Seen()[5], picture);
   EXPECT_EQ(Seen()[6].title, QStringLiteral("Сохранить схему"));
   EXPECT_EQ(FileBytes(picture), before);
