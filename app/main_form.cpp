@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -131,12 +132,28 @@ void TMainForm::FormCreate() {
   setTabOrder(SaveButton, HelpButton);
   OpenButton->setFocus();
 
+  AddKeys();
+
   OpenPictureDialog1 = MakeOpenDialog(this);
   OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
   SavePictureDialog1 = MakeSaveDialog(this);
   SavePictureDialog1->setObjectName(QStringLiteral("SavePictureDialog1"));
 
   UpdateScrollRange();
+}
+
+void TMainForm::AddKeys() {
+  // Keys for what the buttons do; the buttons' captions and hints stay as they are.
+  const auto key = [this](QKeySequence sequence, void (TMainForm::*handler)()) {
+    connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
+  };
+  key(QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenButtonClick);
+  key(QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveKeyPressed);
+  key(QKeySequence(Qt::Key_F1), &TMainForm::HelpButtonClick);
+}
+
+void TMainForm::SaveKeyPressed() {
+  if (SaveButton->isEnabled()) SaveButtonClick();
 }
 
 void TMainForm::UpdateScrollRange() {

@@ -66,6 +66,9 @@ class TMainForm : public QScrollArea {
 
  private:
   void FormCreate();
+  /// Ctrl+O opens, Ctrl+S saves once a picture is open, F1 shows the help.
+  void AddKeys();
+  void SaveKeyPressed();
   void OpenButtonClick();
   void PreoButtonClick();
   void SaveButtonClick();

@@ -59,6 +59,13 @@ TEST_F(OpenTest, TheDialogIsQtsOwnWithTheDesignedFileTypesFirstAndNoTitleOrExten
   EXPECT_EQ(dialog.title, untitled.windowTitle());
 }
 
+TEST_F(OpenTest, CtrlSDoesNothingBeforeAPictureIsOpen) {
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  DoAndAnswer([this] { QTest::keySequence(&Form(), QKeySequence(Qt::CTRL | Qt::Key_S)); }, {});
+  EXPECT_TRUE(Seen().empty());
+}
+
 TEST_F(OpenTest, OpeningShowsThePictureTheSchemeAndTheTableAndEnablesTheButtons) {
   OpenThroughDialog(kFlower);
   ASSERT_TRUE(TheEngine().PictureOpened());

@@ -1,6 +1,7 @@
 // The save flow: two questions in one dialog, every combination of cancelling and accepting,
 // the question before the table replaces the scheme just written, and the files written,
 // compared with the command-line tool's for the same actions.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +141,23 @@ TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) 
     EXPECT_EQ(dialog.directory, QFileInfo(scheme).absolutePath());
     EXPECT_EQ(dialog.proposedName, QStringLiteral("scheme.bmp"));
   }
+}
+
+TEST_F(SaveTest, CtrlSSavesAsTheButtonDoesAndCtrlOOpens) {
+  // The file dialog of the open leaves the offscreen platform's active window unset.
+  QApplication::setActiveWindow(&Form());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  const QString scheme = Path(QStringLiteral("scheme.bmp"));
+  DoAndAnswer([this] { QTest::keySequence(&Form(), QKeySequence(Qt::CTRL | Qt::Key_S)); },
+              {ChooseFile(scheme), CancelDialog()});
+  EXPECT_EQ(FileBytes(scheme), cliScheme_);
+  QApplication::setActiveWindow(&Form());
+  DoAndAnswer([this] { QTest::keySequence(&Form(), QKeySequence(Qt::CTRL | Qt::Key_O)); }, {CancelDialog()});
+  ASSERT_EQ(Seen().size(), 4u);
+  EXPECT_EQ(Seen()[1].title, QStringLiteral("Сохранить схему"));
+  EXPECT_EQ(Seen()[3].acceptMode, QFileDialog::AcceptOpen);
+  EXPECT_EQ(Form().SaveButton->text(), QStringLiteral("Сохранить "));
+  EXPECT_EQ(Form().OpenButton->text(), QStringLiteral("Исходная"));
 }
 
 // The table question proposes the name just accepted for the scheme; taking it asks first.
