@@ -20,6 +20,7 @@
 #include "app/scheme_menu.h"
 #include "app/scheme_view.h"
 #include "app/source_view.h"
+#include "app/system_reasons.h"
 #include "app/table_view.h"
 #include "app/up_down.h"
 #include "formats/picture_file.h"
@@ -165,6 +166,8 @@ template <typename Work>
 void TMainForm::Guarded(Work&& work) {
   try {
     std::forward<Work>(work)();
+  } catch (const FileFailure& failure) {
+    ShowErrorBox(this, QString::fromUtf8(failure.what()), failure.Details());
   } catch (const std::exception& error) {
     ShowErrorBox(this, QString::fromUtf8(error.what()));
   }
@@ -172,7 +175,8 @@ void TMainForm::Guarded(Work&& work) {
 
 void TMainForm::OpenButtonClick() {
   Guarded([this] {
-    if (const std::optional<QString> fileName = OpenPictureDialog1->Execute()) OpenPictureFile(*fileName);
+    if (const std::optional<QString> fileName = OpenPictureDialog1->Execute())
+      ForFile(*fileName, [this, &fileName] { OpenPictureFile(*fileName); });
   });
 }
 
@@ -180,7 +184,7 @@ void TMainForm::OpenNamedPicture(const QString& name) {
   // The dialog hands over full names, and the messages show them.
   const QString fileName = QDir::cleanPath(QDir::current().absoluteFilePath(name));
   OpenPictureDialog1->Remember(fileName);
-  Guarded([this, &fileName] { OpenPictureFile(fileName); });
+  Guarded([this, &fileName] { ForFile(fileName, [this, &fileName] { OpenPictureFile(fileName); }); });
 }
 
 void TMainForm::OpenPictureFile(const QString& fileName) {
@@ -224,11 +228,11 @@ void TMainForm::SaveButtonClick() {
     // Cancelling the scheme's question cancels the whole save.
     const std::optional<QString> schemeFile = AskSchemeFile();
     if (!schemeFile) return;
-    SaveScheme(engine_, LocalName(*schemeFile));
+    ForFile(*schemeFile, [this, &schemeFile] { SaveScheme(engine_, LocalName(*schemeFile)); });
     written_.Wrote(*schemeFile);
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить цвета"));
     if (const std::optional<QString> tableFile = AskTableFile(*schemeFile)) {
-      SaveTable(engine_, LocalName(*tableFile));
+      ForFile(*tableFile, [this, &tableFile] { SaveTable(engine_, LocalName(*tableFile)); });
       written_.Wrote(*tableFile);
     }
   });

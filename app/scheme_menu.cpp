@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/message_boxes.h"
+#include "app/system_reasons.h"
 #include "app/written_files.h"
 #include "chart/legend.h"
 #include "chart/pattern_pdf.h"
@@ -106,7 +107,7 @@ void SchemeMenu::Save(Output& output) {
     SaveFileReplacing(QFile::encodeName(*fileName).toStdString(), output.bytes());
     written_.Wrote(*fileName);
   } catch (const std::exception& error) {
-    ShowErrorBox(scheme_->window(), QString::fromUtf8(error.what()));
+    ShowErrorBox(scheme_->window(), QString::fromUtf8(error.what()), FailureDetails(error, *fileName));
   }
 }
 

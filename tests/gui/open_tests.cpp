@@ -198,6 +198,7 @@ TEST_F(NamedAtStartTest, AFailureShowsTheErrorBoxWithTheFullName) {
   DoAndAnswer([this] { Form().OpenNamedPicture(QStringLiteral("missing.bmp")); }, {PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 1u);
   EXPECT_EQ(Seen()[0].text, QStringLiteral("Cannot open file %1.").arg(Path(QStringLiteral("missing.bmp"))));
+  EXPECT_EQ(Seen()[0].informativeText, Path(QStringLiteral("missing.bmp")) + QStringLiteral("\nНет такого файла"));
   EXPECT_EQ(Seen()[0].icon, QMessageBox::Critical);
   EXPECT_FALSE(TheEngine().PictureOpened());
   EXPECT_FALSE(Form().SaveButton->isEnabled());

@@ -284,6 +284,7 @@ TEST_F(SaveTest, AFailedSchemeWriteShowsTheErrorAndAsksNoMore) {
   ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 3u);
   EXPECT_EQ(Seen().back().text, QStringLiteral("Cannot create file %1.").arg(scheme));
+  EXPECT_EQ(Seen().back().informativeText, scheme + QStringLiteral("\nНет такого файла"));
   EXPECT_EQ(Seen().back().title, ApplicationTitle());
   EXPECT_EQ(Seen().back().icon, QMessageBox::Critical);
   EXPECT_TRUE(Written().isEmpty());
