@@ -30,7 +30,6 @@
 namespace kanvik {
 namespace {
 
-constexpr int kExitTooManyColours = 1;
 constexpr int kScrollStep = 8;
 constexpr int kThresholdMinimum = 5;
 constexpr int kThresholdMaximum = 100;
@@ -188,14 +187,17 @@ void TMainForm::OpenNamedPicture(const QString& name) {
 }
 
 void TMainForm::OpenPictureFile(const QString& fileName) {
-  std::optional<Picture> picture = ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
+  std::optional<Picture> picture = ReadToOpen(fileName);
   if (!picture) return;
   try {
-    engine_.Open(std::move(*picture));
+    // The engine keeps everything as it was when it refuses a picture, and so does the window.
+    engine_.Open(*picture);
   } catch (const TooManyColoursError& error) {
     ShowProgramMessage(QString::fromUtf8(error.what()));
-    emit ProgramEndRequested(kExitTooManyColours);
-    return;
+    // The picture can still be had in thread colours, at most 32 of them.
+    picture = ReduceInPhotoDialog(std::move(*picture), photoSettings_, this);
+    if (!picture) return;
+    engine_.Open(std::move(*picture));
   }
   pictureFile_ = fileName;
   written_.SetOpenPicture(fileName);
@@ -206,6 +208,18 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
   SaveButton->setEnabled(true);
   TABimage->Refresh();
   UpdateScrollRange();
+}
+
+std::optional<Picture> TMainForm::ReadToOpen(const QString& fileName) {
+  try {
+    return ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
+  } catch (const OverLimitError& error) {
+    // A bitmap over 500 x 500 is refused as before, and then offered in the photo dialog, which
+    // sizes it in stitches; a photo over its own limits stays refused.
+    if (KindForName(LocalName(fileName)) != PictureKind::Bitmap) throw;
+    ShowErrorBox(this, QString::fromUtf8(error.what()));
+  }
+  return ReduceInPhotoDialog(LoadPictureFile(LocalName(fileName), {.photoLimits = true}), photoSettings_, this);
 }
 
 void TMainForm::PreoButtonClick() {

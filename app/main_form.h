@@ -35,8 +35,8 @@ class TMainForm : public QScrollArea {
   /// The window the help button shows.
   void SetAbout(TAbout* about) { about_ = about; }
   /// The open flow after the dialog: reads the file and opens the picture. Throws kanvik::Error
-  /// with everything as it was; a picture of more than 32 colours shows its message and asks
-  /// for the program to end instead.
+  /// with everything as it was. A bitmap of more than 32 colours, or over 500 x 500, shows its
+  /// message and then the photo dialog for it; cancelling that keeps what was shown.
   void OpenPictureFile(const QString& fileName);
   /// A picture named at start, opened through the open flow as if chosen in the open dialog:
   /// the dialog then proposes it, and a failure shows the error box with its full name.
@@ -60,12 +60,11 @@ class TMainForm : public QScrollArea {
   /// The scheme's context menu; not a designed control.
   SchemeMenu* SchemeMenu1;
 
- signals:
-  /// The program must end with this exit code once the handler has returned.
-  void ProgramEndRequested(int exitCode);
-
  private:
   void FormCreate();
+  /// Reads the file for the open flow; a bitmap over 500 x 500 shows its message and the photo
+  /// dialog. Nothing when a dialog is cancelled.
+  std::optional<Picture> ReadToOpen(const QString& fileName);
   /// Ctrl+O opens, Ctrl+S saves once a picture is open, F1 shows the help.
   void AddKeys();
   void SaveKeyPressed();

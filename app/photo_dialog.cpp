@@ -249,7 +249,11 @@ std::optional<Picture> ReadPictureToOpen(const std::string& fileName, PhotoSetti
   // and the dialog can tell the picture's true size.
   Picture photo = LoadPictureFile(fileName, {.photoLimits = true});
   if (photo.Empty()) return photo;
-  PhotoDialog dialog(std::move(photo), settings, parent);
+  return ReduceInPhotoDialog(std::move(photo), settings, parent);
+}
+
+std::optional<Picture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, QWidget* parent) {
+  PhotoDialog dialog(std::move(picture), settings, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   settings = dialog.Settings();
   return dialog.Result().picture;

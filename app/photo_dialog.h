@@ -98,5 +98,8 @@ class PhotoDialog : public QDialog {
 /// when accepted; a cancelled dialog gives nothing and changes nothing. Any other file is read
 /// as before.
 std::optional<Picture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings, QWidget* parent);
+/// The photo dialog for a decoded picture, starting from `settings` and updating them when
+/// accepted: the picture reduced to thread colours, or nothing when the dialog is cancelled.
+std::optional<Picture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, QWidget* parent);
 
 }  // namespace kanvik

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <set>
 
+#include "app/message_boxes.h"
 #include "app/photo_dialog.h"
 #include "app/picture_dialog.h"
 #include "app/scheme_view.h"
@@ -19,6 +21,8 @@
 #include "form_fixture.h"
 #include "formats/scheme_files.h"
 #include "raster/colour.h"
+#include "raster/over_limit.h"
+#include "scheme/picture_model.h"
 
 namespace kanvik::test {
 namespace {
@@ -267,6 +271,77 @@ TEST_F(PhotoOpenTest, ABitmapOfManyColoursStillOpensWithoutTheDialog) {
                                  })));
   ASSERT_EQ(Seen().size(), 1u);
   EXPECT_EQ(TheEngine().Model().lastColumn, 7);
+}
+
+Colour ThirtyThreeColours(int x, int y) {
+  return MakeColour(static_cast<std::uint8_t>(x * 7), 0, static_cast<std::uint8_t>(y));
+}
+
+// A bitmap the engine refuses shows its message as before; the work shown is kept, and the photo
+// dialog offers the picture in thread colours.
+struct RefusedBitmapCase {
+  const char* what;
+  int width;
+  int height;
+  QString message;
+  QMessageBox::Icon icon;
+};
+
+class RefusedBitmapTest : public PhotoOpenTest, public testing::WithParamInterface<RefusedBitmapCase> {};
+
+TEST_P(RefusedBitmapTest, TheMessageThenThePhotoDialogWhoseCancelKeepsWhatWasShown) {
+  const RefusedBitmapCase& c = GetParam();
+  const QString picture = WritePicture(QStringLiteral("refused.bmp"), MakePicture(c.width, c.height, ThirtyThreeColours));
+  OpenThroughDialog(kFlower);
+  DragOnTable({13, 20}, {38, 20});
+  const Shown before = WhatIsShown();
+
+  PhotoSettings offered;
+  ClickAndAnswer(Form().OpenButton,
+                 {ChooseFile(picture), PressKey(Qt::Key_Return),
+                  InPhotoDialog([&offered](const PhotoDialog& dialog) { offered = dialog.Settings(); },
+                                QDialogButtonBox::Cancel)});
+  ASSERT_EQ(Seen().size(), 4u);
+  EXPECT_EQ(Seen()[2].text, c.message);
+  EXPECT_EQ(Seen()[2].icon, c.icon);
+  EXPECT_EQ(Seen()[2].title, ApplicationTitle());
+  EXPECT_EQ(Seen()[2].buttons, QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(Seen()[3].title, QStringLiteral("Фотография"));
+  EXPECT_TRUE(WhatIsShown() == before);
+  // The swap made before is still there to be saved.
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(Path(QStringLiteral("kept.bmp"))), CancelDialog()});
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("kept.bmp"))),
+            QByteArray(reinterpret_cast<const char*>(SchemeFile(TheEngine()).data()),
+                       static_cast<qsizetype>(SchemeFile(TheEngine()).size())));
+}
+
+TEST_P(RefusedBitmapTest, OkInThePhotoDialogOpensThePictureInThreadColours) {
+  const RefusedBitmapCase& c = GetParam();
+  const QString picture = WritePicture(QStringLiteral("refused.bmp"), MakePicture(c.width, c.height, ThirtyThreeColours));
+  Picture chosen;
+  ClickAndAnswer(Form().OpenButton,
+                 {ChooseFile(picture), PressKey(Qt::Key_Return),
+                  InPhotoDialog([&chosen](PhotoDialog& dialog) { chosen = dialog.Result().picture; },
+                                QDialogButtonBox::Ok)});
+  ASSERT_TRUE(TheEngine().PictureOpened());
+  EXPECT_EQ(TheEngine().SourcePicture().pixels, chosen.pixels);
+  EXPECT_LE(DistinctColours(chosen.pixels), 32u);
+  EXPECT_LE(std::max(chosen.width, chosen.height), 500);
+  EXPECT_TRUE(Form().SaveButton->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedBitmapTest,
+    testing::Values(RefusedBitmapCase{"ThirtyThreeColours", 33, 1, QString::fromUtf8(kTooManyColoursMessage),
+                                      QMessageBox::NoIcon},
+                    RefusedBitmapCase{"Over500", 600, 20, QString::fromUtf8(kPictureTooLargeMessage) + u'.',
+                                      QMessageBox::Critical}),
+    [](const testing::TestParamInfo<RefusedBitmapCase>& info) { return std::string(info.param.what); });
+
+TEST_F(PhotoOpenTest, ThirtyTwoColoursOpenWithoutTheDialog) {
+  OpenThroughDialog(WritePicture(QStringLiteral("enough.bmp"), MakePicture(32, 1, ThirtyThreeColours)));
+  ASSERT_EQ(Seen().size(), 1u);
+  EXPECT_TRUE(TheEngine().PictureOpened());
 }
 
 }  // namespace
