@@ -9,6 +9,7 @@
 #include "raster/picture.h"
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QScrollArea;
@@ -32,9 +33,10 @@ struct PhotoSettings {
 };
 
 /// The "Фотография" dialog: the size in stitches (width and height linked by the photo's
-/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with an
-/// enlarged preview of the result and its colour error and confetti share, following the
-/// settings as they change.
+/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with a
+/// preview of the result (whole, or zoomed to a few pixels a stitch) and its colour error and
+/// confetti share, following the settings as they change. It can be resized; the preview takes
+/// the room.
 class PhotoDialog : public QDialog {
   Q_OBJECT
  public:
@@ -61,12 +63,16 @@ class PhotoDialog : public QDialog {
   QSpinBox* AreaEdit;
   QCheckBox* DitherCheck;
   StitchPreview* PreviewImage;
+  /// The whole picture fitted into the preview, or a few pixels a stitch.
+  QComboBox* ZoomBox;
   QLabel* ErrorLabel;
   QLabel* ConfettiLabel;
   QDialogButtonBox* Buttons;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  /// Follows the preview's visible area as the dialog is resized.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void MakeControls();
@@ -75,6 +81,7 @@ class PhotoDialog : public QDialog {
   void WidthChanged(int width);
   void HeightChanged(int height);
   void SettingsChanged();
+  void ZoomChanged();
   /// Resizes (when the size changed) and reduces the photo, and shows the result.
   void UpdatePreview();
   /// UpdatePreview for a change made in the dialog: an error shows in the error box.
