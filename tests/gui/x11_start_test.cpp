@@ -18,9 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "chart/outputs.h"
 #include "raster/colour.h"
 #include "raster/picture.h"
 #include "support/bmp_builder.h"
+
+// Where the scheme's menu shows the PDF item, counted from 1 (before Xlib's macros come in).
+static int PdfMenuPosition() {
+  int position = 0;
+  for (const kanvik::Output& output : kanvik::Outputs()) {
+    if (!output.inSchemeMenu) continue;
+    ++position;
+    if (output.kind == kanvik::OutputKind::Pdf) break;
+  }
+  return position;
+}
 
 // Xlib's macros (None, Bool, Status...) clash with Qt's names, so it comes after Qt.
 #include <X11/XKBlib.h>
@@ -402,8 +414,8 @@ TEST_F(RealProgram, TheSchemesContextMenuSavesThePrintablePattern) {
   Button(false, 3);
   ASSERT_TRUE(WaitForOtherWindow()) << "no menu came";
   const std::vector<Window> menu = OtherWindows();
-  // The first item: "Сохранить для печати (PDF)…".
-  Key(XK_Down);
+  // The items follow the output table: down to "Сохранить для печати (PDF)…".
+  for (int item = 0; item < PdfMenuPosition(); ++item) Key(XK_Down);
   Key(XK_Return);
   ASSERT_TRUE(WaitFor([&] { return OtherWindows() != menu; })) << "the menu stayed";
   const QString pdf = folder.filePath(QStringLiteral("pattern.pdf"));
