@@ -1,9 +1,11 @@
 #pragma once
 
 // The few file operations the portable C++ library has no word for: opening a file for reading
-// without blocking on a FIFO or a device, and flushing written data to the disk. One source file
-// per platform implements them (file_system_posix.cpp here).
+// without blocking on a FIFO or a device, reserving and cutting a file's space, and flushing
+// written data to the disk. One source file per platform implements them (file_system_posix.cpp
+// here).
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,6 +24,15 @@ using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
 /// else (a folder, a FIFO, a device, a socket) is refused without waiting on it, so the call never
 /// blocks. On refusal the handle is empty and `reason` holds why, in the system's words.
 FileHandle OpenRegularFileForReading(const std::string& fileName, std::string& reason);
+
+/// Makes the file system set aside room for the first `size` bytes of `file`, so that writing them
+/// cannot run out of space; the file grows to `size` if it was shorter. 0 when the room is there,
+/// otherwise the system's error number (ENOSPC for a full disk), and the file may have grown.
+int ReserveFileSpace(std::FILE* file, std::uint64_t size);
+
+/// Flushes `file` and cuts it (or lengthens it with zero bytes) to `size` bytes. False, with errno
+/// set, on failure.
+bool ResizeFile(std::FILE* file, std::uint64_t size);
 
 /// Asks the system to put everything written to `file` on the disk (after std::fflush).
 /// False, with errno set, when the system reports a failure.
