@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -23,25 +22,20 @@
 #include "app/table_view.h"
 #include "app/up_down.h"
 #include "formats/picture_file.h"
+#include "formats/same_file.h"
 #include "formats/scheme_files.h"
+#include "scheme/exit_codes.h"
 #include "scheme/picture_model.h"
 
 namespace kanvik {
 namespace {
 
-constexpr int kExitTooManyColours = 1;
 constexpr int kScrollStep = 8;
 constexpr int kThresholdMinimum = 5;
 constexpr int kThresholdMaximum = 100;
 constexpr int kThresholdStart = 20;
 
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
-
-// The same file, however the two names are spelt.
-bool SameFile(const QString& a, const QString& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(std::filesystem::path(LocalName(a)), std::filesystem::path(LocalName(b)), error);
-}
 
 QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
@@ -221,7 +215,7 @@ std::optional<QString> TMainForm::AskTableFile(const std::optional<QString>& sch
   for (;;) {
     std::optional<QString> tableFile = SavePictureDialog1->Execute();
     // The question proposes the scheme's name, so the natural Enter would replace the scheme.
-    if (!tableFile || !schemeFile || !SameFile(*tableFile, *schemeFile) ||
+    if (!tableFile || !schemeFile || !SameFile(LocalName(*tableFile), LocalName(*schemeFile)) ||
         AskYesNo(this, QStringLiteral("Файл %1 уже содержит схему. Заменить?").arg(*tableFile)))
       return tableFile;
   }

@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "cli/same_file.h"
+#include "formats/same_file.h"
 #include "photo/photo_reduction.h"
 
 namespace kanvik::cli {

@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCannotCreate = "Cannot create file %s";
-constexpr const char* kWriteError = "Stream write error";
 
 // Short and of fixed length, so that the longest name a folder takes can still be saved.
 constexpr const char* kTemporaryPrefix = ".kanvik-";
@@ -88,7 +87,7 @@ void WriteToDisk(FileHandle& file, std::span<const std::uint8_t> bytes) {
                        std::fflush(file.get()) == 0 && SyncFileToDisk(file.get());
   const int writeErrno = errno;
   const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed) throw Error(kWriteError, SystemReason(written ? errno : writeErrno));
+  if (!written || !closed) throw Error(kStreamWriteError, SystemReason(written ? errno : writeErrno));
 }
 
 // Everything in `file` from where it stands (its start, just opened).
@@ -123,16 +122,16 @@ void WriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes, c
   if (const int error = ReserveFileSpace(file.get(), bytes.size()); error != 0) {
     // A reservation that failed part-way may have lengthened the file.
     (void)ResizeFile(file.get(), old.size());
-    throw Error(kWriteError, SystemReason(error));
+    throw Error(kStreamWriteError, SystemReason(error));
   }
   errno = 0;
   if (!Overwrite(file.get(), bytes)) {
     const int writeErrno = errno;
     (void)Overwrite(file.get(), old);
-    throw Error(kWriteError, SystemReason(writeErrno));
+    throw Error(kStreamWriteError, SystemReason(writeErrno));
   }
   errno = 0;
-  if (std::fclose(file.release()) != 0) throw Error(kWriteError, SystemReason(errno));
+  if (std::fclose(file.release()) != 0) throw Error(kStreamWriteError, SystemReason(errno));
 }
 
 }  // namespace
@@ -153,7 +152,7 @@ void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t
   const bool exists = fs::exists(status);
   if (exists) {
     if (fs::is_directory(status)) throw Error(cannotCreate, SystemReason(EISDIR));
-    if (!fs::is_regular_file(status)) throw Error(cannotCreate, "Not a regular file");
+    if (!fs::is_regular_file(status)) throw Error(cannotCreate, kNotARegularFile);
     if (IsReadOnly(status.permissions())) throw Error(cannotCreate, SystemReason(EACCES));
     // Opening for update changes nothing and fails where the file may not be written.
     errno = 0;

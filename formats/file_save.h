@@ -15,8 +15,8 @@ namespace kanvik {
 /// is refused with the old file as it was; should a write fail part-way all the same, the old
 /// content is put back.
 /// Throws Error "Cannot create file %s" (the file cannot be created, or the target is read-only)
-/// or "Stream write error" (no room for the content, or writing failed part-way), each with the system's reason where it
-/// gave one.
+/// or kStreamWriteError (no room for the content, or writing failed part-way), each with the
+/// system's reason where it gave one.
 void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
 }  // namespace kanvik

@@ -22,7 +22,8 @@ using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
 
 /// `fileName` opened for binary reading when it is a regular file (or a link to one). Anything
 /// else (a folder, a FIFO, a device, a socket) is refused without waiting on it, so the call never
-/// blocks. On refusal the handle is empty and `reason` holds why, in the system's words.
+/// blocks. On refusal the handle is empty and `reason` holds why, in the system's words (kNotARegularFile
+/// where it has none).
 FileHandle OpenRegularFileForReading(const std::string& fileName, std::string& reason);
 
 /// Makes the file system set aside room for the first `size` bytes of `file`, so that writing them
@@ -41,6 +42,9 @@ bool SyncFileToDisk(std::FILE* file);
 /// Makes a rename into `folder` durable. Best effort: some file systems cannot sync a folder, and
 /// the file itself is already on the disk by then.
 void SyncFolderToDisk(const std::filesystem::path& folder);
+
+/// The reason given for a name that is neither a file nor a folder (a FIFO, a device, a socket).
+inline constexpr const char* kNotARegularFile = "Not a regular file";
 
 /// The system's wording for an error number (e.g. "Permission denied"); "" for 0.
 inline std::string SystemReason(int errorNumber) {

@@ -33,7 +33,7 @@ class Descriptor {
 // Why a file of this mode is not read, or "" for a regular file.
 std::string RefusalOf(mode_t mode) {
   if (S_ISREG(mode)) return {};
-  return S_ISDIR(mode) ? SystemReason(EISDIR) : "Not a regular file";
+  return S_ISDIR(mode) ? SystemReason(EISDIR) : kNotARegularFile;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ bool InRange(int value, int lowest, int highest) { return value >= lowest && val
 void CheckSettings(const ThreadUseSettings& settings) {
   if (!InRange(settings.fabricCount, kMinFabricCount, kMaxFabricCount) ||
       !InRange(settings.strands, kMinStrands, kMaxStrands) || !InRange(settings.wastePercent, 0, kMaxWastePercent))
-    throw Error("Range check error");
+    throw Error(kRangeCheckError);
 }
 
 std::array<long, kPaletteSize> StitchesPerEntry(const CellGrid& grid) {
@@ -31,7 +31,7 @@ std::array<long, kPaletteSize> StitchesPerEntry(const CellGrid& grid) {
 
 double ThreadMetres(long stitches, const ThreadUseSettings& settings) {
   CheckSettings(settings);
-  if (stitches < 0) throw Error("Range check error");
+  if (stitches < 0) throw Error(kRangeCheckError);
   const double spacing = kMetresPerInch / settings.fabricCount;
   return static_cast<double>(stitches) * kSpacingsPerCross * spacing * settings.strands *
          (1.0 + settings.wastePercent / 100.0);

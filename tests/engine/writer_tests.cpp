@@ -10,6 +10,7 @@
 
 #include "formats/bmp_writer.h"
 #include "formats/file_save.h"
+#include "formats/same_file.h"
 #include "formats/scheme_files.h"
 #include "raster/error.h"
 #include "scheme/engine.h"
@@ -259,6 +260,33 @@ TEST_F(SaveTest, FolderTakingNoNewFileHasAnExistingTargetWrittenInPlace) {
   const std::string fresh = (folder / "new.bmp").string();
   ExpectMessage([&] { SaveFileReplacing(fresh, bytes); }, "Cannot create file " + fresh, reason);
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"scheme.bmp"});
+}
+
+// One file under every name that leads to it, whether it exists or is yet to be written.
+TEST_F(SaveTest, SameFileSeesOneFileUnderEveryName) {
+  test::WriteBytes(PathOf("a.bmp"), {1});
+  test::WriteBytes(PathOf("b.bmp"), {1});
+  fs::create_hard_link(PathOf("a.bmp"), PathOf("hard.bmp"));
+  fs::create_symlink(PathOf("a.bmp"), PathOf("soft.bmp"));
+  fs::create_directories(folder_ / "real");
+  fs::create_directory_symlink(folder_ / "real", folder_ / "linked");
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {PathOf("a.bmp"), PathOf("real/../a.bmp"), true},
+      {PathOf("a.bmp"), PathOf("hard.bmp"), true},
+      {PathOf("soft.bmp"), PathOf("a.bmp"), true},
+      {PathOf("a.bmp"), PathOf("b.bmp"), false},
+      {PathOf("new.bmp"), PathOf("./new.bmp"), true},
+      {PathOf("linked/new.bmp"), PathOf("real/new.bmp"), true},
+      {PathOf("new.bmp"), PathOf("other.bmp"), false},
+      {PathOf("new.bmp"), PathOf("a.bmp"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a + " and " + c.b);
+    EXPECT_EQ(SameFile(c.a, c.b), c.same);
+  }
 }
 
 // Written in place without room for the new content, the save is refused before a byte changes:
