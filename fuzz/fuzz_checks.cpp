@@ -30,7 +30,7 @@ constexpr std::size_t kPipelineLargestBlock = std::size_t{8} << 20;
 constexpr std::uint64_t kSubsampledSide = 4;
 constexpr std::uint64_t kMostGroups = 65536;
 constexpr std::uint64_t kGroupsTakenAsNamed = 1000;
-constexpr std::uint64_t kTableBytesPerGroup = 5004 * 4;
+constexpr std::uint64_t kTableBytesPerGroup = std::uint64_t{5004} * 4;
 constexpr std::uint64_t kGroupHeadBytes = 568;
 
 bool StartsWith(std::span<const std::uint8_t> input, std::string_view signature, std::size_t at = 0) {
