@@ -21,7 +21,7 @@ std::size_t Around(const SlotPicture& picture, std::size_t p, std::array<std::si
 
 // CIEDE2000 between stitch p's source colour and a slot's thread.
 double Cost(const SlotPicture& picture, std::size_t p, std::size_t slot) {
-  return DeltaE00(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
+  return Ciede2000(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
 }
 
 // The picture's 4-connected areas, numbered, with their sizes; kept up to date as stitches move.

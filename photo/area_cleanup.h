@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "photo/delta_e.h"
+#include "threads/colour_science.h"
 
 namespace kanvik::photo {
 
@@ -14,8 +14,8 @@ struct SlotPicture {
   int height = 0;
   std::vector<std::int32_t> colourOfPixel;  ///< index into sourceLab
   std::vector<std::uint8_t> slotOfPixel;    ///< index into slotLab
-  std::vector<LabPoint> sourceLab;          ///< the picture's distinct colours
-  std::vector<LabPoint> slotLab;            ///< the chosen threads
+  std::vector<Lab> sourceLab;          ///< the picture's distinct colours
+  std::vector<Lab> slotLab;            ///< the chosen threads
 };
 
 /// Leaves no 4-connected area of fewer than minArea stitches (unless one is the whole picture): each

@@ -6,16 +6,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "photo/area_cleanup.h"
 #include "photo/colour_cells.h"
-#include "photo/delta_e.h"
 #include "photo/photo_reduction.h"
-#include "photo/srgb.h"
 #include "photo/thread_choice.h"
 #include "raster/error.h"
+#include "threads/colour_science.h"
+#include "threads/thread_match.h"
 #include "threads/thread_table.h"
 
 namespace kanvik {
@@ -24,7 +25,6 @@ namespace {
 using photo::ColourCells;
 using photo::ColourCount;
 using photo::DistanceTable;
-using photo::LabPoint;
 using photo::SlotPicture;
 
 // Enough cells that their means stand for the colours closely (finer ones change the result by
@@ -41,22 +41,14 @@ void CheckSettings(const ReductionSettings& settings) {
     throw Error("The smallest area must be from 1 to 100 stitches");
 }
 
+// The thread table's colours and their CIELAB values, the latter worked out once for the program.
 struct ThreadColours {
-  std::vector<Colour> colour;
-  std::vector<LabPoint> lab;
+  std::span<const Thread> thread = DmcThreads();
+  std::span<const Lab> lab = DmcThreadLabs();
 };
 
-ThreadColours LoadThreads() {
-  ThreadColours threads;
-  for (const Thread& thread : DmcThreads()) {
-    threads.colour.push_back(thread.colour);
-    threads.lab.push_back(photo::LabOfColour(thread.colour));
-  }
-  return threads;
-}
-
 // One cell per distinct colour, for pictures with no more colours than threads to choose.
-ColourCells ExactCells(const std::vector<ColourCount>& colours, const std::vector<LabPoint>& labs) {
+ColourCells ExactCells(const std::vector<ColourCount>& colours, const std::vector<Lab>& labs) {
   ColourCells cells;
   cells.centre = labs;
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -67,11 +59,11 @@ ColourCells ExactCells(const std::vector<ColourCount>& colours, const std::vecto
 }
 
 // The nearest of the given colours to a colour, ties to the first listed.
-std::size_t NearestOf(const LabPoint& colour, const std::vector<LabPoint>& choices) {
+std::size_t NearestOf(const Lab& colour, std::span<const Lab> choices) {
   std::size_t best = 0;
-  double bestDistance = photo::DeltaE00(colour, choices[0]);
+  double bestDistance = Ciede2000(colour, choices[0]);
   for (std::size_t k = 1; k < choices.size(); ++k) {
-    const double d = photo::DeltaE00(colour, choices[k]);
+    const double d = Ciede2000(colour, choices[k]);
     if (d < bestDistance) {
       bestDistance = d;
       best = k;
@@ -85,7 +77,7 @@ std::size_t NearestOf(const LabPoint& colour, const std::vector<LabPoint>& choic
 struct RoughPoint {
   float L, a, b;
 
-  explicit RoughPoint(const LabPoint& lab)
+  explicit RoughPoint(const Lab& lab)
       : L(static_cast<float>(lab.L)),
         a(static_cast<float>(lab.a / (1 + 0.03 * lab.chroma))),
         b(static_cast<float>(lab.b / (1 + 0.03 * lab.chroma))) {}
@@ -94,8 +86,8 @@ struct RoughPoint {
 struct RoughPoints {
   std::vector<float> L, a, b;
 
-  explicit RoughPoints(const std::vector<LabPoint>& labs) {
-    for (const LabPoint& lab : labs) {
+  explicit RoughPoints(std::span<const Lab> labs) {
+    for (const Lab& lab : labs) {
       const RoughPoint point(lab);
       L.push_back(point.L);
       a.push_back(point.a);
@@ -115,7 +107,7 @@ std::vector<std::size_t> CandidateThreads(const ColourCells& cells, const Thread
   std::vector<float> distance(count);
   // The roughly nearest so far, kept sorted by (distance, thread); a new one goes in by insertion.
   std::vector<std::pair<float, std::size_t>> nearest;
-  const auto markNearest = [&](const LabPoint& colour) {
+  const auto markNearest = [&](const Lab& colour) {
     const RoughPoint point(colour);
     for (std::size_t t = 0; t < count; ++t) {
       const float dl = rough.L[t] - point.L;
@@ -134,7 +126,7 @@ std::vector<std::size_t> CandidateThreads(const ColourCells& cells, const Thread
     std::size_t closest = count;
     for (const auto& entry : nearest) {
       const std::size_t t = entry.second;
-      const double d = photo::DeltaE00(colour, threads.lab[t]);
+      const double d = Ciede2000(colour, threads.lab[t]);
       if (closest == count || d < best || (d == best && t < closest)) {
         best = d;
         closest = t;
@@ -142,8 +134,8 @@ std::vector<std::size_t> CandidateThreads(const ColourCells& cells, const Thread
     }
     wanted[closest] = true;
   };
-  for (const LabPoint& centre : cells.centre) markNearest(centre);
-  for (const LabPoint& centre : cells.coarseCentres) markNearest(centre);
+  for (const Lab& centre : cells.centre) markNearest(centre);
+  for (const Lab& centre : cells.coarseCentres) markNearest(centre);
   std::vector<std::size_t> candidates;
   for (std::size_t t = 0; t < count; ++t)
     if (wanted[t]) candidates.push_back(t);
@@ -155,9 +147,9 @@ DistanceTable CellsToThreads(const ColourCells& cells, const ThreadColours& thre
   DistanceTable table(candidates.size(), cells.centre.size());
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     float* row = table.Row(k);
-    const LabPoint& thread = threads.lab[candidates[k]];
+    const Lab& thread = threads.lab[candidates[k]];
     for (std::size_t c = 0; c < cells.centre.size(); ++c)
-      row[c] = static_cast<float>(photo::DeltaE00(cells.centre[c], thread));
+      row[c] = static_cast<float>(Ciede2000(cells.centre[c], thread));
   }
   return table;
 }
@@ -167,13 +159,13 @@ DistanceTable CellsToThreads(const ColourCells& cells, const ThreadColours& thre
 // the nearest. CIEDE2000 is not a metric, but close enough to one at these distances.
 class NearSlots {
  public:
-  NearSlots(const std::vector<LabPoint>& colourLab, const ColourCells& cells, const DistanceTable& table,
+  NearSlots(const std::vector<Lab>& colourLab, const ColourCells& cells, const DistanceTable& table,
             const std::vector<std::size_t>& slotRow)
       : slots_(slotRow.size()), order_(cells.centre.size() * slots_), reach_(cells.centre.size()) {
     std::vector<double> spread(cells.centre.size(), 0.0);
     for (std::size_t i = 0; i < colourLab.size(); ++i) {
       const auto c = static_cast<std::size_t>(cells.cellOf[i]);
-      spread[c] = std::max(spread[c], photo::DeltaE00(colourLab[i], cells.centre[c]));
+      spread[c] = std::max(spread[c], Ciede2000(colourLab[i], cells.centre[c]));
     }
     std::vector<std::pair<float, std::size_t>> bySlot(slots_);
     for (std::size_t c = 0; c < cells.centre.size(); ++c) {
@@ -201,13 +193,13 @@ class NearSlots {
 
 // The nearest of a cell's candidate slots to a colour, ties to the lower slot. The lightness bound
 // passes over most of those that cannot win.
-std::uint8_t NearestSlot(const LabPoint& colour, const std::uint8_t* order, std::size_t count,
-                         const std::vector<LabPoint>& slotLab) {
+std::uint8_t NearestSlot(const Lab& colour, const std::uint8_t* order, std::size_t count,
+                         const std::vector<Lab>& slotLab) {
   std::uint8_t best = order[0];
-  double bestDistance = photo::DeltaE00(colour, slotLab[best]);
+  double bestDistance = Ciede2000(colour, slotLab[best]);
   for (std::size_t k = 1; k < count; ++k) {
-    if (photo::DeltaE00LowerBound(colour, slotLab[order[k]]) > bestDistance) continue;
-    const double d = photo::DeltaE00(colour, slotLab[order[k]]);
+    if (Ciede2000LightnessBound(colour, slotLab[order[k]]) > bestDistance) continue;
+    const double d = Ciede2000(colour, slotLab[order[k]]);
     if (d < bestDistance || (d == bestDistance && order[k] < best)) {
       bestDistance = d;
       best = order[k];
@@ -216,8 +208,8 @@ std::uint8_t NearestSlot(const LabPoint& colour, const std::uint8_t* order, std:
   return best;
 }
 
-std::vector<std::uint8_t> AssignColours(const std::vector<LabPoint>& colourLab, const ColourCells& cells,
-                                        const NearSlots& near, const std::vector<LabPoint>& slotLab) {
+std::vector<std::uint8_t> AssignColours(const std::vector<Lab>& colourLab, const ColourCells& cells,
+                                        const NearSlots& near, const std::vector<Lab>& slotLab) {
   std::vector<std::uint8_t> slotOfColour(colourLab.size());
   for (std::size_t i = 0; i < colourLab.size(); ++i) {
     const auto c = static_cast<std::size_t>(cells.cellOf[i]);
@@ -237,11 +229,11 @@ void Dither(SlotPicture& picture, const ColourCells& cells, const NearSlots& nea
   constexpr std::size_t kChoices = 4;
   const auto width = static_cast<std::size_t>(picture.width);
   const auto height = static_cast<std::size_t>(picture.height);
-  const auto sourceOf = [&](std::size_t p) -> const LabPoint& {
+  const auto sourceOf = [&](std::size_t p) -> const Lab& {
     return picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])];
   };
   const auto isFlat = [&](std::size_t p) {
-    const LabPoint& s = sourceOf(p);
+    const Lab& s = sourceOf(p);
     std::array<std::size_t, 4> around{};
     std::size_t n = 0;
     const std::size_t x = p % width;
@@ -250,7 +242,7 @@ void Dither(SlotPicture& picture, const ColourCells& cells, const NearSlots& nea
     if (p >= width) around[n++] = p - width;
     if (p + width < picture.slotOfPixel.size()) around[n++] = p + width;
     for (std::size_t k = 0; k < n; ++k) {
-      const LabPoint& o = sourceOf(around[k]);
+      const Lab& o = sourceOf(around[k]);
       const double dl = o.L - s.L;
       const double da = o.a - s.a;
       const double db = o.b - s.b;
@@ -267,15 +259,15 @@ void Dither(SlotPicture& picture, const ColourCells& cells, const NearSlots& nea
       const std::size_t x = forward ? i : width - 1 - i;
       const std::size_t p = y * width + x;
       if (isFlat(p)) continue;  // keeps its nearest thread
-      const LabPoint& source = sourceOf(p);
+      const Lab& source = sourceOf(p);
       const std::array<double, 3>& incoming = current[x + 1];
-      const LabPoint target =
-          photo::MakeLabPoint(Lab{source.L + incoming[0], source.a + incoming[1], source.b + incoming[2]});
+      const Lab target =
+          Lab{source.L + incoming[0], source.a + incoming[1], source.b + incoming[2]};
       const auto cell = static_cast<std::size_t>(cells.cellOf[static_cast<std::size_t>(picture.colourOfPixel[p])]);
       const std::uint8_t slot = NearestSlot(
           target, near.Order(cell), std::max(near.Reach(cell), std::min(kChoices, near.Slots())), picture.slotLab);
       picture.slotOfPixel[p] = slot;
-      const LabPoint& chosen = picture.slotLab[slot];
+      const Lab& chosen = picture.slotLab[slot];
       std::array<double, 3> error{target.L - chosen.L, target.a - chosen.a, target.b - chosen.b};
       if (error[0] * error[0] + error[1] * error[1] + error[2] * error[2] < kSmallError * kSmallError) continue;
       for (double& e : error) e *= kDamping / 16;
@@ -324,7 +316,7 @@ void RefitSlots(const SlotPicture& picture, const ColourCells& cells, const Dist
 
 // Sets each slot's thread from its row of the table.
 void TakeThreads(const std::vector<std::size_t>& slotRow, const std::vector<std::size_t>& candidates,
-                 const ThreadColours& threads, std::vector<std::size_t>& slotThread, std::vector<LabPoint>& slotLab) {
+                 const ThreadColours& threads, std::vector<std::size_t>& slotThread, std::vector<Lab>& slotLab) {
   slotThread.clear();
   slotLab.clear();
   for (const std::size_t row : slotRow) {
@@ -343,7 +335,7 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   reduction.picture.height = sized.height;
   if (sized.Empty()) return reduction;
 
-  const ThreadColours threads = LoadThreads();
+  const ThreadColours threads;
   photo::CountedColours counted = photo::CountColours(sized.pixels);
   const std::vector<ColourCount>& colours = counted.colours;
   SlotPicture picture;
@@ -351,7 +343,7 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   picture.height = sized.height;
   picture.colourOfPixel = std::move(counted.colourOfPixel);
   picture.sourceLab.reserve(colours.size());
-  for (const ColourCount& colour : colours) picture.sourceLab.push_back(photo::LabOfColour(colour.colour));
+  for (const ColourCount& colour : colours) picture.sourceLab.push_back(LabFromColour(colour.colour));
 
   // With no more colours than threads to choose, every colour takes its own nearest thread: nothing
   // can do better, and a picture of thread colours comes back as it was.
@@ -362,7 +354,7 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   std::vector<std::size_t> candidates;
   std::vector<std::size_t> slotRow;
   if (few) {
-    for (const LabPoint& lab : picture.sourceLab) candidates.push_back(NearestOf(lab, threads.lab));
+    for (const Lab& lab : picture.sourceLab) candidates.push_back(NearestOf(lab, threads.lab));
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     for (std::size_t k = 0; k < candidates.size(); ++k) slotRow.push_back(k);
@@ -402,9 +394,9 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   reduction.picture.pixels.reserve(sized.pixels.size());
   for (std::size_t p = 0; p < sized.pixels.size(); ++p) {
     const std::size_t slot = picture.slotOfPixel[p];
-    reduction.picture.pixels.push_back(threads.colour[slotThread[slot]]);
+    reduction.picture.pixels.push_back(threads.thread[slotThread[slot]].colour);
     error +=
-        photo::DeltaE00(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
+        Ciede2000(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
   }
   reduction.meanDeltaE = error / static_cast<double>(sized.pixels.size());
   reduction.confettiShare = photo::ConfettiShare(picture);

@@ -29,7 +29,6 @@ class ThreadMatcher {
  private:
   struct Candidate {
     Lab lab;
-    double chroma;
     int index;
   };
   std::vector<Candidate> byLightness_;

@@ -1,15 +1,13 @@
 // Speed of the photo path, each goal beside a baseline measured in the same run: the reduction of a
-// 500 x 500 picture to 32 threads against the plain nearest-thread mapping of every pixel, and the
-// CIEDE2000 the reduction uses against the thread table's own.
+// 500 x 500 picture to 32 threads against the plain nearest-thread mapping of every pixel, and
+// CIEDE2000 alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
-#include "photo/delta_e.h"
 #include "photo/photo_reduction.h"
-#include "photo/srgb.h"
 #include "support/photo_like.h"
 #include "threads/colour_science.h"
 #include "threads/thread_match.h"
@@ -49,16 +47,7 @@ void BM_NearestThreadOfEveryColour(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestThreadOfEveryColour)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
 
-void BM_DeltaE00(benchmark::State& state) {
-  std::vector<photo::LabPoint> labs;
-  for (const Colour c : RandomColours(1024)) labs.push_back(photo::LabOfColour(c));
-  for (auto _ : state)
-    for (std::size_t i = 0; i + 1 < labs.size(); ++i) benchmark::DoNotOptimize(photo::DeltaE00(labs[i], labs[i + 1]));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1023);
-}
-BENCHMARK(BM_DeltaE00);
-
-// Baseline: the thread table's CIEDE2000 on the same pairs.
+// CIEDE2000 on neighbouring pairs of random colours.
 void BM_Ciede2000(benchmark::State& state) {
   std::vector<Lab> labs;
   for (const Colour c : RandomColours(1024)) labs.push_back(LabFromColour(c));

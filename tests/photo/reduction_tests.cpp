@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "photo/delta_e.h"
 #include "photo/photo_reduction.h"
-#include "photo/srgb.h"
 #include "raster/error.h"
 #include "support/photo_like.h"
+#include "threads/colour_science.h"
 #include "threads/thread_table.h"
 
 namespace kanvik {
@@ -59,7 +58,7 @@ std::vector<int> AreaSizes(const Picture& picture) {
 double MeanDeltaE(const Picture& from, const Picture& to) {
   double sum = 0;
   for (std::size_t i = 0; i < from.pixels.size(); ++i)
-    sum += photo::DeltaE00(photo::LabOfColour(from.pixels[i]), photo::LabOfColour(to.pixels[i]));
+    sum += Ciede2000(LabFromColour(from.pixels[i]), LabFromColour(to.pixels[i]));
   return sum / static_cast<double>(from.pixels.size());
 }
 
