@@ -2,8 +2,6 @@
 // gathered into cells, the threads are chosen on the cells by weighted k-median in CIEDE2000, and
 // every distinct colour then takes its nearest chosen thread. See docs/photo-reduction.md.
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,6 +10,8 @@
 
 #include "photo/area_cleanup.h"
 #include "photo/colour_cells.h"
+#include "photo/dither.h"
+#include "photo/near_slots.h"
 #include "photo/photo_reduction.h"
 #include "photo/thread_choice.h"
 #include "raster/error.h"
@@ -154,138 +154,6 @@ DistanceTable CellsToThreads(const ColourCells& cells, const ThreadColours& thre
   return table;
 }
 
-// For every cell, the chosen slots in order of distance from its centre, and how many of them its
-// colours need to be compared with: those within the cell's spread, twice over and with a margin, of
-// the nearest. CIEDE2000 is not a metric, but close enough to one at these distances.
-class NearSlots {
- public:
-  NearSlots(const std::vector<Lab>& colourLab, const ColourCells& cells, const DistanceTable& table,
-            const std::vector<std::size_t>& slotRow)
-      : slots_(slotRow.size()), order_(cells.centre.size() * slots_), reach_(cells.centre.size()) {
-    std::vector<double> spread(cells.centre.size(), 0.0);
-    for (std::size_t i = 0; i < colourLab.size(); ++i) {
-      const auto c = static_cast<std::size_t>(cells.cellOf[i]);
-      spread[c] = std::max(spread[c], Ciede2000(colourLab[i], cells.centre[c]));
-    }
-    std::vector<std::pair<float, std::size_t>> bySlot(slots_);
-    for (std::size_t c = 0; c < cells.centre.size(); ++c) {
-      for (std::size_t s = 0; s < slots_; ++s) bySlot[s] = {table.Row(slotRow[s])[c], s};
-      std::sort(bySlot.begin(), bySlot.end());
-      const double reach = bySlot.front().first + 2 * spread[c] + 1;
-      std::size_t n = 0;
-      for (std::size_t s = 0; s < slots_; ++s) {
-        order_[c * slots_ + s] = static_cast<std::uint8_t>(bySlot[s].second);
-        if (bySlot[s].first <= reach) n = s + 1;
-      }
-      reach_[c] = static_cast<std::uint8_t>(n);
-    }
-  }
-
-  const std::uint8_t* Order(std::size_t cell) const { return order_.data() + cell * slots_; }
-  std::size_t Reach(std::size_t cell) const { return reach_[cell]; }
-  std::size_t Slots() const { return slots_; }
-
- private:
-  std::size_t slots_;
-  std::vector<std::uint8_t> order_;
-  std::vector<std::uint8_t> reach_;
-};
-
-// The nearest of a cell's candidate slots to a colour, ties to the lower slot. The lightness bound
-// passes over most of those that cannot win.
-std::uint8_t NearestSlot(const Lab& colour, const std::uint8_t* order, std::size_t count,
-                         const std::vector<Lab>& slotLab) {
-  std::uint8_t best = order[0];
-  double bestDistance = Ciede2000(colour, slotLab[best]);
-  for (std::size_t k = 1; k < count; ++k) {
-    if (Ciede2000LightnessBound(colour, slotLab[order[k]]) > bestDistance) continue;
-    const double d = Ciede2000(colour, slotLab[order[k]]);
-    if (d < bestDistance || (d == bestDistance && order[k] < best)) {
-      bestDistance = d;
-      best = order[k];
-    }
-  }
-  return best;
-}
-
-std::vector<std::uint8_t> AssignColours(const std::vector<Lab>& colourLab, const ColourCells& cells,
-                                        const NearSlots& near, const std::vector<Lab>& slotLab) {
-  std::vector<std::uint8_t> slotOfColour(colourLab.size());
-  for (std::size_t i = 0; i < colourLab.size(); ++i) {
-    const auto c = static_cast<std::size_t>(cells.cellOf[i]);
-    slotOfColour[i] = NearestSlot(colourLab[i], near.Order(c), near.Reach(c), slotLab);
-  }
-  return slotOfColour;
-}
-
-// Error diffusion in CIELAB (Floyd and Steinberg's weights, serpentine), held back in three ways so
-// that it adds texture only where the picture has some: stitches whose source is flat around them
-// keep their nearest thread and pass nothing on, errors under kSmallError are dropped, and the rest
-// are damped. Each stitch chooses among the slots nearest its own colour's cell.
-void Dither(SlotPicture& picture, const ColourCells& cells, const NearSlots& near) {
-  constexpr double kFlat = 1.5;        // CIELAB distance to every 4-neighbour's source under which a stitch is flat
-  constexpr double kSmallError = 2.0;  // CIELAB length of an error not worth passing on
-  constexpr double kDamping = 0.75;
-  constexpr std::size_t kChoices = 4;
-  const auto width = static_cast<std::size_t>(picture.width);
-  const auto height = static_cast<std::size_t>(picture.height);
-  const auto sourceOf = [&](std::size_t p) -> const Lab& {
-    return picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])];
-  };
-  const auto isFlat = [&](std::size_t p) {
-    const Lab& s = sourceOf(p);
-    std::array<std::size_t, 4> around{};
-    std::size_t n = 0;
-    const std::size_t x = p % width;
-    if (x > 0) around[n++] = p - 1;
-    if (x + 1 < width) around[n++] = p + 1;
-    if (p >= width) around[n++] = p - width;
-    if (p + width < picture.slotOfPixel.size()) around[n++] = p + width;
-    for (std::size_t k = 0; k < n; ++k) {
-      const Lab& o = sourceOf(around[k]);
-      const double dl = o.L - s.L;
-      const double da = o.a - s.a;
-      const double db = o.b - s.b;
-      if (dl * dl + da * da + db * db > kFlat * kFlat) return false;
-    }
-    return true;
-  };
-  // Errors of this row and the next, one stitch of margin on each side.
-  std::vector<std::array<double, 3>> current(width + 2, {0, 0, 0});
-  std::vector<std::array<double, 3>> next(width + 2, {0, 0, 0});
-  for (std::size_t y = 0; y < height; ++y) {
-    const bool forward = y % 2 == 0;
-    for (std::size_t i = 0; i < width; ++i) {
-      const std::size_t x = forward ? i : width - 1 - i;
-      const std::size_t p = y * width + x;
-      if (isFlat(p)) continue;  // keeps its nearest thread
-      const Lab& source = sourceOf(p);
-      const std::array<double, 3>& incoming = current[x + 1];
-      const Lab target =
-          Lab{source.L + incoming[0], source.a + incoming[1], source.b + incoming[2]};
-      const auto cell = static_cast<std::size_t>(cells.cellOf[static_cast<std::size_t>(picture.colourOfPixel[p])]);
-      const std::uint8_t slot = NearestSlot(
-          target, near.Order(cell), std::max(near.Reach(cell), std::min(kChoices, near.Slots())), picture.slotLab);
-      picture.slotOfPixel[p] = slot;
-      const Lab& chosen = picture.slotLab[slot];
-      std::array<double, 3> error{target.L - chosen.L, target.a - chosen.a, target.b - chosen.b};
-      if (error[0] * error[0] + error[1] * error[1] + error[2] * error[2] < kSmallError * kSmallError) continue;
-      for (double& e : error) e *= kDamping / 16;
-      // Forward is +1 on even rows, -1 on odd ones; the arrays are offset by one stitch.
-      const std::size_t ahead = forward ? x + 2 : x;
-      const std::size_t behind = forward ? x : x + 2;
-      for (std::size_t k = 0; k < 3; ++k) {
-        current[ahead][k] += 7 * error[k];
-        next[behind][k] += 3 * error[k];
-        next[x + 1][k] += 5 * error[k];
-        next[ahead][k] += error[k];
-      }
-    }
-    std::swap(current, next);
-    std::fill(next.begin(), next.end(), std::array<double, 3>{0, 0, 0});
-  }
-}
-
 // After the clean-up each slot keeps its stitches but takes the thread that suits them best: the one
 // with the least CIEDE2000 summed over the cells of its stitches' source colours.
 void RefitSlots(const SlotPicture& picture, const ColourCells& cells, const DistanceTable& table,
@@ -325,6 +193,94 @@ void TakeThreads(const std::vector<std::size_t>& slotRow, const std::vector<std:
   }
 }
 
+// The picture's distinct colours, each pixel's colour and their CIELAB values.
+SlotPicture CountPictureColours(const Picture& sized, std::vector<ColourCount>& colours) {
+  photo::CountedColours counted = photo::CountColours(sized.pixels);
+  colours = std::move(counted.colours);
+  SlotPicture picture;
+  picture.width = sized.width;
+  picture.height = sized.height;
+  picture.colourOfPixel = std::move(counted.colourOfPixel);
+  picture.sourceLab.reserve(colours.size());
+  for (const ColourCount& colour : colours) picture.sourceLab.push_back(LabFromColour(colour.colour));
+  return picture;
+}
+
+// The cells of the picture's colours, the threads worth considering for them, and the table of
+// distances between the two.
+struct CandidateTable {
+  ColourCells cells;
+  std::vector<std::size_t> candidates;  ///< thread numbers, increasing
+  DistanceTable table{0, 0};
+  bool exact = false;  ///< one cell per colour, each with its own nearest thread: nothing to choose
+};
+
+CandidateTable BuildCandidateTable(const std::vector<ColourCount>& colours, const std::vector<Lab>& labs,
+                                   const ThreadColours& threads, std::size_t count) {
+  CandidateTable result;
+  // With no more colours than threads to choose, every colour takes its own nearest thread: nothing
+  // can do better, and a picture of thread colours comes back as it was.
+  result.exact = colours.size() <= count;
+  if (result.exact) {
+    result.cells = ExactCells(colours, labs);
+    for (const Lab& lab : labs) result.candidates.push_back(NearestOf(lab, threads.lab));
+    std::sort(result.candidates.begin(), result.candidates.end());
+    result.candidates.erase(std::unique(result.candidates.begin(), result.candidates.end()), result.candidates.end());
+  } else {
+    result.cells = photo::GatherCells(colours, labs, kMaxCells);
+    result.candidates = CandidateThreads(result.cells, threads, count);
+    while (result.cells.centre.size() * result.candidates.size() > kMaxTable) {
+      ColourCells coarser = photo::GatherCells(colours, labs, static_cast<int>(result.cells.centre.size()) - 1);
+      if (coarser.centre.size() < kMinCells || coarser.centre.size() >= result.cells.centre.size()) break;
+      result.cells = std::move(coarser);
+      result.candidates = CandidateThreads(result.cells, threads, count);
+    }
+  }
+  result.table = CellsToThreads(result.cells, threads, result.candidates);
+  return result;
+}
+
+// The rows of the table chosen as the reduction's threads ("slots").
+std::vector<std::size_t> ChooseSlots(const CandidateTable& table, std::size_t count) {
+  if (!table.exact) return photo::ChooseMedians(table.table, table.cells.weight, count);
+  std::vector<std::size_t> rows(table.candidates.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) rows[k] = k;
+  return rows;
+}
+
+// Every pixel to the slot nearest its colour, found once per distinct colour; distanceOfColour gets
+// each colour's distance to its slot.
+void AssignSlots(SlotPicture& picture, const ColourCells& cells, const photo::NearSlots& near,
+                 std::vector<std::uint8_t>& slotOfColour, std::vector<double>& distanceOfColour) {
+  slotOfColour.resize(picture.sourceLab.size());
+  distanceOfColour.resize(picture.sourceLab.size());
+  for (std::size_t i = 0; i < picture.sourceLab.size(); ++i) {
+    const auto c = static_cast<std::size_t>(cells.cellOf[i]);
+    const photo::NearestSlot nearest =
+        photo::FindNearestSlot(picture.sourceLab[i], near.Order(c), near.Reach(c), picture.slotLab);
+    slotOfColour[i] = nearest.slot;
+    distanceOfColour[i] = nearest.distance;
+  }
+  picture.slotOfPixel.resize(picture.colourOfPixel.size());
+  for (std::size_t p = 0; p < picture.colourOfPixel.size(); ++p)
+    picture.slotOfPixel[p] = slotOfColour[static_cast<std::size_t>(picture.colourOfPixel[p])];
+}
+
+// The mean CIEDE2000 between the picture and its slots: the distances already known for the
+// stitches that kept their colour's slot and its thread, worked out only for those the dithering,
+// the clean-up or the re-fit changed.
+double MeanError(const SlotPicture& picture, const std::vector<std::uint8_t>& slotOfColour,
+                 const std::vector<double>& distanceOfColour, const std::vector<bool>& refitted) {
+  double error = 0;
+  for (std::size_t p = 0; p < picture.slotOfPixel.size(); ++p) {
+    const auto colour = static_cast<std::size_t>(picture.colourOfPixel[p]);
+    const std::uint8_t slot = picture.slotOfPixel[p];
+    error += slot == slotOfColour[colour] && !refitted[slot] ? distanceOfColour[colour]
+                                          : Ciede2000(picture.sourceLab[colour], picture.slotLab[slot]);
+  }
+  return error / static_cast<double>(picture.slotOfPixel.size());
+}
+
 }  // namespace
 
 Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& settings) {
@@ -336,69 +292,37 @@ Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& setting
   if (sized.Empty()) return reduction;
 
   const ThreadColours threads;
-  photo::CountedColours counted = photo::CountColours(sized.pixels);
-  const std::vector<ColourCount>& colours = counted.colours;
-  SlotPicture picture;
-  picture.width = sized.width;
-  picture.height = sized.height;
-  picture.colourOfPixel = std::move(counted.colourOfPixel);
-  picture.sourceLab.reserve(colours.size());
-  for (const ColourCount& colour : colours) picture.sourceLab.push_back(LabFromColour(colour.colour));
-
-  // With no more colours than threads to choose, every colour takes its own nearest thread: nothing
-  // can do better, and a picture of thread colours comes back as it was.
+  std::vector<ColourCount> colours;
+  SlotPicture picture = CountPictureColours(sized, colours);
   const auto count = static_cast<std::size_t>(settings.colours);
-  const bool few = colours.size() <= count;
-  ColourCells cells =
-      few ? ExactCells(colours, picture.sourceLab) : photo::GatherCells(colours, picture.sourceLab, kMaxCells);
-  std::vector<std::size_t> candidates;
-  std::vector<std::size_t> slotRow;
-  if (few) {
-    for (const Lab& lab : picture.sourceLab) candidates.push_back(NearestOf(lab, threads.lab));
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    for (std::size_t k = 0; k < candidates.size(); ++k) slotRow.push_back(k);
-  } else {
-    candidates = CandidateThreads(cells, threads, count);
-    while (cells.centre.size() * candidates.size() > kMaxTable) {
-      ColourCells coarser = photo::GatherCells(colours, picture.sourceLab, static_cast<int>(cells.centre.size()) - 1);
-      if (coarser.centre.size() < kMinCells || coarser.centre.size() >= cells.centre.size()) break;
-      cells = std::move(coarser);
-      candidates = CandidateThreads(cells, threads, count);
-    }
-  }
-  const DistanceTable table = CellsToThreads(cells, threads, candidates);
-  if (!few) slotRow = photo::ChooseMedians(table, cells.weight, count);
+  const CandidateTable table = BuildCandidateTable(colours, picture.sourceLab, threads, count);
+  std::vector<std::size_t> slotRow = ChooseSlots(table, count);
   std::vector<std::size_t> slotThread;
-  TakeThreads(slotRow, candidates, threads, slotThread, picture.slotLab);
+  TakeThreads(slotRow, table.candidates, threads, slotThread, picture.slotLab);
 
-  const NearSlots near(picture.sourceLab, cells, table, slotRow);
-  const std::vector<std::uint8_t> slotOfColour = AssignColours(picture.sourceLab, cells, near, picture.slotLab);
-  picture.slotOfPixel.reserve(sized.pixels.size());
-  for (const std::int32_t c : picture.colourOfPixel)
-    picture.slotOfPixel.push_back(slotOfColour[static_cast<std::size_t>(c)]);
-  if (settings.dither) Dither(picture, cells, near);
+  const photo::NearSlots near(picture.sourceLab, table.cells, table.table, slotRow);
+  std::vector<std::uint8_t> slotOfColour;
+  std::vector<double> distanceOfColour;
+  AssignSlots(picture, table.cells, near, slotOfColour, distanceOfColour);
+  if (settings.dither) photo::Dither(picture, table.cells, near);
+  const std::vector<std::size_t> assignedThread = slotThread;
 
   if (settings.minArea > 1) {
     // The clean-up leaves each slot with stitches of other colours, so each then takes the thread
     // that suits its stitches now, and edge stitches move to whichever side suits them better.
     reduction.cleanedStitches = photo::CleanUpSmallAreas(picture, settings.minArea);
     if (reduction.cleanedStitches > 0) {
-      RefitSlots(picture, cells, table, slotRow);
-      TakeThreads(slotRow, candidates, threads, slotThread, picture.slotLab);
+      RefitSlots(picture, table.cells, table.table, slotRow);
+      TakeThreads(slotRow, table.candidates, threads, slotThread, picture.slotLab);
       photo::MoveEdgeStitches(picture, settings.minArea);
     }
   }
 
-  double error = 0;
   reduction.picture.pixels.reserve(sized.pixels.size());
-  for (std::size_t p = 0; p < sized.pixels.size(); ++p) {
-    const std::size_t slot = picture.slotOfPixel[p];
-    reduction.picture.pixels.push_back(threads.thread[slotThread[slot]].colour);
-    error +=
-        Ciede2000(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
-  }
-  reduction.meanDeltaE = error / static_cast<double>(sized.pixels.size());
+  for (const std::uint8_t slot : picture.slotOfPixel) reduction.picture.pixels.push_back(threads.thread[slotThread[slot]].colour);
+  std::vector<bool> refitted(slotThread.size());
+  for (std::size_t s = 0; s < slotThread.size(); ++s) refitted[s] = slotThread[s] != assignedThread[s];
+  reduction.meanDeltaE = MeanError(picture, slotOfColour, distanceOfColour, refitted);
   reduction.confettiShare = photo::ConfettiShare(picture);
   return reduction;
 }
