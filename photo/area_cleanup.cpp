@@ -139,11 +139,14 @@ class SmallAreaMender {
 
   // Every action leaves one small area fewer (a merge joins it to another area, a growth makes it
   // large without making a donor small), so the loop ends.
-  void Run() {
+  void Run(const Work& work) {
+    constexpr std::size_t kStopCheck = 4096;  // stitches between looks at the stop token
     for (bool acted = true; acted;) {
       acted = false;
-      for (std::size_t p = 0; p < picture_.slotOfPixel.size(); ++p)
+      for (std::size_t p = 0; p < picture_.slotOfPixel.size(); ++p) {
+        if (p % kStopCheck == 0) work.CheckStop();
         if (areas_.SizeOf(areas_.AreaOf(p)) < floor_ && Mend(p)) acted = true;
+      }
     }
   }
 
@@ -288,22 +291,23 @@ class SmallAreaMender {
 
 }  // namespace
 
-long CleanUpSmallAreas(SlotPicture& picture, int minArea) {
+long CleanUpSmallAreas(SlotPicture& picture, int minArea, const Work& work) {
   if (minArea <= 1 || picture.slotOfPixel.empty()) return 0;
   const std::vector<std::uint8_t> before = picture.slotOfPixel;
-  SmallAreaMender(picture, minArea).Run();
+  SmallAreaMender(picture, minArea).Run(work);
   long changed = 0;
   for (std::size_t p = 0; p < before.size(); ++p) changed += before[p] != picture.slotOfPixel[p] ? 1 : 0;
   return changed;
 }
 
-long MoveEdgeStitches(SlotPicture& picture, int minArea) {
+long MoveEdgeStitches(SlotPicture& picture, int minArea, const Work& work) {
   if (picture.slotOfPixel.empty()) return 0;
   AreaMap areas(picture);
   const auto floor = static_cast<std::size_t>(std::max(minArea, 1));
   long moves = 0;
   constexpr int kPasses = 4;
   for (int pass = 0; pass < kPasses; ++pass) {
+    work.CheckStop();
     long movesThisPass = 0;
     for (std::size_t p = 0; p < picture.slotOfPixel.size(); ++p) {
       const std::uint8_t slot = picture.slotOfPixel[p];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "photo/colour_cells.h"
+#include "photo/parallel.h"
 #include "photo/thread_choice.h"
 #include "threads/colour_science.h"
 
@@ -17,7 +18,7 @@ class NearSlots {
  public:
   /// slotRow holds each slot's row of the table; colourLab the picture's distinct colours.
   NearSlots(const std::vector<Lab>& colourLab, const ColourCells& cells, const DistanceTable& table,
-            const std::vector<std::size_t>& slotRow);
+            const std::vector<std::size_t>& slotRow, const Work& work);
 
   const std::uint8_t* Order(std::size_t cell) const { return order_.data() + cell * slots_; }
   std::size_t Reach(std::size_t cell) const { return reach_[cell]; }
