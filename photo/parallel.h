@@ -1,11 +1,8 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <exception>
+#include <functional>
 #include <stop_token>
-#include <thread>
-#include <vector>
 
 #include "photo/photo_reduction.h"
 
@@ -22,36 +19,13 @@ struct Work {
   }
 };
 
-/// Runs work(begin, end) over [0, count) cut into at most work.workers contiguous parts of at least
-/// `smallest` items, each part on its own thread and the first on the caller's. The parts must
-/// write only their own items, so the result is the same whatever the number of threads. The first
-/// part's exception, in part order, is rethrown once all have ended.
-template <typename Part>
-void ForEachPart(const Work& work, std::size_t count, std::size_t smallest, Part part) {
-  const std::size_t most = std::max<std::size_t>(1, count / std::max<std::size_t>(1, smallest));
-  const std::size_t parts = std::min(static_cast<std::size_t>(std::max(1, work.workers)), most);
-  if (parts <= 1) {
-    work.CheckStop();
-    if (count > 0) part(std::size_t{0}, count);
-    return;
-  }
-  std::vector<std::exception_ptr> failure(parts);
-  const auto run = [&](std::size_t k) {
-    try {
-      work.CheckStop();
-      part(count * k / parts, count * (k + 1) / parts);
-    } catch (...) {
-      failure[k] = std::current_exception();
-    }
-  };
-  {
-    std::vector<std::jthread> threads;
-    threads.reserve(parts - 1);
-    for (std::size_t k = 1; k < parts; ++k) threads.emplace_back(run, k);
-    run(0);
-  }
-  for (const std::exception_ptr& e : failure)
-    if (e) std::rethrow_exception(e);
-}
+/// Runs part(begin, end) over [0, count) cut into contiguous parts of at least `smallest` items,
+/// on up to work.workers threads: the caller's and those of a pool kept for the process, which take
+/// parts as they come free, so a thread the machine is slow to run only does less. The parts must
+/// write only their own items, so the result is the same whatever the number of threads. The
+/// exception of the earliest part that threw is rethrown once all parts have ended. One caller at
+/// a time uses the pool; another, or a part itself, runs its parts on its own thread.
+void ForEachPart(const Work& work, std::size_t count, std::size_t smallest,
+                 const std::function<void(std::size_t, std::size_t)>& part);
 
 }  // namespace kanvik::photo
