@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "intake/intake.h"
 #include "photo/photo_reduction.h"
 #include "raster/picture.h"
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QScrollArea;
@@ -32,9 +34,10 @@ struct PhotoSettings {
 };
 
 /// The "Фотография" dialog: the size in stitches (width and height linked by the photo's
-/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with an
-/// enlarged preview of the result and its colour error and confetti share, following the
-/// settings as they change.
+/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with a
+/// preview of the result (whole, or zoomed to a few pixels a stitch) and its colour error and
+/// confetti share, following the settings as they change. It can be resized; the preview takes
+/// the room.
 class PhotoDialog : public QDialog {
   Q_OBJECT
  public:
@@ -46,8 +49,12 @@ class PhotoDialog : public QDialog {
   PhotoSettings Settings() const;
   /// The size in stitches the controls show.
   StitchSize ChosenSize() const;
+  /// The intake settings the controls show.
+  IntakeSettings ChosenIntake() const;
   /// The reduction at the current settings, worked out now if a change still waits for it.
   const Reduction& Result();
+  /// The pattern of that reduction, as the tool makes it from the same settings.
+  Pattern ResultPattern();
   /// True while a change of the settings has not reached the preview yet.
   bool PreviewPending() const { return pending_; }
 
@@ -61,12 +68,16 @@ class PhotoDialog : public QDialog {
   QSpinBox* AreaEdit;
   QCheckBox* DitherCheck;
   StitchPreview* PreviewImage;
+  /// The whole picture fitted into the preview, or a few pixels a stitch.
+  QComboBox* ZoomBox;
   QLabel* ErrorLabel;
   QLabel* ConfettiLabel;
   QDialogButtonBox* Buttons;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  /// Follows the preview's visible area as the dialog is resized.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void MakeControls();
@@ -75,6 +86,7 @@ class PhotoDialog : public QDialog {
   void WidthChanged(int width);
   void HeightChanged(int height);
   void SettingsChanged();
+  void ZoomChanged();
   /// Resizes (when the size changed) and reduces the photo, and shows the result.
   void UpdatePreview();
   /// UpdatePreview for a change made in the dialog: an error shows in the error box.
@@ -93,10 +105,26 @@ class PhotoDialog : public QDialog {
   bool pending_ = false;
 };
 
-/// Reads a picture file for the open flow. A photo (PNG, JPEG, GIF, WebP) is decoded once and
-/// reduced to thread colours in the photo dialog, which starts from `settings` and updates them
-/// when accepted; a cancelled dialog gives nothing and changes nothing. Any other file is read
-/// as before.
-std::optional<Picture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings, QWidget* parent);
+/// A picture read for the open flow: the pattern made of it, and the picture it was built from.
+struct OpenedPicture {
+  Pattern pattern;
+  Picture picture;
+  Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
+};
+
+/// Reads a picture file for the open flow through the intake both programs share. A photo
+/// (PNG, JPEG, GIF, WebP) is decoded once and reduced to thread colours in the photo dialog,
+/// which starts from `settings` and updates them when accepted; a cancelled dialog gives nothing
+/// and changes nothing. Any other file is taken as it is. Throws TooManyColoursError past 32
+/// colours and the readers' errors.
+std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
+                                               QWidget* parent);
+/// The photo dialog for a decoded picture, starting from `settings` and updating them when
+/// accepted: the pattern of the picture reduced to thread colours, titled `title`, or nothing
+/// when the dialog is cancelled.
+std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,
+                                                 QWidget* parent);
+/// The pattern of a file name's title: its name without the folder.
+std::string PatternTitle(const std::string& fileName);
 
 }  // namespace kanvik

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "threads/thread_range.h"
 #include "threads/thread_table.h"
 
 namespace kanvik {
@@ -21,11 +22,6 @@ double RoughBound2(const Lab& x, const Lab& y) {
   const double maxSc = 1.0 + 0.0675 * (x.chroma + y.chroma) / 2.0;
   const double ab2 = (y.a - x.a) * (y.a - x.a) + (y.b - x.b) * (y.b - x.b);
   return l * l + chromaHueShare * ab2 / (maxSc * maxSc);
-}
-
-const ThreadMatcher& DmcMatcher() {
-  static const ThreadMatcher matcher(DmcThreadLabs());
-  return matcher;
 }
 
 }  // namespace
@@ -83,17 +79,9 @@ ThreadMatch ThreadMatcher::Nearest(const Lab& colour) const {
   return best;
 }
 
-std::span<const Lab> DmcThreadLabs() {
-  static const std::vector<Lab> labs = [] {
-    std::vector<Lab> values;
-    for (const Thread& thread : DmcThreads()) values.push_back(LabFromColour(thread.colour));
-    return values;
-  }();
-  return labs;
-}
+// The DMC range holds the one table of the threads' CIELAB values and their matcher.
+std::span<const Lab> DmcThreadLabs() { return DmcRange().Labs(); }
 
-ThreadMatch NearestThread(const Lab& colour) { return DmcMatcher().Nearest(colour); }
-
-ThreadMatch NearestThread(Colour colour) { return NearestThread(LabFromColour(colour)); }
+ThreadMatch NearestThread(Colour colour) { return DmcRange().Nearest(colour); }
 
 }  // namespace kanvik

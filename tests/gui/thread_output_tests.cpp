@@ -2,6 +2,7 @@
 // printable pattern, the thread list and the stitched look through dialogs of their own, and
 // the table's hint, which names the thread of the entry under the pointer.
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
@@ -113,7 +114,8 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
     EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.proposedName, c.proposedName);
     EXPECT_EQ(dialog.directory, QFileInfo(kFlower).absolutePath());
-    EXPECT_TRUE(dialog.asksBeforeOverwriting);
+    // The window asks itself, so that the files it wrote in this run are replaced without a question.
+    EXPECT_FALSE(dialog.asksBeforeOverwriting);
     EXPECT_TRUE(dialog.qtOwnDialog);
   }
   PdfSettings settings;
@@ -121,18 +123,18 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   const QByteArray pdf = FileBytes(Path(QStringLiteral("out.pdf")));
   EXPECT_TRUE(pdf.startsWith("%PDF-"));
   EXPECT_TRUE(pdf.contains("/Title (flower.bmp)"));
-  EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine(), settings))));
-  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine(), {})));
-  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine())));
+  EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine().GetPattern(), settings))));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine().GetPattern())));
 }
 
 TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
   OpenThroughDialog(kFlower);
-  const std::string before = LegendCsv(TheEngine(), {});
+  const std::string before = LegendCsv(TheEngine().GetPattern(), {});
   DragOnTable({13, 20}, {38, 20});
   ChooseItem(Menu().CsvAction(), {ChooseFile(Path(QStringLiteral("threads.csv")))});
   const QByteArray saved = FileBytes(Path(QStringLiteral("threads.csv")));
-  EXPECT_EQ(saved, QByteArray::fromStdString(LegendCsv(TheEngine(), {})));
+  EXPECT_EQ(saved, QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   EXPECT_NE(saved, QByteArray::fromStdString(before));
 }
 
@@ -149,6 +151,31 @@ TEST_F(SchemeMenuTest, AFailedWriteShowsTheErrorBoxAndTheNextDialogStartsInTheLa
   EXPECT_EQ(Seen().back().directory, QFileInfo(Path(QStringLiteral("pattern.pdf"))).absolutePath());
   EXPECT_EQ(Seen().back().proposedName, QStringLiteral("flower.pdf"));
   EXPECT_TRUE(FileBytes(Path(QStringLiteral("pattern.pdf"))).startsWith("%PDF-"));
+}
+
+TEST_F(SchemeMenuTest, AUsersFileIsAskedAboutAndAFileThisRunWroteIsNot) {
+  OpenThroughDialog(kFlower);
+  const QString csv = Path(QStringLiteral("threads.csv"));
+  {
+    QFile old(csv);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the user's list");
+  }
+  ChooseItem(Menu().CsvAction(), {ChooseFile(csv), PressKey(Qt::Key_Return), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 4u);
+  EXPECT_EQ(Seen()[2].text, QStringLiteral("Файл %1 уже существует. Заменить?").arg(csv));
+  EXPECT_EQ(Seen()[2].buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
+  // "Нет" goes back to the dialog, with the name as it was typed.
+  EXPECT_TRUE(Seen()[3].fileDialog);
+  EXPECT_EQ(Seen()[3].proposedName, QStringLiteral("threads.csv"));
+  EXPECT_EQ(FileBytes(csv), QByteArray("the user's list"));
+
+  ChooseItem(Menu().CsvAction(), {ChooseFile(csv), ClickButton(QStringLiteral("Да"))});
+  EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  DragOnTable({13, 20}, {38, 20});
+  ChooseItem(Menu().CsvAction(), {ChooseFile(csv)});
+  EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  EXPECT_EQ(Seen().size(), 7u);
 }
 
 // The legend's line for an entry, as "DMC number name: крестиков N, мотков M".
@@ -176,18 +203,19 @@ TEST_F(TableHintTest, OverAnEntryTheHintNamesItsThreadOnASecondLine) {
   EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause), designed);
 
   OpenThroughDialog(kFlower);
-  const std::string legend = LegendCsv(TheEngine(), {});
+  const std::string legend = LegendCsv(TheEngine().GetPattern(), {});
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
   QTest::qWait(50);
+  // Entry 0 shows the blank symbol: its cells are the cloth.
   EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause),
-            designed + u'\n' + ThreadLineFromLegend(legend, 0));
+            designed + QStringLiteral("\nТкань (не вышивается)"));
   // Straight on to the next entry: its own thread, after the short pause.
   EXPECT_EQ(TableHintAt(Form().TABimage, {45, 20}, 4 * HintController::kShortPause),
             designed + u'\n' + ThreadLineFromLegend(legend, 1));
   // Between the entries, and over an entry the picture does not use: the designed hint alone.
   EXPECT_EQ(Form().TABimage->HintAt({100, 55}), designed);
   EXPECT_EQ(Form().TABimage->HintAt({13 + 25 * 15, 100}), designed);
-  EXPECT_FALSE(ThreadLineFromLegend(legend, 0).isEmpty());
+  EXPECT_FALSE(ThreadLineFromLegend(legend, 1).isEmpty());
 }
 
 }  // namespace
