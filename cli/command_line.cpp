@@ -16,7 +16,7 @@ namespace {
 // The usage's lines after the output options; the outputs' own lines come from the output table.
 constexpr std::string_view kUsageSettings =
     "                  [--paper a4|letter] [--pdf-colour] [--fabric N] [--strands N] [--waste PERCENT]\n"
-    "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
+    "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither] [--cloth RRGGBB|none]\n"
     "\n"
     "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
     "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
@@ -40,6 +40,8 @@ constexpr std::string_view kUsageOptions =
     "  --min-area K      with --colours: recolour every area of fewer than K stitches (1 to 100,\n"
     "                    default 1: off)\n"
     "  --dither          with --colours: diffuse the colour error\n"
+    "  --cloth RRGGBB    with --colours: the cloth's colour, left unstitched (default FFFFFF,\n"
+    "                    white Aida); none for a pattern stitched all over\n"
     "\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
@@ -85,7 +87,8 @@ static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 
 
 constexpr std::string_view kSettingOptions[] = {"--swap",     "--set-thread", "--stash",  "--outline",
                                                 "--paper",    "--fabric",     "--strands", "--waste",
-                                                "--width",    "--height",     "--colours", "--min-area"};
+                                                "--width",    "--height",     "--colours", "--min-area",
+                                                "--cloth"};
 
 std::vector<std::string_view> ValueOptions() {
   std::vector<std::string_view> names(std::begin(kSettingOptions), std::end(kSettingOptions));
@@ -222,6 +225,18 @@ std::string Picture(const RawCommandLine& raw) {
   return pictures.front();
 }
 
+std::optional<Colour> Cloth(const RawCommandLine& raw) {
+  const auto text = raw.Once("--cloth");
+  if (!text) return kWhite;
+  if (*text == "none") return std::nullopt;
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value, 16);
+  if (text->size() != 6 || error != std::errc() || end != text->data() + text->size())
+    throw UsageError("--cloth takes a colour as RRGGBB or none, not " + Quoted(*text));
+  return MakeColour(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                    static_cast<std::uint8_t>(value));
+}
+
 bool LetterPaper(const RawCommandLine& raw) {
   const auto text = raw.Once("--paper");
   if (!text || *text == "a4" || *text == "A4") return false;
@@ -248,6 +263,7 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   const bool reduced = options.intake.colours != 0;
   refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
   refuseWithout("--dither", options.intake.dither, reduced, "--colours");
+  refuseWithout("--cloth", raw.Given("--cloth"), reduced, "--colours");
 }
 
 /// Every output must be a file of its own: writing one over the picture or over another
@@ -306,6 +322,7 @@ Options OptionsOf(const RawCommandLine& raw) {
   intake.colours = WholeNumber(raw, "--colours", 1, kMaxThreadColours, 0);
   intake.minArea = WholeNumber(raw, "--min-area", 1, kMaxMinArea, intake.minArea);
   intake.dither = raw.Flag("--dither");
+  intake.cloth = Cloth(raw);
 
   RefuseIdleOptions(raw, options);
   RefuseSameFiles(options);

@@ -298,6 +298,42 @@ TEST_F(CliTest, AThreadChosenByHandAndAStashDecideTheThreadsOfTheOutputsButNotTh
   EXPECT_EQ(Run("ok.bmp --stash missing.txt --legend k.csv").exitCode, 3);
 }
 
+// A drawing on a white ground: a red disc and a blue bar, with soft edges.
+Picture Drawing() {
+  return test::MakePicture(120, 80, [](int x, int y) {
+    const int dx = x - 40;
+    const int dy = y - 40;
+    if (dx * dx + dy * dy < 600) return MakeColour(200, 30, 40);
+    if (x > 80 && x < 110 && y > 20 && y < 70) return MakeColour(30, 90, 200);
+    if (dx * dx + dy * dy < 700) return MakeColour(230, 150, 150);
+    return kWhite;
+  });
+}
+
+TEST_F(CliTest, TheClothIsLeftUnstitchedAndNoStitchedColourShowsTheBlank) {
+  PutPng("drawing.png", Drawing());
+  struct Case {
+    const char* cloth;
+    bool clothRow;  // the white ground is the cloth rather than a thread to buy
+  };
+  for (const Case& c : {Case{"", true}, Case{" --cloth FFFFFF", true}, Case{" --cloth none", false}}) {
+    SCOPED_TRACE(c.cloth);
+    const Result result = Run(std::string("drawing.png --colours 6 --legend k.csv") + c.cloth);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string legend = TextOf(folder_ / "k.csv");
+    EXPECT_EQ(legend.find(",255,255,255,,0,0.00,0\r\n") != std::string::npos, c.clothRow) << legend;
+    EXPECT_EQ(legend.find(",B5200,") == std::string::npos, c.clothRow) << legend;
+    for (int entry = 0; entry < 32; ++entry) {
+      const std::vector<std::string> fields = LegendFields(legend, entry);
+      if (fields.size() == 11 && !fields[2].empty()) EXPECT_NE(fields[1], "0") << "entry " << entry << " is stitched";
+    }
+  }
+  const Result bad = Run("drawing.png --colours 6 --cloth white");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')), "kanvik-cli: --cloth takes a colour as RRGGBB or none, not \"white\"");
+  EXPECT_EQ(Run("drawing.png --cloth none").exitCode, 2) << "--cloth has no effect without --colours";
+}
+
 TEST_F(CliTest, HelpAndVersionCountOnlyWhereAnOptionIsExpected) {
   Put("ok.bmp", Blocks());
   for (const char* arguments : {"--help", "ok.bmp --help", "--frobnicate --help", "--version --help"}) {
