@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -22,10 +24,14 @@
 #include "app/source_view.h"
 #include "app/system_reasons.h"
 #include "app/table_view.h"
+#include "app/thread_dialog.h"
 #include "app/up_down.h"
+#include "formats/file_save.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
 #include "scheme/picture_model.h"
+#include "threads/pattern_threads.h"
+#include "threads/thread_range.h"
 
 namespace kanvik {
 namespace {
@@ -91,6 +97,10 @@ void TMainForm::FormCreate() {
   TABimage->setToolTip(QStringLiteral("Таблица цветов/значков"));
   connect(TABimage, &TableView::MouseDown, this, &TMainForm::TABimageMouseDown);
   connect(TABimage, &TableView::MouseUp, this, &TMainForm::TABimageMouseUp);
+  connect(TABimage, &TableView::MenuRequested, this, &TMainForm::TABimageMenu);
+  entryMenu_ = new QMenu(TABimage);
+  connect(entryMenu_->addAction(QStringLiteral("Выбрать нитку…")), &QAction::triggered, this,
+          [this] { ChooseThread(menuEntry_); });
 
   NSos = new QLabel(QStringLiteral("S=20"), client_);
   NSos->setObjectName(QStringLiteral("NSos"));
@@ -187,18 +197,9 @@ void TMainForm::OpenNamedPicture(const QString& name) {
 }
 
 void TMainForm::OpenPictureFile(const QString& fileName) {
-  std::optional<Picture> picture = ReadToOpen(fileName);
-  if (!picture) return;
-  try {
-    // The engine keeps everything as it was when it refuses a picture, and so does the window.
-    engine_.Open(*picture);
-  } catch (const TooManyColoursError& error) {
-    ShowProgramMessage(QString::fromUtf8(error.what()));
-    // The picture can still be had in thread colours, at most 32 of them.
-    picture = ReduceInPhotoDialog(std::move(*picture), photoSettings_, this);
-    if (!picture) return;
-    engine_.Open(std::move(*picture));
-  }
+  std::optional<OpenedPicture> opened = ReadToOpen(fileName);
+  if (!opened) return;
+  engine_.Open(std::move(opened->pattern), std::move(opened->picture), opened->symbols);
   pictureFile_ = fileName;
   written_.SetOpenPicture(fileName);
   SchemeMenu1->PictureOpened(fileName);
@@ -210,16 +211,21 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
   UpdateScrollRange();
 }
 
-std::optional<Picture> TMainForm::ReadToOpen(const QString& fileName) {
+std::optional<OpenedPicture> TMainForm::ReadToOpen(const QString& fileName) {
+  const std::string name = LocalName(fileName);
   try {
-    return ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
+    return ReadPictureToOpen(name, photoSettings_, this);
+  } catch (const TooManyColoursError& error) {
+    // The engine and the window keep what they showed; the picture can still be had in
+    // thread colours, at most 32 of them.
+    ShowProgramMessage(QString::fromUtf8(error.what()));
   } catch (const OverLimitError& error) {
     // A bitmap over 500 x 500 is refused as before, and then offered in the photo dialog, which
     // sizes it in stitches; a photo over its own limits stays refused.
-    if (KindForName(LocalName(fileName)) != PictureKind::Bitmap) throw;
+    if (KindForName(name) != PictureKind::Bitmap) throw;
     ShowErrorBox(this, QString::fromUtf8(error.what()));
   }
-  return ReduceInPhotoDialog(LoadPictureFile(LocalName(fileName), {.photoLimits = true}), photoSettings_, this);
+  return ReduceInPhotoDialog(ReadForIntake(name, true), photoSettings_, PatternTitle(name), this);
 }
 
 void TMainForm::PreoButtonClick() {
@@ -242,11 +248,13 @@ void TMainForm::SaveButtonClick() {
     // Cancelling the scheme's question cancels the whole save.
     const std::optional<QString> schemeFile = AskSchemeFile();
     if (!schemeFile) return;
-    ForFile(*schemeFile, [this, &schemeFile] { SaveScheme(engine_, LocalName(*schemeFile)); });
+    ForFile(*schemeFile, [this, &schemeFile] {
+      SaveFileReplacing(LocalName(*schemeFile), SchemeFile(engine_.SchemeImage()));
+    });
     written_.Wrote(*schemeFile);
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить цвета"));
     if (const std::optional<QString> tableFile = AskTableFile(*schemeFile)) {
-      ForFile(*tableFile, [this, &tableFile] { SaveTable(engine_, LocalName(*tableFile)); });
+      ForFile(*tableFile, [this, &tableFile] { SaveFileReplacing(LocalName(*tableFile), TableFile(engine_.TableImage())); });
       written_.Wrote(*tableFile);
     }
   });
@@ -270,6 +278,27 @@ std::optional<QString> TMainForm::AskTableFile(const QString& schemeFile) {
       return tableFile;
     }
   }
+}
+
+void TMainForm::TABimageMenu(QPoint position, QPoint globalPosition) {
+  const int entry = engine_.EntryAt(position.x(), position.y());
+  const Pattern& pattern = engine_.GetPattern();
+  if (entry < 0 || pattern.CellsPerEntry()[static_cast<std::size_t>(entry)] == 0) return;
+  menuEntry_ = entry;
+  entryMenu_->popup(globalPosition);
+}
+
+void TMainForm::ChooseThread(int entry) {
+  Guarded([this, entry] {
+    const Pattern& pattern = engine_.GetPattern();
+    const ThreadRange& range = DmcRange();
+    const auto& now = pattern.threads.at(static_cast<std::size_t>(entry));
+    ThreadDialog dialog(range, pattern.model.palette[static_cast<std::size_t>(entry)],
+                        now ? range.Find(now->number) : -1, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const std::optional<int> thread = dialog.Chosen())
+      engine_.SetThread(entry, ThreadForEntry(pattern, entry, range, *thread, ThreadSource::Hand));
+  });
 }
 
 void TMainForm::UpDown1Click() { NSos->setText(QStringLiteral("S=") + QString::number(UpDown1->Position())); }

@@ -11,6 +11,7 @@
 #include "scheme/engine.h"
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace kanvik {
@@ -43,6 +44,8 @@ class TMainForm : public QScrollArea {
   void OpenNamedPicture(const QString& name);
 
   const Engine& GetEngine() const { return engine_; }
+  /// The table entry's menu, shown by a right click on an entry of the picture.
+  QMenu* EntryMenu() const { return entryMenu_; }
   Cursor CurrentCursor() const { return cursor_.Current(); }
 
   // The controls, as the form publishes them.
@@ -64,7 +67,7 @@ class TMainForm : public QScrollArea {
   void FormCreate();
   /// Reads the file for the open flow; a bitmap over 500 x 500 shows its message and the photo
   /// dialog. Nothing when a dialog is cancelled.
-  std::optional<Picture> ReadToOpen(const QString& fileName);
+  std::optional<OpenedPicture> ReadToOpen(const QString& fileName);
   /// Ctrl+O opens, Ctrl+S saves once a picture is open, F1 shows the help.
   void AddKeys();
   void SaveKeyPressed();
@@ -75,6 +78,9 @@ class TMainForm : public QScrollArea {
   void HelpButtonClick();
   void TABimageMouseDown(QPoint position);
   void TABimageMouseUp(QPoint position);
+  /// The table entry's own menu: choosing the entry's thread by hand.
+  void TABimageMenu(QPoint position, QPoint globalPosition);
+  void ChooseThread(int entry);
 
   /// The scheme question; asks before it replaces a file this window did not write.
   std::optional<QString> AskSchemeFile();
@@ -92,6 +98,8 @@ class TMainForm : public QScrollArea {
   QWidget* client_;
   TAbout* about_ = nullptr;
   QString pictureFile_;  // the full name of the file the open picture came from
+  QMenu* entryMenu_;
+  int menuEntry_ = -1;  // the entry the entry menu was opened on
   PhotoSettings photoSettings_;
   WrittenFiles written_;
 };

@@ -19,12 +19,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "app/fonts.h"
 #include "app/message_boxes.h"
 #include "app/stitch_preview.h"
 #include "formats/picture_file.h"
+#include "threads/thread_range.h"
 
 namespace kanvik {
 namespace {
@@ -102,7 +104,7 @@ QSpinBox* MakeSpinBox(int minimum, int maximum, const QString& hint, QWidget* pa
 PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* parent)
     : QDialog(parent),
       photo_(std::move(photo)),
-      proposal_(FitStitchSize(photo_.width, photo_.height, 0, 0)),
+      proposal_(IntakeStitchSize(photo_, 0, 0)),
       largest_(LargestSize(photo_)),
       previewBox_(PreviewBoxFor(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())) {
   setObjectName(QStringLiteral("PhotoDialog"));
@@ -228,6 +230,21 @@ PhotoSettings PhotoDialog::Settings() const {
 
 StitchSize PhotoDialog::ChosenSize() const { return {WidthEdit->value(), HeightEdit->value()}; }
 
+IntakeSettings PhotoDialog::ChosenIntake() const {
+  IntakeSettings intake;
+  intake.width = WidthEdit->value();
+  intake.height = HeightEdit->value();
+  intake.colours = ColoursEdit->value();
+  intake.minArea = AreaEdit->value();
+  intake.dither = DitherCheck->isChecked();
+  return intake;
+}
+
+Pattern PhotoDialog::ResultPattern() {
+  const Reduction& reduction = Result();
+  return PatternOfReduction(reduction, sized_, ChosenIntake(), DmcRange());
+}
+
 void PhotoDialog::WidthChanged(int width) {
   const QSignalBlocker blocker(HeightEdit);
   HeightEdit->setValue(WithWidth(photo_, width).height);
@@ -251,11 +268,10 @@ void PhotoDialog::UpdatePreview() {
   const StitchSize size = ChosenSize();
   const bool resized = !(size == sizedAt_);
   if (resized) {
-    sized_ = ResizeToStitches(photo_, size);
+    sized_ = SizedToStitches(photo_, size);
     sizedAt_ = size;
   }
-  const PhotoSettings settings = Settings();
-  reduction_ = ReduceToThreads(sized_, {settings.colours, settings.minArea, settings.dither});
+  reduction_ = ReduceForIntake(sized_, ChosenIntake());
   pending_ = false;
   PreviewImage->SetPicture(reduction_.picture);
   if (resized) CentrePreview();
@@ -295,20 +311,40 @@ void PhotoDialog::accept() {
   QDialog::accept();
 }
 
-std::optional<Picture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings, QWidget* parent) {
-  if (!IsPhotoKind(KindForName(fileName))) return LoadPictureFile(fileName);
-  // Decoded at full size, once: every size then averages the file's own pixels in linear light,
-  // and the dialog can tell the picture's true size.
-  Picture photo = LoadPictureFile(fileName, {.photoLimits = true});
-  if (photo.Empty()) return photo;
-  return ReduceInPhotoDialog(std::move(photo), settings, parent);
+std::string PatternTitle(const std::string& fileName) {
+  return std::filesystem::path(fileName).filename().string();
 }
 
-std::optional<Picture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, QWidget* parent) {
+namespace {
+
+// A picture taken as it is, each colour named by its nearest thread.
+OpenedPicture TakenAsItIs(Picture picture, const std::string& title) {
+  Pattern pattern = PatternOfPicture(picture, ThreadSelection(DmcRange()));
+  pattern.title = title;
+  return OpenedPicture{std::move(pattern), std::move(picture)};
+}
+
+}  // namespace
+
+std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
+                                               QWidget* parent) {
+  const std::string title = PatternTitle(fileName);
+  if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(ReadForIntake(fileName, false), title);
+  // Decoded once, as the tool decodes it: every size then averages the same pixels in linear
+  // light, so the dialog's result is the tool's.
+  Picture photo = ReadForIntake(fileName, true);
+  if (photo.Empty()) return TakenAsItIs(std::move(photo), title);
+  return ReduceInPhotoDialog(std::move(photo), settings, title, parent);
+}
+
+std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,
+                                                 QWidget* parent) {
   PhotoDialog dialog(std::move(picture), settings, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   settings = dialog.Settings();
-  return dialog.Result().picture;
+  Pattern pattern = dialog.ResultPattern();
+  pattern.title = title;
+  return OpenedPicture{std::move(pattern), dialog.Result().picture, Engine::SymbolSource::FromPattern};
 }
 
 }  // namespace kanvik

@@ -40,7 +40,7 @@ SchemeMenu::SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* sch
              PdfSettings settings;
              settings.title = QFileInfo(pictureFile_).fileName().toStdString();
              settings.use = kUse;
-             return PatternPdf(engine_, settings);
+             return PatternPdf(engine_.GetPattern(), settings);
            },
            nullptr,
            {}},
@@ -48,14 +48,14 @@ SchemeMenu::SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* sch
            QStringLiteral("CSV (*.csv)"),
            QStringLiteral("csv"),
            QStringLiteral("-нитки"),
-           [this] { return Utf8Bytes(LegendCsv(engine_, kUse)); },
+           [this] { return Utf8Bytes(LegendCsv(engine_.GetPattern(), kUse)); },
            nullptr,
            {}},
           {QStringLiteral("Сохранить вид вышивки (PNG)"),
            QStringLiteral("PNG (*.png)"),
            QStringLiteral("png"),
            QStringLiteral("-вышивка"),
-           [this] { return PreviewPng(engine_); },
+           [this] { return PreviewPng(engine_.GetPattern()); },
            nullptr,
            {}},
       }} {
