@@ -10,6 +10,7 @@
 #include "app/message_boxes.h"
 #include "app/system_reasons.h"
 #include "app/written_files.h"
+#include "app/window_texts.h"
 #include "chart/legend.h"
 #include "chart/pattern_pdf.h"
 #include "chart/preview.h"
@@ -32,7 +33,7 @@ SchemeMenu::SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* sch
       scheme_(scheme),
       menu_(new QMenu(scheme)),
       outputs_{{
-          {QStringLiteral("Сохранить для печати (PDF)"),
+          {Tr(texts::kPdfTitle),
            QStringLiteral("PDF (*.pdf)"),
            QStringLiteral("pdf"),
            {},
@@ -44,17 +45,17 @@ SchemeMenu::SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* sch
            },
            nullptr,
            {}},
-          {QStringLiteral("Сохранить список ниток (CSV)"),
+          {Tr(texts::kCsvTitle),
            QStringLiteral("CSV (*.csv)"),
            QStringLiteral("csv"),
-           QStringLiteral("-нитки"),
+           Tr(texts::kCsvEnding),
            [this] { return Utf8Bytes(LegendCsv(engine_.GetPattern(), kUse)); },
            nullptr,
            {}},
-          {QStringLiteral("Сохранить вид вышивки (PNG)"),
+          {Tr(texts::kPngTitle),
            QStringLiteral("PNG (*.png)"),
            QStringLiteral("png"),
-           QStringLiteral("-вышивка"),
+           Tr(texts::kPngEnding),
            [this] { return PreviewPng(engine_.GetPattern()); },
            nullptr,
            {}},
@@ -107,7 +108,7 @@ void SchemeMenu::Save(Output& output) {
     SaveFileReplacing(QFile::encodeName(*fileName).toStdString(), output.bytes());
     written_.Wrote(*fileName);
   } catch (const std::exception& error) {
-    ShowErrorBox(scheme_->window(), QString::fromUtf8(error.what()), FailureDetails(error, *fileName));
+    ShowErrorBox(scheme_->window(), Tr(error.what()), FailureDetails(error, *fileName));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/message_boxes.h"
+#include "app/window_texts.h"
 
 namespace kanvik {
 
@@ -29,7 +30,7 @@ bool WrittenFiles::MayReplace(QWidget* parent, const QString& fileName) const {
   if (!QFileInfo::exists(fileName)) return true;
   const bool openPicture = !openPicture_.isEmpty() && SameFile(fileName, openPicture_);
   if (!openPicture && WroteEarlier(fileName)) return true;
-  return AskYesNo(parent, QStringLiteral("Файл %1 уже существует. Заменить?").arg(fileName));
+  return AskYesNo(parent, Tr(texts::kReplaceQuestion).arg(fileName));
 }
 
 }  // namespace kanvik
