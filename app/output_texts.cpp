@@ -1,19 +1,21 @@
 #include "app/output_texts.h"
 
+#include "app/window_texts.h"
+
 namespace kanvik {
 
 OutputTexts TextsOf(OutputKind kind) {
   switch (kind) {
     case OutputKind::Scheme:
-      return {QStringLiteral("Сохранить схему"), {}};
+      return {Tr(texts::kSaveSchemeTitle), {}};
     case OutputKind::Table:
-      return {QStringLiteral("Сохранить цвета"), {}};
+      return {Tr(texts::kSaveTableTitle), {}};
     case OutputKind::Legend:
-      return {QStringLiteral("Сохранить список ниток (CSV)"), QStringLiteral("-нитки")};
+      return {Tr(texts::kCsvTitle), Tr(texts::kCsvEnding)};
     case OutputKind::Preview:
-      return {QStringLiteral("Сохранить вид вышивки (PNG)"), QStringLiteral("-вышивка")};
+      return {Tr(texts::kPngTitle), Tr(texts::kPngEnding)};
     case OutputKind::Pdf:
-      return {QStringLiteral("Сохранить для печати (PDF)"), {}};
+      return {Tr(texts::kPdfTitle), {}};
   }
   return {};
 }

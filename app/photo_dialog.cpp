@@ -25,6 +25,7 @@
 #include "app/fonts.h"
 #include "app/message_boxes.h"
 #include "app/stitch_preview.h"
+#include "app/window_texts.h"
 #include "formats/picture_file.h"
 #include "threads/thread_range.h"
 
@@ -86,9 +87,9 @@ class AreaSpinBox : public QSpinBox {
 
 QString ZoomText(int pixelsPerStitch) {
   // "точки" after 2, 3 and 4, "точек" after the others here.
-  return QStringLiteral("%1 %2 на крестик")
+  return Tr(texts::kZoomPixels)
       .arg(pixelsPerStitch)
-      .arg(pixelsPerStitch <= 4 ? QStringLiteral("точки") : QStringLiteral("точек"));
+      .arg(pixelsPerStitch <= 4 ? Tr(texts::kPixelsFew) : Tr(texts::kPixelsMany));
 }
 
 template <typename Box = QSpinBox>
@@ -108,7 +109,7 @@ PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* 
       largest_(LargestSize(photo_)),
       previewBox_(PreviewBoxFor(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())) {
   setObjectName(QStringLiteral("PhotoDialog"));
-  setWindowTitle(QStringLiteral("Фотография"));
+  setWindowTitle(Tr(texts::kPhotoTitle));
   setFont(DesignFont(11));
   setModal(true);
   MakeControls();
@@ -123,28 +124,28 @@ PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* 
 PhotoDialog::~PhotoDialog() = default;
 
 void PhotoDialog::MakeControls() {
-  SizeLabel = new QLabel(QStringLiteral("Картинка %1 × %2 точек").arg(photo_.width).arg(photo_.height), this);
-  WidthEdit = MakeSpinBox(1, largest_.width, QStringLiteral("Сколько крестиков в ряду"), this);
-  HeightEdit = MakeSpinBox(1, largest_.height, QStringLiteral("Сколько рядов крестиков"), this);
-  ColoursEdit = MakeSpinBox(1, kMaxThreadColours, QStringLiteral("Сколько цветов ниток взять"), this);
+  SizeLabel = new QLabel(Tr(texts::kPictureSize).arg(photo_.width).arg(photo_.height), this);
+  WidthEdit = MakeSpinBox(1, largest_.width, Tr(texts::kWidthHint), this);
+  HeightEdit = MakeSpinBox(1, largest_.height, Tr(texts::kHeightHint), this);
+  ColoursEdit = MakeSpinBox(1, kMaxThreadColours, Tr(texts::kColoursHint), this);
   AreaEdit = MakeSpinBox<AreaSpinBox>(
-      1, kMaxMinArea, QStringLiteral("Перекрасить в соседний цвет участки меньше стольких крестиков"), this);
-  AreaEdit->setSpecialValueText(QStringLiteral("любой"));
-  DitherCheck = new QCheckBox(QStringLiteral("Смешивать цвета"), this);
-  DitherCheck->setToolTip(QStringLiteral("Передать плавные переходы крестиками соседних цветов"));
+      1, kMaxMinArea, Tr(texts::kAreaHint), this);
+  AreaEdit->setSpecialValueText(Tr(texts::kAnyArea));
+  DitherCheck = new QCheckBox(Tr(texts::kDitherCaption), this);
+  DitherCheck->setToolTip(Tr(texts::kDitherHint));
   PreviewImage = new StitchPreview(this);
-  PreviewImage->setToolTip(QStringLiteral("Так будет выглядеть вышивка"));
+  PreviewImage->setToolTip(Tr(texts::kPreviewHint));
   ZoomBox = new QComboBox(this);
-  ZoomBox->setToolTip(QStringLiteral("Показать вышивку целиком или крупнее, по крестикам"));
-  ZoomBox->addItem(QStringLiteral("вся вышивка"), StitchPreview::kFit);
+  ZoomBox->setToolTip(Tr(texts::kZoomHint));
+  ZoomBox->addItem(Tr(texts::kZoomWhole), StitchPreview::kFit);
   for (const int zoom : kZooms) ZoomBox->addItem(ZoomText(zoom), zoom);
   ErrorLabel = new QLabel(this);
-  ErrorLabel->setToolTip(QStringLiteral("Насколько в среднем цвета ниток отличаются от цветов картинки"));
+  ErrorLabel->setToolTip(Tr(texts::kErrorHint));
   ConfettiLabel = new QLabel(this);
-  ConfettiLabel->setToolTip(QStringLiteral("Доля крестиков без соседа того же цвета"));
+  ConfettiLabel->setToolTip(Tr(texts::kConfettiHint));
   Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  Buttons->button(QDialogButtonBox::Ok)->setText(Tr(texts::kOk));
+  Buttons->button(QDialogButtonBox::Cancel)->setText(Tr(texts::kCancel));
 
   connect(WidthEdit, &QSpinBox::valueChanged, this, &PhotoDialog::WidthChanged);
   connect(HeightEdit, &QSpinBox::valueChanged, this, &PhotoDialog::HeightChanged);
@@ -159,12 +160,12 @@ void PhotoDialog::MakeControls() {
 void PhotoDialog::LayOut() {
   auto* form = new QFormLayout;
   form->addRow(SizeLabel);
-  form->addRow(QStringLiteral("Ширина, крестиков:"), WidthEdit);
-  form->addRow(QStringLiteral("Высота, крестиков:"), HeightEdit);
-  form->addRow(QStringLiteral("Цветов ниток:"), ColoursEdit);
-  form->addRow(QStringLiteral("Наименьший участок, крестиков:"), AreaEdit);
+  form->addRow(Tr(texts::kWidthLabel), WidthEdit);
+  form->addRow(Tr(texts::kHeightLabel), HeightEdit);
+  form->addRow(Tr(texts::kColoursLabel), ColoursEdit);
+  form->addRow(Tr(texts::kAreaLabel), AreaEdit);
   form->addRow(DitherCheck);
-  form->addRow(QStringLiteral("Масштаб:"), ZoomBox);
+  form->addRow(Tr(texts::kZoomLabel), ZoomBox);
   form->addRow(ErrorLabel);
   form->addRow(ConfettiLabel);
 
@@ -275,8 +276,8 @@ void PhotoDialog::UpdatePreview() {
   pending_ = false;
   PreviewImage->SetPicture(reduction_.picture);
   if (resized) CentrePreview();
-  ErrorLabel->setText(QStringLiteral("Средняя ошибка цвета (CIEDE2000): %1").arg(Decimal(reduction_.meanDeltaE, 2)));
-  ConfettiLabel->setText(QStringLiteral("Одиночных крестиков: %1 %").arg(Decimal(100 * reduction_.confettiShare, 1)));
+  ErrorLabel->setText(Tr(texts::kErrorText).arg(Decimal(reduction_.meanDeltaE, 2)));
+  ConfettiLabel->setText(Tr(texts::kConfettiText).arg(Decimal(100 * reduction_.confettiShare, 1)));
 }
 
 void PhotoDialog::CentrePreview() {
@@ -290,7 +291,7 @@ bool PhotoDialog::TryUpdatePreview() {
     UpdatePreview();
     return true;
   } catch (const std::exception& error) {
-    ShowErrorBox(this, QString::fromUtf8(error.what()));
+    ShowErrorBox(this, Tr(error.what()));
     return false;
   }
 }

@@ -11,6 +11,7 @@
 #include "app/system_reasons.h"
 #include "app/written_files.h"
 #include "app/output_texts.h"
+#include "app/window_texts.h"
 #include "formats/file_save.h"
 
 namespace kanvik {
@@ -79,7 +80,7 @@ void SchemeMenu::Save(Item& item) {
     SaveFileReplacing(QFile::encodeName(*fileName).toStdString(), item.output->write(source));
     written_.Wrote(*fileName);
   } catch (const std::exception& error) {
-    ShowErrorBox(scheme_->window(), QString::fromUtf8(error.what()), FailureDetails(error, *fileName));
+    ShowErrorBox(scheme_->window(), Tr(error.what()), FailureDetails(error, *fileName));
   }
 }
 

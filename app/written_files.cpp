@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/message_boxes.h"
+#include "app/window_texts.h"
 #include "formats/same_file.h"
 
 namespace kanvik {
@@ -26,7 +27,7 @@ bool WrittenFiles::MayReplace(QWidget* parent, const QString& fileName) const {
   if (!QFileInfo::exists(fileName)) return true;
   const bool openPicture = !openPicture_.isEmpty() && SameFile(fileName, openPicture_);
   if (!openPicture && WroteEarlier(fileName)) return true;
-  return AskYesNo(parent, QStringLiteral("Файл %1 уже существует. Заменить?").arg(fileName));
+  return AskYesNo(parent, Tr(texts::kReplaceQuestion).arg(fileName));
 }
 
 }  // namespace kanvik
