@@ -11,9 +11,10 @@ void ClearFlags(PictureModel& model) {
   for (std::size_t i = 0; i < model.grid.Size(); ++i) cells[i] &= kColourIndexMask;
 }
 
-void FrameLines::Reset(int columns, int rows) {
+void FrameLines::Reset(int columns, int rows, int threshold) {
   columns_ = columns;
   rows_ = rows;
+  threshold_ = threshold;
   sides_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
 }
 
@@ -130,7 +131,7 @@ int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage&
   for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
     edges_[static_cast<std::size_t>(piece)] = InkStamp(glyphs.Frame(piece));
   framedCells_.assign(model.grid.Size(), 0);
-  frames_.Reset(model.lastColumn + 1, model.lastRow + 1);
+  frames_.Reset(model.lastColumn + 1, model.lastRow + 1, threshold);
   int framed = 0;
   const std::uint8_t* cells = model.grid.Data();
   const int columns = model.lastColumn + 1;

@@ -28,13 +28,16 @@ class FrameLines {
 
   /// No lines at all.
   void Clear() { sides_.clear(); }
-  /// No lines yet on a grid of `columns` x `rows` cells.
-  void Reset(int columns, int rows);
+  /// No lines yet on a grid of `columns` x `rows` cells, for a pass framing areas of more than
+  /// `threshold` cells.
+  void Reset(int columns, int rows, int threshold);
   /// Marks one edge of the cell at (x, y) inside the grid.
   void Add(int x, int y, std::uint8_t side) { sides_[Index(x, y)] |= side; }
   /// True when the edge `side` of the cell at (x, y) was drawn; false outside the grid.
   bool Has(int x, int y, std::uint8_t side) const;
   bool Empty() const { return sides_.empty(); }
+  /// The threshold of the pass that drew the lines.
+  int Threshold() const { return threshold_; }
 
  private:
   std::size_t Index(int x, int y) const {
@@ -43,6 +46,7 @@ class FrameLines {
 
   int columns_ = 0;
   int rows_ = 0;
+  int threshold_ = 0;
   std::vector<std::uint8_t> sides_;
 };
 
