@@ -9,8 +9,8 @@
 
 #include "app/message_boxes.h"
 #include "chart/legend.h"
+#include "chart/look.h"
 #include "chart/pattern_pdf.h"
-#include "chart/preview.h"
 #include "formats/file_save.h"
 
 namespace kanvik {
@@ -52,7 +52,7 @@ SchemeMenu::SchemeMenu(const Engine& engine, QWidget* scheme)
            QStringLiteral("PNG (*.png)"),
            QStringLiteral("png"),
            QStringLiteral("-вышивка"),
-           [this] { return PreviewPng(engine_); },
+           [this] { return LookPng(engine_, kDefaultLookScale); },
            nullptr,
            {}},
       }} {

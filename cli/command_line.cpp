@@ -7,6 +7,8 @@
 #include <map>
 #include <string_view>
 
+#include "chart/look.h"
+#include "chart/pattern_pdf.h"
 #include "cli/same_file.h"
 #include "photo/photo_reduction.h"
 
@@ -15,7 +17,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kanvik-cli PICTURE [--swap A:B]... [--outline N] [--scheme FILE] [--table FILE]\n"
-    "                  [--legend FILE] [--preview FILE] [--pdf FILE] [--paper a4|letter] [--pdf-colour]\n"
+    "                  [--legend FILE] [--preview FILE] [--look FILE] [--look-scale K]\n"
+    "                  [--pdf FILE] [--paper a4|letter] [--pdf-colour] [--margin CM]\n"
     "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
     "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
     "\n"
@@ -30,9 +33,13 @@ constexpr const char* kUsage =
     "\n"
     "  --legend FILE     thread list (CSV): thread, stitches and skeins of every colour\n"
     "  --preview FILE    PNG of one pixel per stitch in its thread colour\n"
+    "  --look FILE       PNG of the finished piece, each stitch a cross in its thread colour\n"
+    "  --look-scale K    pixels a stitch for --look (2 to 32, default 8)\n"
     "  --pdf FILE        printable pattern (PDF): cover with the legend, then the chart\n"
     "  --paper SIZE      a4 (default) or letter, for --pdf\n"
     "  --pdf-colour      fill the chart's cells with their thread colours, for --pdf\n"
+    "  --margin CM       cloth to cut beyond the design on each side, for --pdf (0 to 50,\n"
+    "                    default 7.5)\n"
     "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
     "  --strands N       strands stitched together (1 to 6, default 2)\n"
     "  --waste PERCENT   thread allowed for waste (0 to 100, default 20)\n"
@@ -55,12 +62,15 @@ constexpr const char* kUsage =
 
 // The usage and the manual page state these ranges in words.
 static_assert(kMaxStitchSide == 500 && kMaxThreadColours == 32 && kMaxMinArea == 100);
+static_assert(kLeastLookScale == 2 && kMostLookScale == 32 && kDefaultLookScale == 8 && kDefaultClothMargin == 7.5);
 static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 && kMaxStrands == 6 &&
               kMaxWastePercent == 100);
 
-constexpr std::string_view kValueOptions[] = {"--swap",    "--outline", "--scheme", "--table",   "--legend",
-                                              "--preview", "--pdf",     "--paper",  "--fabric",  "--strands",
-                                              "--waste",   "--width",   "--height", "--colours", "--min-area"};
+constexpr std::string_view kValueOptions[] = {
+    "--swap",   "--outline", "--scheme",  "--table", "--legend", "--preview", "--look",   "--look-scale", "--pdf",
+    "--paper",  "--margin",  "--fabric",  "--strands", "--waste", "--width",  "--height", "--colours",    "--min-area"};
+// The most cloth the tool takes beyond the design on each side, in centimetres.
+constexpr double kMostClothMargin = 50;
 constexpr std::string_view kFlags[] = {"--pdf-colour", "--dither", "--help", "--version"};
 
 std::optional<int> ParseInt(std::string_view text, int low, int high) {
@@ -159,6 +169,19 @@ int WholeNumber(const RawCommandLine& raw, std::string_view name, int low, int h
   return *value;
 }
 
+// Centimetres with a decimal point, as "7.5" or "3".
+double Centimetres(const RawCommandLine& raw, std::string_view name, double high, double absent) {
+  const auto text = raw.Once(name);
+  if (!text) return absent;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size() || !(value >= 0 && value <= high)) {
+    throw UsageError(std::string(name) + " takes centimetres from 0 to " + std::to_string(static_cast<int>(high)) +
+                     ", not " + Quoted(*text));
+  }
+  return value;
+}
+
 std::string FileName(const RawCommandLine& raw, std::string_view name) {
   const auto text = raw.Once(name);
   if (text && text->empty()) throw UsageError(std::string(name) + " takes a file name, not an empty one");
@@ -197,6 +220,8 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   const bool threadUse = pdf || !options.legend.empty();
   refuseWithout("--paper", raw.Given("--paper"), pdf, "--pdf");
   refuseWithout("--pdf-colour", options.pdfColour, pdf, "--pdf");
+  refuseWithout("--margin", raw.Given("--margin"), pdf, "--pdf");
+  refuseWithout("--look-scale", raw.Given("--look-scale"), !options.look.empty(), "--look");
   for (const std::string_view name : {"--fabric", "--strands", "--waste"})
     refuseWithout(name, raw.Given(name), threadUse, "--legend or --pdf");
   const bool reduced = options.colours != 0;
@@ -222,6 +247,7 @@ void RefuseSameFiles(const RawCommandLine& raw, const Options& options) {
   };
   if (!options.legend.empty()) outputs.push_back({"--legend", options.legend});
   if (!options.preview.empty()) outputs.push_back({"--preview", options.preview});
+  if (!options.look.empty()) outputs.push_back({"--look", options.look});
   if (!options.pdf.empty()) outputs.push_back({"--pdf", options.pdf});
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (SameFile(outputs[i].name, options.picture))
@@ -248,8 +274,11 @@ Options OptionsOf(const RawCommandLine& raw) {
 
   options.legend = FileName(raw, "--legend");
   options.preview = FileName(raw, "--preview");
+  options.look = FileName(raw, "--look");
+  options.lookScale = WholeNumber(raw, "--look-scale", kLeastLookScale, kMostLookScale, kDefaultLookScale);
   options.pdf = FileName(raw, "--pdf");
   options.letterPaper = LetterPaper(raw);
+  options.clothMargin = Centimetres(raw, "--margin", kMostClothMargin, kDefaultClothMargin);
   options.pdfColour = raw.Flag("--pdf-colour");
   options.use.fabricCount = WholeNumber(raw, "--fabric", kMinFabricCount, kMaxFabricCount, options.use.fabricCount);
   options.use.strands = WholeNumber(raw, "--strands", kMinStrands, kMaxStrands, options.use.strands);

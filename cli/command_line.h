@@ -21,7 +21,10 @@ struct Options {
   std::string legend;
   std::string preview;
   std::string pdf;
+  std::string look;
+  int lookScale = 0;  // pixels a stitch of the look, filled in
   bool letterPaper = false;
+  double clothMargin = 0;  // centimetres of cloth beyond the design on each side, filled in
   bool pdfColour = false;
   ThreadUseSettings use;  // fabric count, strands and waste for the legend and the PDF
 

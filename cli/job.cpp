@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/legend.h"
+#include "chart/look.h"
 #include "chart/pattern_pdf.h"
 #include "chart/preview.h"
 #include "formats/file_save.h"
@@ -90,6 +91,7 @@ PdfSettings PdfSettingsOf(const Options& options) {
   settings.paper = options.letterPaper ? Paper::Letter : Paper::A4;
   settings.colour = options.pdfColour;
   settings.use = options.use;
+  settings.clothMargin = options.clothMargin;
   return settings;
 }
 
@@ -113,6 +115,10 @@ std::vector<std::string> WriteOutputs(const Engine& engine, const Options& optio
   if (!options.preview.empty()) {
     SaveFileReplacing(Absolute(options.preview), PreviewPng(engine));
     written.push_back(options.preview);
+  }
+  if (!options.look.empty()) {
+    SaveFileReplacing(Absolute(options.look), LookPng(engine, options.lookScale));
+    written.push_back(options.look);
   }
   if (!options.pdf.empty()) {
     SaveFileReplacing(Absolute(options.pdf), PatternPdf(engine, PdfSettingsOf(options)));

@@ -15,8 +15,8 @@
 #include "app/table_view.h"
 #include "app/up_down.h"
 #include "chart/legend.h"
+#include "chart/look.h"
 #include "chart/pattern_pdf.h"
-#include "chart/preview.h"
 #include "form_fixture.h"
 
 namespace kanvik::test {
@@ -123,7 +123,7 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   EXPECT_TRUE(pdf.contains("/Title (flower.bmp)"));
   EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine(), settings))));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine(), {})));
-  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine())));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(LookPng(TheEngine(), kDefaultLookScale)));
 }
 
 TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {

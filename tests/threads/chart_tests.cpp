@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/legend.h"
+#include "chart/look.h"
 #include "chart/preview.h"
 #include "engine/test_pictures.h"
 #include "formats/png_writer.h"
@@ -130,6 +131,56 @@ TEST(PreviewPng, KeepsEveryCellOfAFullSizePicture) {
 TEST(PreviewPng, IsNoBytesWithoutStitches) {
   EXPECT_TRUE(PreviewPng(Engine()).empty());
   EXPECT_TRUE(PreviewPng(EngineWith(Picture{})).empty());
+}
+
+TEST(LookPng, IsEachStitchACrossOfItsThreadOverWhiteCloth) {
+  const std::vector<Colour> colours = {kBetweenReds, kNearBlack};
+  Engine engine = EngineWith(test::PictureFromArt({"aab", "bab"}, colours));
+  engine.OutlinePass(1);  // flags in the grid must not reach the pixels
+  constexpr int kScale = 10;
+  const DecodedPng look = DecodePng(LookPng(engine, kScale));
+  ASSERT_EQ(look.width, 3 * kScale);
+  ASSERT_EQ(look.height, 2 * kScale);
+  EXPECT_EQ(look.colourType, SPNG_COLOR_TYPE_TRUECOLOR);
+  const std::string art[] = {"aab", "bab"};
+  const auto at = [&](int x, int y) { return look.pixels[static_cast<std::size_t>(y * look.width + x)]; };
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const Colour thread = ThreadColourOf(colours[art[row][static_cast<std::size_t>(column)] == 'a' ? 0 : 1]);
+      // The legs cross at the middle; between them, at the middle of each edge, the cloth shows.
+      const Colour middle = at(column * kScale + kScale / 2, row * kScale + kScale / 2);
+      const Colour edge = at(column * kScale + kScale / 2, row * kScale);
+      for (const auto channel : {RedOf, GreenOf, BlueOf})
+        EXPECT_NEAR(channel(middle), channel(thread), 50) << std::hex << middle << " for " << thread;
+      EXPECT_EQ(edge, kWhite) << column << "," << row;
+    }
+}
+
+TEST(StitchTile, ShadesEachLegRoundAndPutsTheLowerOneUnder) {
+  constexpr int kScale = 32;
+  const std::vector<std::uint8_t> tile = StitchTile(kBlack, kWhite, kScale);
+  ASSERT_EQ(tile.size(), std::size_t{kScale * kScale * 3});
+  const auto grey = [&](double u, double v) {
+    return tile[(static_cast<std::size_t>(v * kScale) * kScale + static_cast<std::size_t>(u * kScale)) * 3];
+  };
+  // The upper leg runs from the top left to the lower right, the lower from the lower left.
+  const int upperMiddle = grey(0.3, 0.3);
+  const int upperEdge = grey(0.38, 0.22);
+  const int lowerMiddle = grey(0.7, 0.3);
+  EXPECT_GT(upperMiddle, upperEdge) << "a round thread is lit along its middle";
+  EXPECT_GT(upperMiddle, lowerMiddle) << "the lower leg lies in the upper's shadow";
+  EXPECT_LT(upperMiddle, 90) << "still a black thread";
+  EXPECT_EQ(grey(0.5, 0.05), 255) << "cloth between the legs";
+  EXPECT_EQ(StitchTile(std::nullopt, kWhite, kScale)[(16 * kScale + 16) * 3], 255) << "bare cloth";
+}
+
+TEST(LookPng, RefusesScalesOutOfRangeAndIsNoBytesWithoutStitches) {
+  const Engine engine = EngineWith(test::PictureFromArt({"a"}, {kWhite}));
+  EXPECT_THROW(LookPng(engine, kLeastLookScale - 1), Error);
+  EXPECT_THROW(LookPng(engine, kMostLookScale + 1), Error);
+  EXPECT_EQ(DecodePng(LookPng(engine, kMostLookScale)).width, kMostLookScale);
+  EXPECT_TRUE(LookPng(Engine(), kDefaultLookScale).empty());
+  EXPECT_TRUE(LookPng(EngineWith(Picture{}), kDefaultLookScale).empty());
 }
 
 TEST(EncodeIndexedPng, RefusesSizesAndIndicesThatDoNotFit) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "raster/colour.h"
+#include "scheme/engine.h"
+
+namespace kanvik {
+
+/// Pixels a stitch of the stitched look: the default, and the range offered.
+inline constexpr int kDefaultLookScale = 8;
+inline constexpr int kLeastLookScale = 2;
+inline constexpr int kMostLookScale = 32;
+
+/// The stitched look of one stitch: `scale` x `scale` RGB pixels (3 bytes each, row by row) of
+/// a cross in `thread` over `cloth`, the lower leg first and the upper over it, each shaded like
+/// a round thread, going into the cloth's holes at the cell's corners; only the cloth when
+/// `thread` is none.
+std::vector<std::uint8_t> StitchTile(std::optional<Colour> thread, Colour cloth, int scale);
+
+/// The finished piece as it will look, as an RGB PNG file: each stitch drawn as a cross in its
+/// entry's thread colour over white cloth, `scale` pixels a stitch (kLeastLookScale to
+/// kMostLookScale). No bytes when the picture has no stitches. Throws Error "Range check error"
+/// for a scale out of range.
+std::vector<std::uint8_t> LookPng(const Engine& engine, int scale);
+
+}  // namespace kanvik
