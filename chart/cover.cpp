@@ -98,24 +98,27 @@ void DrawLook(cairo_t* cr, cairo_surface_t* image, const CoverContent& c, const 
   cairo_stroke(cr);
 }
 
-// Page numbers are set as large as their box allows, up to this, on a white patch that keeps
-// them readable over the picture.
+// Page numbers are set as large as the boxes allow, up to this, on a white patch that keeps them
+// readable over the picture.
 constexpr double kMostMapNumber = 14;
 constexpr double kLeastMapNumber = 3;
 constexpr double kNumberShare = 0.7;  // of the box's width or height the number may take
 
-void DrawPageNumber(cairo_t* cr, const std::string& number, double x, double y, double width, double height) {
+// The size at which `number` takes at most kNumberShare of a box's width and height.
+double FittedSize(cairo_t* cr, const std::string& number, double width, double height) {
   SelectTextFont(cr, 1, true);
   cairo_text_extents_t unit;
   cairo_text_extents(cr, number.c_str(), &unit);
-  const double size = std::clamp(std::min(kNumberShare * width / unit.width, kNumberShare * height / unit.height),
-                                 kLeastMapNumber, kMostMapNumber);
-  cairo_set_font_size(cr, size);
+  return std::min(kNumberShare * width / unit.width, kNumberShare * height / unit.height);
+}
+
+// The number centred in its box, at the current font size, on its patch.
+void DrawPageNumber(cairo_t* cr, const std::string& number, double x, double y, double width, double height) {
   cairo_text_extents_t extents;
   cairo_text_extents(cr, number.c_str(), &extents);
   const double left = x + (width - extents.width) / 2 - extents.x_bearing;
   const double baseline = y + (height - extents.height) / 2 - extents.y_bearing;
-  const double pad = size * 0.15;
+  const double pad = extents.height * 0.2;
   cairo_rectangle(cr, left + extents.x_bearing - pad, baseline + extents.y_bearing - pad, extents.width + 2 * pad,
                   extents.height + 2 * pad);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
@@ -138,6 +141,13 @@ void DrawPageMap(cairo_t* cr, cairo_surface_t* image, const CoverContent& c, con
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.6);
   cairo_stroke(cr);
+  // One size for all the numbers, the largest at which each fits its box.
+  double size = kMostMapNumber;
+  for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+    const ChartPage& page = layout.pages[i];
+    size = std::min(size, FittedSize(cr, std::to_string(i + 1), cell * page.columns, cell * page.rows));
+  }
+  SelectTextFont(cr, std::max(size, kLeastMapNumber), true);
   for (std::size_t i = 0; i < layout.pages.size(); ++i) {
     const ChartPage& page = layout.pages[i];
     DrawPageNumber(cr, std::to_string(i + 1), box.x + cell * page.column, box.y + cell * page.row,
