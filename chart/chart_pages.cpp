@@ -330,21 +330,43 @@ void DrawOverlap(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
   cairo_fill(cr);
   cairo_restore(cr);
 
-  const double pixel = grid.cell / kGlyphPixelsPerCell;
   for (int row = shown.row; row < shown.row + shown.rows; ++row)
     for (int column = shown.column; column < shown.column + shown.columns; ++column) {
       if (Owns(page, column, row)) continue;
-      const int symbol = source.glyphs->SymbolNumber(source.model->grid.EntryAt(column, row));
-      const double x = grid.Left(column - page.column) + pixel * kGlyphOffset;
-      const double y = grid.Top(row - page.row) + pixel * kGlyphOffset;
-      for (const InkRect& r : InkRects(kSymbolRows[static_cast<std::size_t>(symbol)]))
-        cairo_rectangle(cr, x + pixel * r.x, y + pixel * r.y, pixel * r.width, pixel * r.height);
+      source.repeated->Show(cr, source.glyphs->SymbolNumber(source.model->grid.EntryAt(column, row)),
+                            grid.Left(column - page.column), grid.Top(row - page.row));
     }
-  cairo_set_source_rgb(cr, kOverlapInk, kOverlapInk, kOverlapInk);
-  cairo_fill(cr);
 }
 
 }  // namespace
+
+RepeatedSymbols::RepeatedSymbols(double cell) {
+  const double pixel = cell / kGlyphPixelsPerCell;
+  const cairo_rectangle_t extents{0, 0, cell, cell};
+  for (std::size_t symbol = 0; symbol < recordings_.size(); ++symbol) {
+    const std::vector<InkRect> ink = InkRects(kSymbolRows[symbol]);
+    if (ink.empty()) continue;  // the blank symbol shows nothing
+    recordings_[symbol] = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t* cr = cairo_create(recordings_[symbol]);
+    for (const InkRect& r : ink)
+      cairo_rectangle(cr, pixel * (kGlyphOffset + r.x), pixel * (kGlyphOffset + r.y), pixel * r.width,
+                      pixel * r.height);
+    cairo_set_source_rgb(cr, kOverlapInk, kOverlapInk, kOverlapInk);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
+}
+
+RepeatedSymbols::~RepeatedSymbols() {
+  for (cairo_surface_t* recording : recordings_) cairo_surface_destroy(recording);
+}
+
+void RepeatedSymbols::Show(cairo_t* cr, int symbol, double x, double y) const {
+  cairo_surface_t* recording = recordings_.at(static_cast<std::size_t>(symbol));
+  if (recording == nullptr) return;
+  cairo_set_source_surface(cr, recording, x, y);
+  cairo_paint(cr);
+}
 
 void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& layout, std::size_t index,
                    PageSize size) {

@@ -74,12 +74,30 @@ std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& 
 /// The page's heading, counted from 1: «столбцы 1–60, строки 1–80».
 std::string PageRanges(const ChartPage& page);
 
+/// The symbols of the cells a page repeats from its neighbours, each drawn once in grey as
+/// shapes (not text) into a recording of one cell, so that the PDF holds each once and every
+/// repeated cell shows it by reference.
+class RepeatedSymbols {
+ public:
+  explicit RepeatedSymbols(double cell);
+  ~RepeatedSymbols();
+  RepeatedSymbols(const RepeatedSymbols&) = delete;
+  RepeatedSymbols& operator=(const RepeatedSymbols&) = delete;
+
+  /// Draws symbol `symbol` in the cell whose top-left corner is (x, y).
+  void Show(cairo_t* cr, int symbol, double x, double y) const;
+
+ private:
+  std::array<cairo_surface_t*, kSymbolCount> recordings_{};
+};
+
 /// What a chart page draws from.
 struct ChartSource {
   const PictureModel* model = nullptr;
   const GlyphSet* glyphs = nullptr;
   const FrameLines* frames = nullptr;
   const SymbolFont* font = nullptr;
+  const RepeatedSymbols* repeated = nullptr;
   /// The fill of each palette entry's cells, or none for a black-and-white chart.
   const std::array<Colour, kPaletteSize>* fills = nullptr;
 };

@@ -77,7 +77,8 @@ std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& se
 
     std::array<Colour, kPaletteSize> fills{};
     for (std::size_t i = 0; i < fills.size(); ++i) fills[i] = ChartFill(content.threadColours[i]);
-    const pdf::ChartSource source{&engine.Model(), &engine.Glyphs(), &engine.Frames(), &font,
+    const pdf::RepeatedSymbols repeated(layout.cell);
+    const pdf::ChartSource source{&engine.Model(), &engine.Glyphs(), &engine.Frames(), &font, &repeated,
                                   settings.colour ? &fills : nullptr};
     for (std::size_t i = 0; i < layout.pages.size(); ++i) {
       pdf::DrawChartPage(cr, source, layout, i, size);
