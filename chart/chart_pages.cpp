@@ -55,7 +55,7 @@ void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
   for (int r = 0; r < page.rows; ++r) {
     for (int c = 0; c < page.columns; ++c)
       symbols[static_cast<std::size_t>(c)] =
-          source.glyphs->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
+          source.symbols->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
     SymbolFont::ShowRow(cr, symbols, grid.Left(0), grid.Top(r), grid.cell);
   }
 }
@@ -333,7 +333,7 @@ void DrawOverlap(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
   for (int row = shown.row; row < shown.row + shown.rows; ++row)
     for (int column = shown.column; column < shown.column + shown.columns; ++column) {
       if (Owns(page, column, row)) continue;
-      source.repeated->Show(cr, source.glyphs->SymbolNumber(source.model->grid.EntryAt(column, row)),
+      source.repeated->Show(cr, source.symbols->SymbolNumber(source.model->grid.EntryAt(column, row)),
                             grid.Left(column - page.column), grid.Top(row - page.row));
     }
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chart/symbol_font.h"
-#include "glyphs/glyph_set.h"
+#include "glyphs/symbol_assignment.h"
 #include "scheme/outline.h"
 #include "scheme/picture_model.h"
 
@@ -94,7 +94,7 @@ class RepeatedSymbols {
 /// What a chart page draws from.
 struct ChartSource {
   const PictureModel* model = nullptr;
-  const GlyphSet* glyphs = nullptr;
+  const SymbolAssignment* symbols = nullptr;
   const FrameLines* frames = nullptr;
   const SymbolFont* font = nullptr;
   const RepeatedSymbols* repeated = nullptr;

@@ -35,15 +35,17 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
     stitches += used.stitches;
     skeins += used.skeins;
   }
+  const auto stitched =
+      std::count_if(c.threads.begin(), c.threads.end(), [](const EntryThread& used) { return !used.cloth; });
   const FabricSize fabric = FabricFor(c.columns, c.rows, use.fabricCount, settings.clothMargin);
   const std::string lines[] = {
       "Размер: " + std::to_string(c.columns) + " \u00D7 " + std::to_string(c.rows) +
-          " крестиков, цветов: " + std::to_string(c.threads.size()),
+          " крестиков, цветов: " + std::to_string(stitched),
       "Готовая работа: " + Decimal(fabric.designWidth) + " \u00D7 " + Decimal(fabric.designHeight) +
           " см на канве " + std::to_string(use.fabricCount) + " клеток на дюйм",
       "Ткань: " + Decimal(fabric.clothWidth) + " \u00D7 " + Decimal(fabric.clothHeight) + " см, с запасом " +
           Decimal(settings.clothMargin) + " см с каждой стороны",
-      "Нитки DMC в " + std::to_string(use.strands) + " сложения, запас " + std::to_string(use.wastePercent) +
+      "Нитки " + c.pattern->brand + " в " + std::to_string(use.strands) + " сложения, запас " + std::to_string(use.wastePercent) +
           " %: всего крестиков " + std::to_string(stitches) + ", мотков " + std::to_string(skeins),
   };
   SelectTextFont(cr, 10);
@@ -75,7 +77,7 @@ SurfacePointer StitchedLook(const CoverContent& c) {
   for (int y = 0; y < c.rows; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
     for (int x = 0; x < c.columns; ++x) {
-      const Colour colour = c.threadColours[static_cast<std::size_t>(c.model->grid.EntryAt(x, y))];
+      const Colour colour = c.threadColours[static_cast<std::size_t>(c.pattern->model.grid.EntryAt(x, y))];
       row[x] = (std::uint32_t{RedOf(colour)} << 16) | (std::uint32_t{GreenOf(colour)} << 8) | BlueOf(colour);
     }
   }
@@ -207,9 +209,11 @@ void DrawCover(cairo_t* cr, const CoverContent& content, const ChartLayout& layo
   const double figures = CoverHeader(cr, content, size);
   const double legend = CoverFigures(cr, content, layout, size, figures);
   LegendNotes notes;
-  if (AnyFrame(*content.frames, content.columns, content.rows)) notes.frameThreshold = content.frames->Threshold();
+  const Pattern& pattern = *content.pattern;
+  if (AnyFrame(pattern.frames, content.columns, content.rows)) notes.frameThreshold = pattern.frameThreshold;
   notes.overlap = layout.pages.size() > 1;
-  DrawLegendTable(cr, content.threads, font, layout.cell, notes, kCoverMargin, legend);
+  DrawLegendTable(cr, content.threads, pattern.brand, pattern.ClothColour(), font, layout.cell, notes, kCoverMargin,
+                  legend);
 }
 
 }  // namespace kanvik::pdf

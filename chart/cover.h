@@ -8,20 +8,18 @@
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
 #include "chart/symbol_font.h"
-#include "scheme/outline.h"
-#include "scheme/picture_model.h"
-#include "threads/thread_use.h"
+#include "scheme/pattern.h"
+#include "threads/entry_threads.h"
 
 namespace kanvik::pdf {
 
-/// What the cover shows: the pattern's cells and frames, the thread of each entry that occurs,
+/// What the cover shows: the pattern, the thread of each entry that occurs and what it takes,
 /// and how the PDF is set up.
 struct CoverContent {
-  const PictureModel* model = nullptr;
-  const FrameLines* frames = nullptr;
+  const Pattern* pattern = nullptr;
   const PdfSettings* settings = nullptr;
   std::vector<EntryThread> threads;
-  std::array<Colour, kPaletteSize> threadColours{};  // each entry's thread colour
+  std::array<Colour, kPaletteSize> threadColours{};  // each entry's colour as stitched
   int columns = 0;
   int rows = 0;
 };

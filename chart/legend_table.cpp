@@ -3,7 +3,6 @@
 #include <string>
 
 #include "chart/pdf_draw.h"
-#include "threads/thread_table.h"
 
 namespace kanvik::pdf {
 namespace {
@@ -22,23 +21,25 @@ struct LegendColumn {
   double x;  // from the left edge
   Align align;
 };
+// The third column is headed with the thread range's brand.
 const LegendColumn kLegendColumns[] = {
-    {"Символ", Mm(0), Align::Left},    {"Цвет", Mm(14), Align::Left},        {"DMC", Mm(27), Align::Left},
+    {"Символ", Mm(0), Align::Left},    {"Цвет", Mm(14), Align::Left},        {"", Mm(27), Align::Left},
     {"Название", Mm(41), Align::Left}, {"Крестиков", Mm(121), Align::Right}, {"Метров", Mm(140), Align::Right},
     {"Мотков", Mm(155), Align::Right}, {"ΔE", Mm(168), Align::Right},
 };
 
-void DrawHeading(cairo_t* cr, double left, double y) {
+void DrawHeading(cairo_t* cr, const std::string& brand, double left, double y) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   SelectTextFont(cr, 8, true);
-  for (const LegendColumn& column : kLegendColumns) ShowText(cr, left + column.x, y, column.heading, column.align);
+  for (const LegendColumn& column : kLegendColumns)
+    ShowText(cr, left + column.x, y, &column == &kLegendColumns[2] ? brand : column.heading, column.align);
   cairo_move_to(cr, left, y + Mm(1.3));
   cairo_line_to(cr, left + Mm(180), y + Mm(1.3));
   cairo_set_line_width(cr, 0.5);
   cairo_stroke(cr);
 }
 
-void DrawRow(cairo_t* cr, const EntryThread& used, const SymbolFont& font, double cell, double left,
+void DrawRow(cairo_t* cr, const EntryThread& used, Colour cloth, const SymbolFont& font, double cell, double left,
              double baseline) {
   const double top = baseline - Mm(2.6);
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -49,22 +50,23 @@ void DrawRow(cairo_t* cr, const EntryThread& used, const SymbolFont& font, doubl
   const int symbol = used.symbol;
   SymbolFont::ShowRow(cr, {&symbol, 1}, left + Mm(3), top, cell);
 
-  const auto threads = DmcThreads();
-  const bool known = used.match.thread >= 0 && static_cast<std::size_t>(used.match.thread) < threads.size();
-  if (known) {
+  if (used.cloth || used.thread) {
     cairo_rectangle(cr, left + kLegendColumns[1].x, top, Mm(9), cell);
-    SetColour(cr, threads[static_cast<std::size_t>(used.match.thread)].colour);
+    SetColour(cr, used.cloth ? cloth : used.thread->colour);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_stroke(cr);
   }
-  const Thread none{"—", "", kBlack};
-  const Thread& thread = known ? threads[static_cast<std::size_t>(used.match.thread)] : none;
-  const bool poor = used.match.deltaE > kPoorMatch;
-  const std::string cells[] = {std::string(thread.number),    std::string(thread.name),
-                               std::to_string(used.stitches), Decimal(used.metres),
-                               std::to_string(used.skeins),   Decimal(used.match.deltaE) + (poor ? " !" : "")};
   SelectTextFont(cr, 8);
+  if (used.cloth) {
+    ShowText(cr, left + kLegendColumns[2].x, baseline, "Ткань (не вышивается)");
+    return;
+  }
+  const double deltaE = used.thread ? used.thread->deltaE : 0.0;
+  const bool poor = deltaE > kPoorMatch;
+  const std::string cells[] = {used.thread ? used.thread->number : "—", used.thread ? used.thread->name : "",
+                               std::to_string(used.stitches),          Decimal(used.metres),
+                               std::to_string(used.skeins),            Decimal(deltaE) + (poor ? " !" : "")};
   for (std::size_t i = 0; i < std::size(cells); ++i) {
     const LegendColumn& column = kLegendColumns[i + 2];
     if (poor && i + 1 == std::size(cells)) SelectTextFont(cr, 8, true);
@@ -93,15 +95,15 @@ void DrawFrameNote(cairo_t* cr, int threshold, double left, double baseline) {
 
 double LegendTableHeight(std::size_t rows) { return kLegendRow * static_cast<double>(rows + 1) + kLegendNotes; }
 
-void DrawLegendTable(cairo_t* cr, std::span<const EntryThread> threads, const SymbolFont& font, double symbolSide,
-                     const LegendNotes& notes, double left, double top) {
+void DrawLegendTable(cairo_t* cr, std::span<const EntryThread> threads, const std::string& brand, Colour cloth,
+                     const SymbolFont& font, double symbolSide, const LegendNotes& notes, double left, double top) {
   double y = top;
-  DrawHeading(cr, left, y);
+  DrawHeading(cr, brand, left, y);
   bool anyPoor = false;
   for (const EntryThread& used : threads) {
     y += kLegendRow;
-    DrawRow(cr, used, font, symbolSide, left, y);
-    anyPoor = anyPoor || used.match.deltaE > kPoorMatch;
+    DrawRow(cr, used, cloth, font, symbolSide, left, y);
+    anyPoor = anyPoor || (used.thread && used.thread->deltaE > kPoorMatch);
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
   SelectTextFont(cr, 7.5);

@@ -5,8 +5,11 @@
 #include <optional>
 #include <span>
 
+#include <string>
+
 #include "chart/symbol_font.h"
-#include "threads/thread_use.h"
+#include "raster/colour.h"
+#include "threads/entry_threads.h"
 
 namespace kanvik::pdf {
 
@@ -19,11 +22,12 @@ struct LegendNotes {
 /// The height of the legend of `rows` threads with its notes, in points.
 double LegendTableHeight(std::size_t rows);
 
-/// The legend from (left, top): a heading, then one row per thread in the order given: the
-/// symbol (at `symbolSide`, the chart's cell, so that the symbol font keeps one size), a swatch
-/// of the thread colour, the thread's number and name, stitches, metres, skeins and ΔE, flagged
-/// «!» above 5; then the notes.
-void DrawLegendTable(cairo_t* cr, std::span<const EntryThread> threads, const SymbolFont& font, double symbolSide,
-                     const LegendNotes& notes, double left, double top);
+/// The legend from (left, top): a heading (the thread column named for `brand`), then one row
+/// per entry in the order given: the symbol (at `symbolSide`, the chart's cell, so that the
+/// symbol font keeps one size), a swatch of the thread colour, the thread's number and name,
+/// stitches, metres, skeins and ΔE, flagged «!» above 5; the cloth's row says it is not
+/// stitched, with a swatch of `cloth`. Then the notes.
+void DrawLegendTable(cairo_t* cr, std::span<const EntryThread> threads, const std::string& brand, Colour cloth,
+                     const SymbolFont& font, double symbolSide, const LegendNotes& notes, double left, double top);
 
 }  // namespace kanvik::pdf

@@ -7,7 +7,7 @@
 
 #include "formats/png_writer.h"
 #include "raster/error.h"
-#include "threads/thread_use.h"
+#include "threads/entry_threads.h"
 
 namespace kanvik {
 namespace {
@@ -105,21 +105,22 @@ std::vector<std::uint8_t> StitchTile(std::optional<Colour> thread, Colour cloth,
   return tile;
 }
 
-std::vector<std::uint8_t> LookPng(const Engine& engine, int scale) {
+std::vector<std::uint8_t> LookPng(const Pattern& pattern, int scale) {
   if (scale < kLeastLookScale || scale > kMostLookScale) throw Error("Range check error");
-  if (!engine.PictureOpened()) return {};
-  const PictureModel& model = engine.Model();
-  const int columns = model.grid.Columns();
-  const int rows = model.grid.Rows();
+  if (pattern.Empty()) return {};
+  const PictureModel& model = pattern.model;
+  const int columns = pattern.Columns();
   // One tile for each entry that occurs; each row of the picture is copied from them.
-  const std::vector<EntryThread> threads = EntryThreads(engine, {});
-  const std::array<Colour, kPaletteSize> colours = ThreadColours(threads);
+  const Colour cloth = pattern.cloth.value_or(kWhite);
   std::array<std::vector<std::uint8_t>, kPaletteSize> tiles;
-  for (const EntryThread& used : threads)
-    tiles[static_cast<std::size_t>(used.entry)] = StitchTile(colours[static_cast<std::size_t>(used.entry)], kWhite, scale);
+  for (const EntryThread& used : EntryThreads(pattern, {})) {
+    const std::optional<Colour> thread =
+        used.cloth || !used.thread ? std::nullopt : std::optional<Colour>(used.thread->colour);
+    tiles[static_cast<std::size_t>(used.entry)] = StitchTile(thread, cloth, scale);
+  }
 
   const auto side = static_cast<std::size_t>(scale);
-  return EncodeRgbPng(columns * scale, rows * scale, [&](int y, std::span<std::uint8_t> row) {
+  return EncodeRgbPng(columns * scale, pattern.Rows() * scale, [&](int y, std::span<std::uint8_t> row) {
     const int cellRow = y / scale;
     const std::size_t tileRow = static_cast<std::size_t>(y % scale) * side * 3;
     for (int x = 0; x < columns; ++x) {

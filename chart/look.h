@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "raster/colour.h"
-#include "scheme/engine.h"
+#include "scheme/pattern.h"
 
 namespace kanvik {
 
@@ -22,9 +22,10 @@ inline constexpr int kMostLookScale = 32;
 std::vector<std::uint8_t> StitchTile(std::optional<Colour> thread, Colour cloth, int scale);
 
 /// The finished piece as it will look, as an RGB PNG file: each stitch drawn as a cross in its
-/// entry's thread colour over white cloth, `scale` pixels a stitch (kLeastLookScale to
-/// kMostLookScale). No bytes when the picture has no stitches. Throws Error "Range check error"
+/// entry's thread colour over the cloth (the pattern's cloth colour, white when it has none; the
+/// cloth entry's cells are bare cloth), `scale` pixels a stitch (kLeastLookScale to
+/// kMostLookScale). No bytes when the pattern has no cells. Throws Error "Range check error"
 /// for a scale out of range.
-std::vector<std::uint8_t> LookPng(const Engine& engine, int scale);
+std::vector<std::uint8_t> LookPng(const Pattern& pattern, int scale);
 
 }  // namespace kanvik

@@ -12,6 +12,7 @@
 #include "chart/pdf_draw.h"
 #include "chart/symbol_font.h"
 #include "raster/error.h"
+#include "threads/entry_threads.h"
 
 namespace kanvik {
 namespace {
@@ -39,25 +40,23 @@ void ThrowOnFailure(cairo_status_t status) {
     throw Error(std::string("Не удалось построить PDF: ") + cairo_status_to_string(status));
 }
 
-pdf::CoverContent CoverContentOf(const Engine& engine, const PdfSettings& settings) {
+pdf::CoverContent CoverContentOf(const Pattern& pattern, const PdfSettings& settings) {
   pdf::CoverContent content;
-  content.model = &engine.Model();
-  content.frames = &engine.Frames();
+  content.pattern = &pattern;
   content.settings = &settings;
-  content.threads = EntryThreads(engine, settings.use);
-  content.threadColours = ThreadColours(content.threads);
-  // Before any picture there is no scheme to print, only the start model: an empty pattern.
-  if (engine.PictureOpened()) {
-    content.columns = engine.Model().lastColumn + 1;
-    content.rows = engine.Model().lastRow + 1;
+  content.threads = EntryThreads(pattern, settings.use);
+  content.threadColours = ThreadColours(pattern, content.threads);
+  if (!pattern.Empty()) {
+    content.columns = pattern.Columns();
+    content.rows = pattern.Rows();
   }
   return content;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& settings) {
-  const pdf::CoverContent content = CoverContentOf(engine, settings);
+std::vector<std::uint8_t> PatternPdf(const Pattern& pattern, const PdfSettings& settings) {
+  const pdf::CoverContent content = CoverContentOf(pattern, settings);
   const PageSize size = PaperSize(settings.paper);
   const pdf::ChartLayout layout = pdf::LayOutChart(content.columns, content.rows, size);
 
@@ -78,7 +77,7 @@ std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& se
     std::array<Colour, kPaletteSize> fills{};
     for (std::size_t i = 0; i < fills.size(); ++i) fills[i] = ChartFill(content.threadColours[i]);
     const pdf::RepeatedSymbols repeated(layout.cell);
-    const pdf::ChartSource source{&engine.Model(), &engine.Glyphs(), &engine.Frames(), &font, &repeated,
+    const pdf::ChartSource source{&pattern.model, &pattern.symbols, &pattern.frames, &font, &repeated,
                                   settings.colour ? &fills : nullptr};
     for (std::size_t i = 0; i < layout.pages.size(); ++i) {
       pdf::DrawChartPage(cr, source, layout, i, size);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scheme/engine.h"
+#include "scheme/pattern.h"
 #include "threads/thread_use.h"
 
 namespace kanvik {
@@ -15,7 +15,7 @@ enum class Paper { A4, Letter };
 /// and to finish the edges.
 inline constexpr double kDefaultClothMargin = 7.5;
 
-/// What the printable pattern is made with besides the engine's state.
+/// What the printable pattern is made with besides the pattern.
 struct PdfSettings {
   std::string title;  // the cover's title: the picture's file name
   Paper paper = Paper::A4;
@@ -31,6 +31,6 @@ struct PdfSettings {
 /// last outline pass. Each page's own cells are text in a symbol font whose glyph k is the
 /// character U+E000 + k, row by row, so the chart reads back as the pattern. Throws Error when
 /// cairo fails.
-std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& settings);
+std::vector<std::uint8_t> PatternPdf(const Pattern& pattern, const PdfSettings& settings);
 
 }  // namespace kanvik

@@ -28,16 +28,13 @@ class FrameLines {
 
   /// No lines at all.
   void Clear() { sides_.clear(); }
-  /// No lines yet on a grid of `columns` x `rows` cells, for a pass framing areas of more than
-  /// `threshold` cells.
-  void Reset(int columns, int rows, int threshold);
+  /// No lines yet on a grid of `columns` x `rows` cells.
+  void Reset(int columns, int rows);
   /// Marks one edge of the cell at (x, y) inside the grid.
   void Add(int x, int y, std::uint8_t side) { sides_[Index(x, y)] |= side; }
   /// True when the edge `side` of the cell at (x, y) was drawn; false outside the grid.
   bool Has(int x, int y, std::uint8_t side) const;
   bool Empty() const { return sides_.empty(); }
-  /// The threshold of the pass that drew the lines.
-  int Threshold() const { return threshold_; }
 
  private:
   std::size_t Index(int x, int y) const {
@@ -46,7 +43,6 @@ class FrameLines {
 
   int columns_ = 0;
   int rows_ = 0;
-  int threshold_ = 0;
   std::vector<std::uint8_t> sides_;
 };
 
@@ -70,18 +66,14 @@ class Outliner {
   /// One seed scan over every cell, column by column: each area of more than `threshold`
   /// cells is framed, with `hooks.framing` called before and `hooks.framed` after. Expects a freshly drawn scheme and flag-free cells; clears
   /// the flags again at the end. Returns the number of areas framed.
+  /// Every edge drawn is recorded in `frames`, which starts the pass empty.
   int FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
-                 const Hooks& hooks);
-
-  /// The lines of the last pass, until ForgetFrames.
-  const FrameLines& Frames() const { return frames_; }
-  /// Drops the lines of the last pass (the scheme was redrawn without them).
-  void ForgetFrames() { frames_.Clear(); }
+                 const Hooks& hooks, FrameLines& frames);
 
  private:
   /// ANDs the edge pieces onto every side of the marked area that has a neighbour outside it,
   /// and returns the scheme pixels it touched.
-  PixelRect OutlineRegion(const PictureModel& model, MonoImage& scheme);
+  PixelRect OutlineRegion(const PictureModel& model, MonoImage& scheme, FrameLines& frames);
 
   std::array<InkStamp, 4> edges_;  // KW-L, KW-U, KW-R, KW-D
   struct CellAt {
@@ -96,7 +88,6 @@ class Outliner {
   std::vector<CellAt> seeds_;  // cells still to grow into runs
   std::vector<Span> spans_;    // the runs of the area being counted
   std::vector<std::uint8_t> framedCells_;  // 1 for each cell of an area framed in this pass
-  FrameLines frames_;                      // every edge drawn in this pass
 };
 
 /// Clears bits 5 to 7 of every cell.
