@@ -182,6 +182,7 @@ std::vector<int> CutAtTens(int cells, int room) {
     int bestSpread = cells;
     for (int first = pieces - 1; first < tens; ++first) {
       std::vector<int> widths;
+      widths.reserve(static_cast<std::size_t>(pieces));
       const int share = first / (pieces - 1);
       const int larger = first % (pieces - 1);
       for (int i = 0; i < pieces - 1; ++i) widths.push_back(kBoldEvery * (share + (i < larger ? 1 : 0)));

@@ -151,7 +151,10 @@ TEST(LookPng, IsEachStitchACrossOfItsThreadOverTheClothAndTheClothBare) {
     ASSERT_EQ(look.height, 2 * kScale);
     EXPECT_EQ(look.colourType, SPNG_COLOR_TYPE_TRUECOLOR);
     const std::string art[] = {"abc", "cba"};
-    const auto at = [&](int x, int y) { return look.pixels[static_cast<std::size_t>(y * look.width + x)]; };
+    const auto at = [&](int x, int y) {
+      return look.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(look.width) +
+                         static_cast<std::size_t>(x)];
+    };
     for (int row = 0; row < 2; ++row)
       for (int column = 0; column < 3; ++column) {
         const char letter = art[row][static_cast<std::size_t>(column)];
@@ -176,8 +179,9 @@ TEST(LookPng, IsEachStitchACrossOfItsThreadOverTheClothAndTheClothBare) {
 
 TEST(StitchTile, ShadesEachLegRoundAndPutsTheLowerOneUnder) {
   constexpr int kScale = 32;
+  constexpr std::size_t kSide = kScale;
   const std::vector<std::uint8_t> tile = StitchTile(kBlack, kWhite, kScale);
-  ASSERT_EQ(tile.size(), std::size_t{kScale * kScale * 3});
+  ASSERT_EQ(tile.size(), kSide * kSide * 3);
   const auto grey = [&](double u, double v) {
     return tile[(static_cast<std::size_t>(v * kScale) * kScale + static_cast<std::size_t>(u * kScale)) * 3];
   };
@@ -189,7 +193,7 @@ TEST(StitchTile, ShadesEachLegRoundAndPutsTheLowerOneUnder) {
   EXPECT_GT(upperMiddle, lowerMiddle) << "the lower leg lies in the upper's shadow";
   EXPECT_LT(upperMiddle, 90) << "still a black thread";
   EXPECT_EQ(grey(0.5, 0.05), 255) << "cloth between the legs";
-  EXPECT_EQ(StitchTile(std::nullopt, kWhite, kScale)[(16 * kScale + 16) * 3], 255) << "bare cloth";
+  EXPECT_EQ(StitchTile(std::nullopt, kWhite, kScale)[(16 * kSide + 16) * 3], 255) << "bare cloth";
 }
 
 TEST(LookPng, RefusesScalesOutOfRangeAndIsNoBytesWithoutStitches) {
