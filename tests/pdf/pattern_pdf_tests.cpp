@@ -345,6 +345,25 @@ TEST_F(PatternPdfTest, LegendSaysWhatTheFramesAreOnlyWhenThereAreSome) {
   EXPECT_EQ(note(), "") << "a pass that frames nothing";
 }
 
+TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(130, 120, 32));
+  ASSERT_GT(engine.OutlinePass(10), 0);
+  for (const Paper paper : {Paper::A4, Paper::Letter}) {
+    PdfSettings settings;
+    settings.paper = paper;
+    const std::string words = PageText(Write(engine, settings), 1, 1, "-bbox");
+    const double height = paper == Paper::Letter ? 792 : pdf::Mm(297);
+    double lowest = 0;
+    for (std::size_t at = words.find("yMax=\""); at != std::string::npos; at = words.find("yMax=\"", at + 1))
+      lowest = std::max(lowest, std::stod(words.substr(at + 6)));
+    EXPECT_LE(lowest, height - pdf::Mm(15)) << "within the cover's margin";
+    EXPECT_NE(words.find(">обводка<"), std::string::npos);
+    EXPECT_NE(words.find(">Серые<"), std::string::npos);
+  }
+}
+
 TEST_F(PatternPdfTest, AnEmptyPictureOrNoneGivesACoverAlone) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdftotext");
