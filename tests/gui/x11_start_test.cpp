@@ -18,9 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "chart/outputs.h"
 #include "raster/colour.h"
 #include "raster/picture.h"
 #include "support/bmp_builder.h"
+
+// Where the scheme's menu shows the PDF item, counted from 1 (before Xlib's macros come in).
+static int PdfMenuPosition() {
+  int position = 0;
+  for (const kanvik::Output& output : kanvik::Outputs()) {
+    if (!output.inSchemeMenu) continue;
+    ++position;
+    if (output.kind == kanvik::OutputKind::Pdf) break;
+  }
+  return position;
+}
 
 // Xlib's macros (None, Bool, Status...) clash with Qt's names, so it comes after Qt.
 #include <X11/XKBlib.h>
@@ -402,8 +414,8 @@ TEST_F(RealProgram, TheSchemesContextMenuSavesThePrintablePattern) {
   Button(false, 3);
   ASSERT_TRUE(WaitForOtherWindow()) << "no menu came";
   const std::vector<Window> menu = OtherWindows();
-  // The first item: "Сохранить для печати (PDF)…".
-  Key(XK_Down);
+  // The items follow the output table: down to "Сохранить для печати (PDF)…".
+  for (int item = 0; item < PdfMenuPosition(); ++item) Key(XK_Down);
   Key(XK_Return);
   ASSERT_TRUE(WaitFor([&] { return OtherWindows() != menu; })) << "the menu stayed";
   const QString pdf = folder.filePath(QStringLiteral("pattern.pdf"));
@@ -415,7 +427,27 @@ TEST_F(RealProgram, TheSchemesContextMenuSavesThePrintablePattern) {
   EXPECT_EQ(CloseAndWait(), 0);
 }
 
-TEST_F(RealProgram, APictureOfThirtyThreeColoursNamedOnTheCommandLineEndsTheProgramWithOne) {
+TEST_F(RealProgram, CtrlSOverTheOpenPictureAsksAndEnterKeepsIt) {
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("flower.bmp"));
+  ASSERT_TRUE(QFile::copy(kFlower, picture));
+  Start({picture});
+  ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
+  // Without a window manager a click makes the window the active one.
+  ClickAt(kRestX, kRestY);
+  Key(XK_s, XK_Control_L);
+  AnswerFileDialog(picture);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "kanvik") != 0; })) << "no question came";
+  Key(XK_Return);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Сохранить схему") != 0; })) << "the dialog did not return";
+  QThread::msleep(200);
+  Key(XK_Escape);
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
+  EXPECT_EQ(FileBytes(picture), FileBytes(kFlower));
+  EXPECT_EQ(CloseAndWait(), 0);
+}
+
+TEST_F(RealProgram, APictureOfThirtyThreeColoursShowsTheMessageAndThenOpensThroughThePhotoDialog) {
   QTemporaryDir folder;
   const QString picture = folder.filePath(QStringLiteral("many.bmp"));
   kanvik::Picture many{33, 1, {}};
@@ -424,7 +456,10 @@ TEST_F(RealProgram, APictureOfThirtyThreeColoursNamedOnTheCommandLineEndsTheProg
   Start({picture});
   ASSERT_TRUE(WaitForOtherWindow()) << "the message did not come";
   Key(XK_Return);
-  EXPECT_EQ(WaitForExit(), 1);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Фотография") != 0; })) << "the photo dialog did not come";
+  Key(XK_Return);
+  EXPECT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
+  EXPECT_EQ(CloseAndWait(), 0);
 }
 
 TEST(RealProgramArguments, MoreThanOnePictureIsRefusedWithTheUsage) {
