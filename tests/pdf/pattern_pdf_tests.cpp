@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -343,6 +344,50 @@ TEST_F(PatternPdfTest, LegendSaysWhatTheFramesAreOnlyWhenThereAreSome) {
   EXPECT_EQ(note(), "обводка участков больше 1 крестика, не шов назад.");
   ASSERT_EQ(engine.OutlinePass(32767), 0);
   EXPECT_EQ(note(), "") << "a pass that frames nothing";
+}
+
+// A word of `pdftotext -bbox`.
+struct PlacedWord {
+  std::string text;
+  double xMin, yMin, xMax, yMax;
+};
+
+std::vector<PlacedWord> PlacedWords(const std::string& bbox) {
+  std::vector<PlacedWord> words;
+  const auto number = [&](std::size_t from, const char* name) {
+    return std::stod(bbox.substr(bbox.find(std::string(name) + "=\"", from) + std::strlen(name) + 2));
+  };
+  for (std::size_t at = bbox.find("<word "); at != std::string::npos; at = bbox.find("<word ", at + 1)) {
+    const std::size_t open = bbox.find('>', at) + 1;
+    words.push_back({bbox.substr(open, bbox.find('<', open) - open), number(at, "xMin"), number(at, "yMin"),
+                     number(at, "xMax"), number(at, "yMax")});
+  }
+  return words;
+}
+
+TEST_F(PatternPdfTest, PageMapNumbersFitTheirPagesBoxes) {
+  REQUIRE_TOOL("pdftotext");
+  // 400 x 60: seven pages in one band, the map as wide as its half of the cover allows, so
+  // that its scale is known: 86 mm for 400 cells, from 109 mm.
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(400, 60, 8));
+  const pdf::ChartLayout layout = pdf::LayOutChart(400, 60, kA4);
+  ASSERT_EQ(layout.pages.size(), 7U);
+  const std::vector<PlacedWord> words = PlacedWords(PageText(Write(engine), 1, 1, "-bbox"));
+  const auto caption = std::find_if(words.begin(), words.end(), [](const PlacedWord& w) { return w.text == "Листы"; });
+  ASSERT_NE(caption, words.end());
+  const double left = pdf::Mm(109);
+  const double cell = pdf::Mm(86) / 400;
+  const double bottom = caption->yMax + pdf::Mm(2.5) + cell * 60;
+  for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+    const pdf::ChartPage& page = layout.pages[i];
+    const auto found = std::find_if(words.begin(), words.end(), [&](const PlacedWord& w) {
+      return w.text == std::to_string(i + 1) && w.yMin > caption->yMax && w.yMax < bottom + 2 && w.xMin > left - 1;
+    });
+    ASSERT_NE(found, words.end()) << "page " << i + 1;
+    EXPECT_GE(found->xMin, left + cell * page.column) << "page " << i + 1;
+    EXPECT_LE(found->xMax, left + cell * (page.column + page.columns)) << "page " << i + 1;
+  }
 }
 
 TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
