@@ -74,7 +74,7 @@ void SchemeMenu::Save(Item& item) {
   item.lastFolder = QFileInfo(*fileName).absolutePath();
   try {
     // What a stitcher starts with: 14-count fabric, 2 strands, A4.
-    const OutputSettings settings;
+    const OutputSettings settings{};
     const OutputSource source{engine_.GetPattern(), engine_.SchemeImage(), engine_.TableImage(), settings};
     SaveFileReplacing(QFile::encodeName(*fileName).toStdString(), item.output->write(source));
     written_.Wrote(*fileName);

@@ -106,7 +106,7 @@ std::vector<std::uint8_t> StitchTile(std::optional<Colour> thread, Colour cloth,
 }
 
 std::vector<std::uint8_t> LookPng(const Pattern& pattern, int scale) {
-  if (scale < kLeastLookScale || scale > kMostLookScale) throw Error("Range check error");
+  if (scale < kLeastLookScale || scale > kMostLookScale) throw Error(kRangeCheckError);
   if (pattern.Empty()) return {};
   const PictureModel& model = pattern.model;
   const int columns = pattern.Columns();
