@@ -13,6 +13,8 @@ OutputTexts TextsOf(OutputKind kind) {
     case OutputKind::Legend:
       return {Tr(texts::kCsvTitle), Tr(texts::kCsvEnding)};
     case OutputKind::Preview:
+      return {Tr(texts::kPreviewTitle), Tr(texts::kPreviewEnding)};
+    case OutputKind::Look:
       return {Tr(texts::kPngTitle), Tr(texts::kPngEnding)};
     case OutputKind::Pdf:
       return {Tr(texts::kPdfTitle), {}};

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "chart/legend.h"
+#include "chart/look.h"
+#include "chart/pattern_pdf.h"
 #include "chart/preview.h"
 #include "formats/picture_file.h"
 #include "formats/png_writer.h"
@@ -189,6 +191,12 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --height 0", "--height takes a whole number from 1 to 500, not \"0\""},
       {"ok.bmp --colours 33", "--colours takes a whole number from 1 to 32, not \"33\""},
       {"ok.bmp --colours 4 --min-area 101", "--min-area takes a whole number from 1 to 100, not \"101\""},
+      {"ok.bmp --look l.png --look-scale 1", "--look-scale takes a whole number from 2 to 32, not \"1\""},
+      {"ok.bmp --look l.png --look-scale 33", "--look-scale takes a whole number from 2 to 32, not \"33\""},
+      {"ok.bmp --pdf k.pdf --margin 7,5", "--margin takes centimetres from 0 to 50, not \"7,5\""},
+      {"ok.bmp --pdf k.pdf --margin -1", "--margin takes centimetres from 0 to 50, not \"-1\""},
+      {"ok.bmp --pdf k.pdf --margin 50.5", "--margin takes centimetres from 0 to 50, not \"50.5\""},
+      {"ok.bmp --pdf k.pdf --margin nan", "--margin takes centimetres from 0 to 50, not \"nan\""},
       // Options that would change nothing.
       {"ok.bmp --paper letter", "--paper has no effect without --pdf"},
       {"ok.bmp --pdf-colour", "--pdf-colour has no effect without --pdf"},
@@ -196,6 +204,8 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --waste 0", "--waste has no effect without --legend or --pdf"},
       {"ok.bmp --min-area 3", "--min-area has no effect without --colours"},
       {"ok.bmp --dither", "--dither has no effect without --colours"},
+      {"ok.bmp --margin 5", "--margin has no effect without --pdf"},
+      {"ok.bmp --preview k.png --look-scale 4", "--look-scale has no effect without --look"},
       // Outputs that are the picture, however spelled or linked.
       {"ok.bmp --scheme ok.bmp", "--scheme would overwrite the picture (ok.bmp)"},
       {"ok.bmp --table ./sub/../ok.bmp", "--table would overwrite the picture (./sub/../ok.bmp)"},
@@ -214,6 +224,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --preview k.png --pdf sub/../k.png",
        "--pdf and --preview would be written to the same file (sub/../k.png)"},
       {"ok.bmp --pdf ./ok.bmp", "--pdf would overwrite the picture (./ok.bmp)"},
+      {"ok.bmp --preview k.png --look ./k.png", "--look and --preview would be written to the same file (./k.png)"},
       {"ok.bmp --table t.bmp --pdf ./t.bmp", "--pdf and --table would be written to the same file (./t.bmp)"},
   };
   for (const Case& c : cases) {
@@ -380,11 +391,12 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   const std::string picture = Put("blocks.bmp", Blocks());
   const Result result =
       Run("blocks.bmp --swap 0:3 --outline 20 --scheme blocks.scheme.bmp --table blocks.table.bmp --legend k.csv "
-          "--preview k.png --pdf k.pdf --paper letter --pdf-colour --fabric 16 --strands 3 --waste 10");
+          "--preview k.png --look l.png --look-scale 5 --pdf k.pdf --paper letter --pdf-colour --margin 12.5 "
+          "--fabric 16 --strands 3 --waste 10");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
-            "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp, k.csv, k.png and "
-            "k.pdf\n");
+            "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp, k.csv, k.png, "
+            "l.png and k.pdf\n");
 
   Engine engine;
   test::OpenWithThreads(engine, LoadPictureFile(picture));
@@ -394,17 +406,26 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
   EXPECT_EQ(TextOf(folder_ / "k.csv"), LegendCsv(engine.GetPattern(), ThreadUseSettings{16, 3, 10}));
   EXPECT_EQ(test::ReadBytes((folder_ / "k.png").string()), PreviewPng(engine.GetPattern()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "l.png").string()), LookPng(engine.GetPattern(), 5));
   // The pattern's own content is the PDF tests' matter; here: a PDF, titled with the picture's
   // name, on Letter paper.
   const std::string pdf = TextOf(folder_ / "k.pdf");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0U);
   EXPECT_NE(pdf.find("/Title (blocks.bmp)"), std::string::npos);
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+  PdfSettings settings;
+  settings.title = "blocks.bmp";
+  settings.paper = Paper::Letter;
+  settings.colour = true;
+  settings.use = {16, 3, 10};
+  settings.clothMargin = 12.5;
+  EXPECT_EQ(pdf.size(), PatternPdf(engine.GetPattern(), settings).size())
+      << "the same settings, --margin among them, give the same bytes but dates";
 }
 
 TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
   Put("ok.bmp", Blocks());
-  for (const char* option : {"--legend", "--preview", "--pdf"}) {
+  for (const char* option : {"--legend", "--preview", "--look", "--pdf"}) {
     SCOPED_TRACE(option);
     const fs::path target = folder_ / "kept.out";
     test::WriteBytes(target.string(), {'o', 'l', 'd'});

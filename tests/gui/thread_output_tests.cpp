@@ -16,8 +16,8 @@
 #include "app/table_view.h"
 #include "app/up_down.h"
 #include "chart/legend.h"
+#include "chart/look.h"
 #include "chart/pattern_pdf.h"
-#include "chart/preview.h"
 #include "form_fixture.h"
 
 namespace kanvik::test {
@@ -98,7 +98,7 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
       {Menu().Action(OutputKind::Legend),
        {"csv", QStringLiteral("Сохранить список ниток (CSV)"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
         QStringLiteral("flower-нитки.csv")}},
-      {Menu().Action(OutputKind::Preview),
+      {Menu().Action(OutputKind::Look),
        {"png", QStringLiteral("Сохранить вид вышивки (PNG)"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"),
         QStringLiteral("flower-вышивка.png")}},
   };
@@ -126,7 +126,7 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   EXPECT_TRUE(pdf.contains("/Title (flower.bmp)"));
   EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine().GetPattern(), settings))));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
-  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine().GetPattern())));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(LookPng(TheEngine().GetPattern(), kDefaultLookScale)));
 }
 
 TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
