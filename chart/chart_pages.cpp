@@ -43,15 +43,26 @@ void DrawHeading(cairo_t* cr, const ChartPage& page, std::size_t index, std::siz
 }
 
 // Row by row, top to bottom, each row one run of text: the page's text reads back as its cells.
+// On a colour chart a row is cut where the ink changes between black and white, still in order.
 void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, const Grid& grid) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
   source.font->Select(cr, grid.cell);
   std::vector<int> symbols(static_cast<std::size_t>(page.columns));
+  std::vector<Colour> inks(symbols.size(), kBlack);
   for (int r = 0; r < page.rows; ++r) {
-    for (int c = 0; c < page.columns; ++c)
-      symbols[static_cast<std::size_t>(c)] =
-          source.glyphs->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
-    SymbolFont::ShowRow(cr, symbols, grid.Left(0), grid.Top(r), grid.cell);
+    for (int c = 0; c < page.columns; ++c) {
+      const int entry = source.model->grid.EntryAt(page.column + c, page.row + r);
+      symbols[static_cast<std::size_t>(c)] = source.glyphs->SymbolNumber(entry);
+      if (source.fills != nullptr) inks[static_cast<std::size_t>(c)] = SymbolInkOn((*source.fills)[static_cast<std::size_t>(entry)]);
+    }
+    std::size_t first = 0;
+    while (first < symbols.size()) {
+      std::size_t end = first + 1;
+      while (end < symbols.size() && inks[end] == inks[first]) ++end;
+      SetColour(cr, inks[first]);
+      SymbolFont::ShowRow(cr, std::span(symbols).subspan(first, end - first), grid.Left(static_cast<int>(first)),
+                          grid.Top(r), grid.cell);
+      first = end;
+    }
   }
 }
 

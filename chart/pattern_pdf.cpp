@@ -11,6 +11,7 @@
 #include "chart/chart_pages.h"
 #include "chart/pdf_draw.h"
 #include "chart/symbol_font.h"
+#include "chart/symbol_font_cmap.h"
 #include "raster/error.h"
 #include "threads/colour_science.h"
 #include "threads/thread_table.h"
@@ -26,8 +27,6 @@ using pdf::SetColour;
 using pdf::ShowFitted;
 using pdf::ShowText;
 
-// The luminance a chart fill is lifted to: black on it keeps a contrast of 11 to 1.
-constexpr double kFillLuminance = 0.5;
 // Matches further than this from the picture's colour are flagged on the cover.
 constexpr double kPoorMatch = 5.0;
 
@@ -278,17 +277,6 @@ void DrawLegend(cairo_t* cr, const Pattern& p, const SymbolFont& font, double to
 
 }  // namespace
 
-Colour ChartFill(Colour thread) {
-  const std::array<double, 3> linear = {LinearFromSrgb8(RedOf(thread)), LinearFromSrgb8(GreenOf(thread)),
-                                        LinearFromSrgb8(BlueOf(thread))};
-  const double luminance = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
-  if (luminance >= kFillLuminance) return thread;
-  // Mixing with white moves the luminance from Y to Y + t (1 - Y).
-  const double t = (kFillLuminance - luminance) / (1 - luminance);
-  const auto lift = [t](double channel) { return Srgb8FromLinear(channel + t * (1 - channel)); };
-  return MakeColour(lift(linear[0]), lift(linear[1]), lift(linear[2]));
-}
-
 std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& settings) {
   const Pattern pattern = CollectPattern(engine, settings);
   const PageSize size = PaperSize(settings.paper);
@@ -310,10 +298,8 @@ std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& se
     DrawLegend(cr, pattern, font, legend);
     cairo_show_page(cr);
 
-    std::array<Colour, kPaletteSize> fills{};
-    for (std::size_t i = 0; i < fills.size(); ++i) fills[i] = ChartFill(pattern.threadColours[i]);
     const pdf::ChartSource source{&engine.Model(), &engine.Glyphs(), &engine.Frames(), &font,
-                                  settings.colour ? &fills : nullptr};
+                                  settings.colour ? &pattern.threadColours : nullptr};
     for (std::size_t i = 0; i < layout.pages.size(); ++i) {
       pdf::DrawChartPage(cr, source, layout, i, size);
       cairo_show_page(cr);
@@ -322,7 +308,7 @@ std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& se
   }
   cairo_surface_finish(surface.get());
   ThrowOnFailure(cairo_surface_status(surface.get()));
-  return bytes;
+  return WithSymbolCmaps(bytes);
 }
 
 }  // namespace kanvik

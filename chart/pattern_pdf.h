@@ -15,7 +15,7 @@ enum class Paper { A4, Letter };
 struct PdfSettings {
   std::string title;  // the cover's title: the picture's file name
   Paper paper = Paper::A4;
-  bool colour = false;    // chart cells also filled with their thread's colour, lightened
+  bool colour = false;    // chart cells also filled with their thread's own colour
   ThreadUseSettings use;  // fabric count, strands and waste for the finished size and skeins
 };
 
@@ -26,10 +26,5 @@ struct PdfSettings {
 /// Each page's cells are text in a symbol font whose glyph k is the character U+E000 + k, row by
 /// row, so the chart reads back as the pattern. Throws Error when cairo fails.
 std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& settings);
-
-/// The fill of a chart cell in colour: the thread's colour mixed with white in linear light until
-/// its luminance is high enough for black symbols to stay readable (colours already that light
-/// are kept).
-Colour ChartFill(Colour thread);
 
 }  // namespace kanvik

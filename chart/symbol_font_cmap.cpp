@@ -1,0 +1,300 @@
+#include "chart/symbol_font_cmap.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "raster/error.h"
+
+namespace kanvik {
+namespace {
+
+[[noreturn]] void BadFont() { throw Error("Не удалось построить PDF: шрифт символов испорчен"); }
+
+std::uint32_t Read16(std::span<const std::uint8_t> bytes, std::size_t at) {
+  if (at > bytes.size() || bytes.size() - at < 2) BadFont();
+  return (std::uint32_t{bytes[at]} << 8) | bytes[at + 1];
+}
+std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return (Read16(bytes, at) << 16) | Read16(bytes, at + 2);
+}
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+  out.push_back(static_cast<std::uint8_t>(value));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  Put16(out, value >> 16);
+  Put16(out, value & 0xFFFF);
+}
+void Set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// The sum of the big-endian 32-bit words of bytes, the last one padded with zeros.
+std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < bytes.size(); i += 4) {
+    std::uint32_t word = 0;
+    for (std::size_t j = 0; j < 4; ++j) word = (word << 8) | (i + j < bytes.size() ? bytes[i + j] : 0U);
+    sum += word;
+  }
+  return sum;
+}
+
+constexpr std::uint32_t Tag(const char (&name)[5]) {
+  return (std::uint32_t{static_cast<unsigned char>(name[0])} << 24) |
+         (std::uint32_t{static_cast<unsigned char>(name[1])} << 16) |
+         (std::uint32_t{static_cast<unsigned char>(name[2])} << 8) | static_cast<unsigned char>(name[3]);
+}
+
+struct Table {
+  std::uint32_t tag;
+  std::vector<std::uint8_t> data;
+};
+
+std::vector<Table> ReadTables(std::span<const std::uint8_t> font) {
+  const std::uint32_t count = Read16(font, 4);
+  std::vector<Table> tables;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t entry = 12 + 16 * std::size_t{i};
+    const std::uint32_t offset = Read32(font, entry + 8);
+    const std::uint32_t length = Read32(font, entry + 12);
+    if (offset > font.size() || font.size() - offset < length) BadFont();
+    const auto data = font.subspan(offset, length);
+    tables.push_back({Read32(font, entry), {data.begin(), data.end()}});
+  }
+  return tables;
+}
+
+// A format 4 subtable mapping each character to its glyph, one segment a character.
+std::vector<std::uint8_t> Format4(const std::map<char32_t, std::uint16_t>& characters) {
+  std::vector<std::pair<std::uint32_t, std::uint16_t>> segments;
+  for (const auto& [c, glyph] : characters)
+    if (c < 0xFFFF) segments.emplace_back(static_cast<std::uint32_t>(c), glyph);
+  segments.emplace_back(0xFFFF, 0);  // the closing segment every format 4 table ends with
+  const auto count = static_cast<std::uint32_t>(segments.size());
+  std::uint32_t power = 1;
+  std::uint32_t log = 0;
+  while (power * 2 <= count) {
+    power *= 2;
+    ++log;
+  }
+  std::vector<std::uint8_t> out;
+  Put16(out, 4);
+  Put16(out, 16 + 8 * count);  // the length
+  Put16(out, 0);               // language
+  Put16(out, 2 * count);
+  Put16(out, 2 * power);
+  Put16(out, log);
+  Put16(out, 2 * count - 2 * power);
+  for (const auto& segment : segments) Put16(out, segment.first);  // end codes
+  Put16(out, 0);
+  for (const auto& segment : segments) Put16(out, segment.first);  // start codes
+  for (const auto& [c, glyph] : segments) Put16(out, c == 0xFFFF ? 1 : (glyph - c) & 0xFFFF);
+  for (std::uint32_t i = 0; i < count; ++i) Put16(out, 0);  // no glyph index arrays
+  return out;
+}
+
+// The cmap table with `unicode` as the map of platforms (0, 3) and (3, 1): the old encoding
+// records, shifted past the new ones, and their subtables, then the new subtable.
+std::vector<std::uint8_t> CmapWith(std::span<const std::uint8_t> cmap, const std::vector<std::uint8_t>& unicode) {
+  struct Record {
+    std::uint32_t platform;
+    std::uint32_t encoding;
+    std::uint32_t offset;
+  };
+  const std::uint32_t oldCount = Read16(cmap, 2);
+  const std::size_t oldHeader = 4 + 8 * std::size_t{oldCount};
+  if (oldHeader > cmap.size()) BadFont();
+  const auto isUnicode = [](const Record& r) {
+    return (r.platform == 0 && r.encoding == 3) || (r.platform == 3 && r.encoding == 1);
+  };
+  std::vector<Record> records;
+  for (std::uint32_t i = 0; i < oldCount; ++i) {
+    const std::size_t at = 4 + 8 * std::size_t{i};
+    const Record record{Read16(cmap, at), Read16(cmap, at + 2), Read32(cmap, at + 4)};
+    if (record.offset < oldHeader || record.offset >= cmap.size()) BadFont();
+    if (!isUnicode(record)) records.push_back(record);
+  }
+  const std::size_t newHeader = 4 + 8 * (records.size() + 2);
+  // The subtables move by the change in the records' size.
+  for (Record& record : records)
+    record.offset = static_cast<std::uint32_t>(record.offset + newHeader - oldHeader);
+  const std::size_t oldSubtables = cmap.size() - oldHeader;
+  const std::size_t padding = (newHeader + oldSubtables) % 2;
+  const auto offset = static_cast<std::uint32_t>(newHeader + oldSubtables + padding);
+  records.push_back({0, 3, offset});
+  records.push_back({3, 1, offset});
+  std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+    return a.platform != b.platform ? a.platform < b.platform : a.encoding < b.encoding;
+  });
+
+  std::vector<std::uint8_t> out;
+  Put16(out, 0);
+  Put16(out, static_cast<std::uint32_t>(records.size()));
+  for (const Record& record : records) {
+    Put16(out, record.platform);
+    Put16(out, record.encoding);
+    Put32(out, record.offset);
+  }
+  out.insert(out.end(), cmap.begin() + static_cast<std::ptrdiff_t>(oldHeader), cmap.end());
+  out.resize(out.size() + padding);
+  out.insert(out.end(), unicode.begin(), unicode.end());
+  return out;
+}
+
+// The font file of `tables`, in their order, with each table's checksum and the font's own.
+std::vector<std::uint8_t> WriteFont(std::uint32_t version, std::vector<Table>& tables) {
+  const auto count = static_cast<std::uint32_t>(tables.size());
+  std::uint32_t power = 1;
+  std::uint32_t log = 0;
+  while (power * 2 <= count) {
+    power *= 2;
+    ++log;
+  }
+  std::vector<std::uint8_t> out;
+  Put32(out, version);
+  Put16(out, count);
+  Put16(out, 16 * power);
+  Put16(out, log);
+  Put16(out, 16 * count - 16 * power);
+  std::size_t at = 12 + 16 * tables.size();
+  std::size_t headAt = 0;
+  for (Table& table : tables) {
+    if (table.tag == Tag("head")) {
+      if (table.data.size() < 12) BadFont();
+      std::fill_n(table.data.begin() + 8, 4, 0);  // checkSumAdjustment, counted as 0
+      headAt = at;
+    }
+    Put32(out, table.tag);
+    Put32(out, Checksum(table.data));
+    Put32(out, static_cast<std::uint32_t>(at));
+    Put32(out, static_cast<std::uint32_t>(table.data.size()));
+    at += (table.data.size() + 3) / 4 * 4;
+  }
+  for (const Table& table : tables) {
+    out.insert(out.end(), table.data.begin(), table.data.end());
+    out.resize((out.size() + 3) / 4 * 4);
+  }
+  if (headAt != 0) Set32(out, headAt + 8, 0xB1B0AFBAU - Checksum(out));
+  return out;
+}
+
+// The characters of a ToUnicode CMap by code (here the glyph): its bfchar pairs and bfrange
+// triples of one UTF-16 unit each. Longer destinations (ligatures) are left out.
+std::map<char32_t, std::uint16_t> GlyphsOfCharacters(std::string_view cmap) {
+  std::map<char32_t, std::uint16_t> characters;
+  const auto hex = [](std::string_view word) -> long {
+    if (word.empty() || word.size() > 4) return -1;
+    long value = 0;
+    for (const char c : word) {
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return -1;
+      value = value * 16 + digit;
+    }
+    return value;
+  };
+  for (const std::string_view section : {std::string_view("bfchar"), std::string_view("bfrange")}) {
+    const std::string begin = "begin" + std::string(section);
+    const std::string end = "end" + std::string(section);
+    const std::size_t arity = section == "bfchar" ? 2 : 3;
+    std::size_t at = 0;
+    while ((at = cmap.find(begin, at)) != std::string_view::npos) {
+      const std::size_t stop = cmap.find(end, at);
+      std::vector<long> values;
+      std::size_t open = at;
+      while ((open = cmap.find('<', open)) < stop) {
+        const std::size_t close = cmap.find('>', open);
+        if (close > stop) break;
+        values.push_back(hex(cmap.substr(open + 1, close - open - 1)));
+        open = close;
+      }
+      for (std::size_t i = 0; i + arity <= values.size(); i += arity) {
+        const long first = values[i];
+        const long last = arity == 2 ? first : values[i + 1];
+        const long character = values[i + arity - 1];
+        if (first < 0 || last < first || character < 0) continue;
+        for (long code = first; code <= last; ++code)
+          characters[static_cast<char32_t>(character + code - first)] = static_cast<std::uint16_t>(code);
+      }
+      at = stop;
+    }
+  }
+  return characters;
+}
+
+bool IsSymbolFont(QPDFObjectHandle font) {
+  if (!font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type0")) return false;
+  QPDFObjectHandle name = font.getKey("/BaseFont");
+  const std::string_view suffix = "+KanvikSymbols";
+  return name.isName() && name.getName().ends_with(suffix);
+}
+
+// Gives the embedded file of one Type 0 KanvikSymbols font its Unicode map; false when the
+// font has no embedded TrueType file or no ToUnicode map.
+bool AddSymbolCmap(QPDFObjectHandle font) {
+  QPDFObjectHandle toUnicode = font.getKey("/ToUnicode");
+  QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+  if (!toUnicode.isStream() || !descendants.isArray() || descendants.getArrayNItems() != 1) return false;
+  QPDFObjectHandle file = descendants.getArrayItem(0).getKey("/FontDescriptor").getKey("/FontFile2");
+  if (!file.isStream()) return false;
+  const std::shared_ptr<Buffer> cmapText = toUnicode.getStreamData(qpdf_dl_generalized);
+  const std::shared_ptr<Buffer> fontBytes = file.getStreamData(qpdf_dl_generalized);
+  const auto characters =
+      GlyphsOfCharacters({reinterpret_cast<const char*>(cmapText->getBuffer()), cmapText->getSize()});
+  const std::vector<std::uint8_t> patched = WithUnicodeCmap({fontBytes->getBuffer(), fontBytes->getSize()}, characters);
+  file.replaceStreamData(std::string(patched.begin(), patched.end()), QPDFObjectHandle::newNull(),
+                         QPDFObjectHandle::newNull());
+  file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(patched.size())));
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WithUnicodeCmap(std::span<const std::uint8_t> font,
+                                          const std::map<char32_t, std::uint16_t>& characters) {
+  std::vector<Table> tables = ReadTables(font);
+  const auto cmap = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.tag == Tag("cmap"); });
+  const std::vector<std::uint8_t> unicode = Format4(characters);
+  if (cmap == tables.end()) {
+    const std::vector<std::uint8_t> empty = {0, 0, 0, 0};
+    const auto after = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.tag > Tag("cmap"); });
+    tables.insert(after, {Tag("cmap"), CmapWith(empty, unicode)});
+  } else {
+    cmap->data = CmapWith(cmap->data, unicode);
+  }
+  return WriteFont(Read32(font, 0), tables);
+}
+
+std::vector<std::uint8_t> WithSymbolCmaps(const std::vector<std::uint8_t>& pdf) {
+  try {
+    QPDF document;
+    document.setSuppressWarnings(true);
+    document.processMemoryFile("pattern.pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+    bool changed = false;
+    for (QPDFObjectHandle object : document.getAllObjects())
+      if (IsSymbolFont(object)) changed = AddSymbolCmap(object) || changed;
+    if (!changed) return pdf;
+    QPDFWriter writer(document);
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    writer.write();
+    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return {out->getBuffer(), out->getBuffer() + out->getSize()};
+  } catch (const Error&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Error("Не удалось построить PDF: " + std::string(e.what()));
+  }
+}
+
+}  // namespace kanvik
