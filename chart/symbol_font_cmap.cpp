@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/symbol_font_data.h"
 #include "raster/error.h"
 
 namespace kanvik {
@@ -149,8 +150,10 @@ std::vector<std::uint8_t> CmapWith(std::span<const std::uint8_t> cmap, const std
   return out;
 }
 
-// The font file of `tables`, in their order, with each table's checksum and the font's own.
+// The font file of `tables`, in the order of their tags, with each table's checksum and the
+// font's own.
 std::vector<std::uint8_t> WriteFont(std::uint32_t version, std::vector<Table>& tables) {
+  std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) { return a.tag < b.tag; });
   const auto count = static_cast<std::uint32_t>(tables.size());
   std::uint32_t power = 1;
   std::uint32_t log = 0;
@@ -251,7 +254,8 @@ bool AddSymbolCmap(QPDFObjectHandle font) {
   const std::shared_ptr<Buffer> fontBytes = file.getStreamData(qpdf_dl_generalized);
   const auto characters =
       GlyphsOfCharacters({reinterpret_cast<const char*>(cmapText->getBuffer()), cmapText->getSize()});
-  const std::vector<std::uint8_t> patched = WithUnicodeCmap({fontBytes->getBuffer(), fontBytes->getSize()}, characters);
+  const std::vector<std::uint8_t> patched = WithNamingTables(
+      WithUnicodeCmap({fontBytes->getBuffer(), fontBytes->getSize()}, characters), SymbolFontBytes());
   file.replaceStreamData(std::string(patched.begin(), patched.end()), QPDFObjectHandle::newNull(),
                          QPDFObjectHandle::newNull());
   file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(patched.size())));
@@ -267,12 +271,34 @@ std::vector<std::uint8_t> WithUnicodeCmap(std::span<const std::uint8_t> font,
   const std::vector<std::uint8_t> unicode = Format4(characters);
   if (cmap == tables.end()) {
     const std::vector<std::uint8_t> empty = {0, 0, 0, 0};
-    const auto after = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.tag > Tag("cmap"); });
-    tables.insert(after, {Tag("cmap"), CmapWith(empty, unicode)});
+    tables.push_back({Tag("cmap"), CmapWith(empty, unicode)});
   } else {
     cmap->data = CmapWith(cmap->data, unicode);
   }
   return WriteFont(Read32(font, 0), tables);
+}
+
+std::vector<std::uint8_t> WithNamingTables(std::span<const std::uint8_t> subset, std::span<const std::uint8_t> whole) {
+  std::vector<Table> tables = ReadTables(subset);
+  const auto has = [&tables](std::uint32_t tag) {
+    return std::any_of(tables.begin(), tables.end(), [tag](const Table& t) { return t.tag == tag; });
+  };
+  const std::vector<Table> wholeTables = ReadTables(whole);
+  for (const Table& table : wholeTables) {
+    if (has(table.tag)) continue;
+    if (table.tag == Tag("name") || table.tag == Tag("OS/2")) tables.push_back(table);
+    // Post format 3: the whole font's header (italic angle, underline, fixed pitch) alone, as
+    // its glyph names follow the whole font's glyph order.
+    if (table.tag == Tag("post") && table.data.size() >= 32) {
+      Table post{table.tag, {table.data.begin(), table.data.begin() + 32}};
+      post.data[0] = 0;
+      post.data[1] = 3;
+      post.data[2] = 0;
+      post.data[3] = 0;
+      tables.push_back(std::move(post));
+    }
+  }
+  return WriteFont(Read32(subset, 0), tables);
 }
 
 std::vector<std::uint8_t> WithSymbolCmaps(const std::vector<std::uint8_t>& pdf) {

@@ -14,11 +14,16 @@ namespace kanvik {
 std::vector<std::uint8_t> WithUnicodeCmap(std::span<const std::uint8_t> font,
                                           const std::map<char32_t, std::uint16_t>& characters);
 
-/// cairo writes a subset of each embedded TrueType font with a character map of its own, which
-/// maps U+F000 + glyph rather than the font's characters. The PDF with each embedded
-/// KanvikSymbols subset given back its Unicode map, U+E000 + k to the glyph of symbol k (read
-/// from the font's ToUnicode map), so that a reader looking up the symbols in the font itself
-/// finds them. Throws Error when the PDF cannot be read.
+/// The font file with the tables of `whole` it lacks among name and OS/2, and a post table
+/// without glyph names when it has none: a subset made whole enough to install on its own.
+/// Throws Error as WithUnicodeCmap.
+std::vector<std::uint8_t> WithNamingTables(std::span<const std::uint8_t> subset, std::span<const std::uint8_t> whole);
+
+/// cairo embeds a subset of each TrueType font used for text in a PDF keeping only the tables that
+/// draw the glyphs: no character map, no name. The PDF with each embedded KanvikSymbols subset
+/// given back its Unicode map, U+E000 + k to the glyph of symbol k (read from the font's ToUnicode
+/// map), and the whole font's name, OS/2 and post tables, so that an app looking up the symbols in
+/// the font itself finds them. Throws Error when the PDF cannot be read.
 std::vector<std::uint8_t> WithSymbolCmaps(const std::vector<std::uint8_t>& pdf);
 
 }  // namespace kanvik

@@ -143,7 +143,7 @@ def build_font(glyph_rows):
         fsSelection=0x40 | 0x80,  # regular, and the typographic metrics are the ones to use
         achVendID="KNVK",
     )
-    builder.setupPost()
+    builder.setupPost(isFixedPitch=1)  # every symbol one em wide
     return builder.font
 
 

@@ -337,8 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, PdfReaderTest, testing::Values("poppler", "pdf
 
 // Apps that read the symbols from the font itself look them up in its own character map: the
 // embedded subset must map U+E000 + k to the glyph of symbol k, whatever order cairo gave its
-// glyphs (the swaps put the symbols out of entry order).
-TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyph) {
+// glyphs (the swaps put the symbols out of entry order), and carry its name.
+TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIsNamed) {
   REQUIRE_PYTHON("pdfminer");
   REQUIRE_PYTHON("fontTools");
   Engine engine;
@@ -360,7 +360,7 @@ TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyph) {
     for (int entry = 0; entry < 12; ++entry) used = used || engine.Glyphs().SymbolNumber(entry) == k;
     expected += std::to_string(k) + (used ? " same\n" : " unmapped\n");
   }
-  EXPECT_EQ(cmap.text, expected);
+  EXPECT_EQ(cmap.text, expected + "name KanvikSymbols\n");
 }
 
 struct BreakCase {

@@ -8,7 +8,8 @@ pdf_readers.py poppler|pdfminer|mupdf PDF PAGE
     is cut into n equal boxes.
 pdf_readers.py cmap PDF FONT
     Whether the KanvikSymbols font embedded in the PDF maps each symbol's character to the glyph
-    of FONT's (fontTools): one line a symbol, "k same", "k different" or "k unmapped".
+    of FONT's (fontTools): one line a symbol, "k same", "k different" or "k unmapped", then
+    "name FAMILY" with the family name the embedded font file gives itself.
 """
 
 import subprocess
@@ -114,6 +115,7 @@ def compare_cmaps(pdf, original):
         else:
             state = "different"
         print(k, state)
+    print("name", embedded["name"].getDebugName(1) if "name" in embedded else "")
 
 
 def main():
