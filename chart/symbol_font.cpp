@@ -46,7 +46,7 @@ void AppendSymbolCharacter(std::string& text, int symbol) {
 
 }  // namespace
 
-SymbolFont::SymbolFont() : face_(nullptr) {
+SymbolFont::SymbolFont() {
   auto* loaded = new LoadedFace;
   const std::span<const unsigned char> bytes = SymbolFontBytes();
   if (FT_Init_FreeType(&loaded->library) != 0 ||

@@ -34,7 +34,7 @@ class SymbolFont {
   static void ShowRow(cairo_t* cr, std::span<const int> symbols, double x, double y, double pitch);
 
  private:
-  cairo_font_face_t* face_;
+  cairo_font_face_t* face_ = nullptr;
 };
 
 }  // namespace kanvik

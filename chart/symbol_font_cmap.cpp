@@ -1,12 +1,11 @@
 #include "chart/symbol_font_cmap.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
+// qpdf's C interface: its C++ headers do not build with clang in C++20 (JSON.hh).
+#include <qpdf/qpdf-c.h>
 
 #include <algorithm>
-#include <exception>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -235,30 +234,68 @@ std::map<char32_t, std::uint16_t> GlyphsOfCharacters(std::string_view cmap) {
   return characters;
 }
 
-bool IsSymbolFont(QPDFObjectHandle font) {
-  if (!font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type0")) return false;
-  QPDFObjectHandle name = font.getKey("/BaseFont");
-  const std::string_view suffix = "+KanvikSymbols";
-  return name.isName() && name.getName().ends_with(suffix);
+// A PDF read into qpdf, freed with it.
+class QpdfDocument {
+ public:
+  explicit QpdfDocument(const std::vector<std::uint8_t>& pdf) : q_(qpdf_init()) {
+    qpdf_silence_errors(q_);
+    qpdf_set_suppress_warnings(q_, QPDF_TRUE);
+    qpdf_read_memory(q_, "pattern.pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size(), nullptr);
+    ThrowOnError();
+  }
+  ~QpdfDocument() { qpdf_cleanup(&q_); }
+  QpdfDocument(const QpdfDocument&) = delete;
+  QpdfDocument& operator=(const QpdfDocument&) = delete;
+
+  qpdf_data Get() const { return q_; }
+  void ThrowOnError() const {
+    if (qpdf_has_error(q_) != QPDF_FALSE)
+      throw Error(std::string("Не удалось построить PDF: ") + qpdf_get_error_full_text(q_, qpdf_get_error(q_)));
+  }
+  // The decoded data of a stream.
+  std::vector<std::uint8_t> StreamData(qpdf_oh stream) const {
+    QPDF_BOOL filtered = QPDF_FALSE;
+    unsigned char* bytes = nullptr;
+    std::size_t length = 0;
+    qpdf_oh_get_stream_data(q_, stream, qpdf_dl_generalized, &filtered, &bytes, &length);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(bytes, &std::free);
+    ThrowOnError();
+    if (filtered == QPDF_FALSE || bytes == nullptr) BadFont();
+    return {bytes, bytes + length};
+  }
+
+ private:
+  qpdf_data q_;
+};
+
+bool IsSymbolFont(qpdf_data q, qpdf_oh font) {
+  if (qpdf_oh_is_dictionary(q, font) == QPDF_FALSE ||
+      qpdf_oh_is_name_and_equals(q, qpdf_oh_get_key(q, font, "/Subtype"), "/Type0") == QPDF_FALSE)
+    return false;
+  const qpdf_oh name = qpdf_oh_get_key(q, font, "/BaseFont");
+  return qpdf_oh_is_name(q, name) != QPDF_FALSE && std::string_view(qpdf_oh_get_name(q, name)).ends_with("+KanvikSymbols");
 }
 
-// Gives the embedded file of one Type 0 KanvikSymbols font its Unicode map; false when the
-// font has no embedded TrueType file or no ToUnicode map.
-bool AddSymbolCmap(QPDFObjectHandle font) {
-  QPDFObjectHandle toUnicode = font.getKey("/ToUnicode");
-  QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
-  if (!toUnicode.isStream() || !descendants.isArray() || descendants.getArrayNItems() != 1) return false;
-  QPDFObjectHandle file = descendants.getArrayItem(0).getKey("/FontDescriptor").getKey("/FontFile2");
-  if (!file.isStream()) return false;
-  const std::shared_ptr<Buffer> cmapText = toUnicode.getStreamData(qpdf_dl_generalized);
-  const std::shared_ptr<Buffer> fontBytes = file.getStreamData(qpdf_dl_generalized);
-  const auto characters =
-      GlyphsOfCharacters({reinterpret_cast<const char*>(cmapText->getBuffer()), cmapText->getSize()});
-  const std::vector<std::uint8_t> patched = WithNamingTables(
-      WithUnicodeCmap({fontBytes->getBuffer(), fontBytes->getSize()}, characters), SymbolFontBytes());
-  file.replaceStreamData(std::string(patched.begin(), patched.end()), QPDFObjectHandle::newNull(),
-                         QPDFObjectHandle::newNull());
-  file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(patched.size())));
+// Gives the embedded file of one Type 0 KanvikSymbols font its Unicode map and naming tables;
+// false when the font has no embedded TrueType file or no ToUnicode map.
+bool CompleteSymbolFont(const QpdfDocument& document, qpdf_oh font) {
+  qpdf_data q = document.Get();
+  const qpdf_oh toUnicode = qpdf_oh_get_key(q, font, "/ToUnicode");
+  const qpdf_oh descendants = qpdf_oh_get_key(q, font, "/DescendantFonts");
+  if (qpdf_oh_is_stream(q, toUnicode) == QPDF_FALSE || qpdf_oh_is_array(q, descendants) == QPDF_FALSE ||
+      qpdf_oh_get_array_n_items(q, descendants) != 1)
+    return false;
+  const qpdf_oh descriptor = qpdf_oh_get_key(q, qpdf_oh_get_array_item(q, descendants, 0), "/FontDescriptor");
+  const qpdf_oh file = qpdf_oh_get_key(q, descriptor, "/FontFile2");
+  if (qpdf_oh_is_stream(q, file) == QPDF_FALSE) return false;
+  const std::vector<std::uint8_t> cmapText = document.StreamData(toUnicode);
+  const auto characters = GlyphsOfCharacters({reinterpret_cast<const char*>(cmapText.data()), cmapText.size()});
+  const std::vector<std::uint8_t> completed =
+      WithNamingTables(WithUnicodeCmap(document.StreamData(file), characters), SymbolFontBytes());
+  qpdf_oh_replace_stream_data(q, file, completed.data(), completed.size(), qpdf_oh_new_null(q), qpdf_oh_new_null(q));
+  qpdf_oh_replace_key(q, qpdf_oh_get_dict(q, file), "/Length1",
+                      qpdf_oh_new_integer(q, static_cast<long long>(completed.size())));
+  document.ThrowOnError();
   return true;
 }
 
@@ -302,25 +339,22 @@ std::vector<std::uint8_t> WithNamingTables(std::span<const std::uint8_t> subset,
 }
 
 std::vector<std::uint8_t> WithSymbolCmaps(const std::vector<std::uint8_t>& pdf) {
-  try {
-    QPDF document;
-    document.setSuppressWarnings(true);
-    document.processMemoryFile("pattern.pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
-    bool changed = false;
-    for (QPDFObjectHandle object : document.getAllObjects())
-      if (IsSymbolFont(object)) changed = AddSymbolCmap(object) || changed;
-    if (!changed) return pdf;
-    QPDFWriter writer(document);
-    writer.setOutputMemory();
-    writer.setDeterministicID(true);
-    writer.write();
-    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    return {out->getBuffer(), out->getBuffer() + out->getSize()};
-  } catch (const Error&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw Error("Не удалось построить PDF: " + std::string(e.what()));
+  const QpdfDocument document(pdf);
+  qpdf_data q = document.Get();
+  const long long objects = qpdf_oh_get_int_value(q, qpdf_oh_get_key(q, qpdf_get_trailer(q), "/Size"));
+  bool changed = false;
+  for (long long id = 1; id < objects; ++id) {
+    const qpdf_oh object = qpdf_get_object_by_id(q, static_cast<int>(id), 0);
+    if (IsSymbolFont(q, object)) changed = CompleteSymbolFont(document, object) || changed;
   }
+  document.ThrowOnError();
+  if (!changed) return pdf;
+  qpdf_init_write_memory(q);
+  qpdf_set_deterministic_ID(q, QPDF_TRUE);
+  qpdf_write(q);
+  document.ThrowOnError();
+  const unsigned char* bytes = qpdf_get_buffer(q);
+  return {bytes, bytes + qpdf_get_buffer_length(q)};
 }
 
 }  // namespace kanvik

@@ -301,9 +301,14 @@ TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
     PdfSettings settings;
     settings.colour = colour;
     const std::string pdf = Write(engine, settings);
-    const Output boxes = RunTool(std::string(KANVIK_PYTHON) + " " + KANVIK_PDF_READERS + " " + reader + " " + pdf + " 2");
+    std::string command = KANVIK_PYTHON " " KANVIK_PDF_READERS " ";
+    command += reader;
+    command += " ";
+    command += pdf;
+    command += " 2";
+    const Output boxes = RunTool(command);
     ASSERT_EQ(boxes.exitCode, 0) << reader;
-    std::vector<int> found(kColumns * kRows, 0);
+    std::vector<int> found(std::size_t{kColumns} * kRows, 0);
     std::istringstream lines(boxes.text);
     int symbol = 0;
     double left = 0;
@@ -316,7 +321,7 @@ TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
       const int row = static_cast<int>(std::floor(((top + bottom) / 2 - grid.top) / grid.cell));
       ASSERT_TRUE(column >= 0 && column < kColumns && row >= 0 && row < kRows)
           << reader << ": a symbol outside the grid at " << left << "," << top;
-      ++found[static_cast<std::size_t>(row * kColumns + column)];
+      ++found[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
       const double cellLeft = grid.left + grid.cell * column;
       const double cellTop = grid.top + grid.cell * row;
       const bool own = std::abs(left - cellLeft) < 0.01 && std::abs(right - cellLeft - grid.cell) < 0.01 &&
