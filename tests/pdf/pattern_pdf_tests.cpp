@@ -19,6 +19,9 @@
 #include "chart/pattern_pdf.h"
 #include "chart/pdf_draw.h"
 #include "chart/symbol_font_data.h"
+#include "scheme/engine.h"
+#include "support/opened_pattern.h"
+#include "threads/entry_threads.h"
 #include "support/scratch_folder.h"
 #include "test_pictures.h"
 #include "threads/colour_science.h"
@@ -124,7 +127,7 @@ class PatternPdfTest : public testing::Test {
 
   // Writes the engine's pattern and returns the file's quoted path for the tools.
   std::string Write(const Engine& engine, const PdfSettings& settings = {}) const {
-    const std::vector<std::uint8_t> bytes = PatternPdf(engine, settings);
+    const std::vector<std::uint8_t> bytes = PatternPdf(engine.GetPattern(), settings);
     const fs::path file = folder_ / "pattern.pdf";
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -151,7 +154,7 @@ TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontAsTrueTypeOnce) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdffonts");
   Engine engine;
-  engine.Open(Bands(61, 89, 20));
+  test::OpenWithThreads(engine, Bands(61, 89, 20));
   engine.OutlinePass(5);
   PdfSettings settings;
   settings.title = "узор.bmp";
@@ -208,14 +211,16 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
   // Pure primaries and greys lie far from some threads and near others.
   const Colour colours[] = {MakeColour(0, 255, 0),     MakeColour(255, 0, 255),   MakeColour(0, 0, 0),
                             MakeColour(255, 255, 255), MakeColour(128, 128, 128), MakeColour(0, 255, 255)};
-  engine.Open(test::MakePicture(30, 20, [&](int x, int y) { return colours[std::min(5, (x + y) / 8)]; }));
+  test::OpenWithThreads(engine, test::MakePicture(30, 20, [&](int x, int y) { return colours[std::min(5, (x + y) / 8)]; }));
   engine.SwapSymbols(2, 9);
+  engine.SwapSymbols(0, 20);  // every colour stitched: the blank on an unused entry
   const std::string cover = PageText(Write(engine), 1, 1);
-  const std::vector<EntryThread> threads = EntryThreads(engine, {});
+  const std::vector<EntryThread> threads = EntryThreads(engine.GetPattern(), {});
   ASSERT_EQ(threads.size(), 6U);
   int poor = 0;
   for (const EntryThread& used : threads) {
-    const Thread& thread = DmcThreads()[static_cast<std::size_t>(used.match.thread)];
+    ASSERT_TRUE(used.thread);
+    const PatternThread& thread = *used.thread;
     // The legend line: the entry's symbol, thread number and name, stitches, and the flag for a
     // poor match.
     const std::string row =
@@ -225,8 +230,8 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
     const std::size_t start = cover.rfind('\n', at) + 1;
     const std::string line = cover.substr(start, cover.find('\n', at) - start);
     EXPECT_EQ(SymbolsIn(line), std::vector<int>{used.symbol}) << line;
-    EXPECT_EQ(line.back() == '!', used.match.deltaE > 5) << line;
-    poor += used.match.deltaE > 5 ? 1 : 0;
+    EXPECT_EQ(line.back() == '!', thread.deltaE > 5) << line;
+    poor += thread.deltaE > 5 ? 1 : 0;
   }
   EXPECT_GT(poor, 0) << "the pure colours should include a poor match";
   EXPECT_NE(cover.find("30 × 20"), std::string::npos);
@@ -236,7 +241,7 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
 TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  engine.Open(Bands(61, 89, 24));
+  test::OpenWithThreads(engine, Bands(61, 89, 24));
   engine.SwapSymbols(0, 17);
   engine.SwapSymbols(3, 31);
   engine.OutlinePass(8);
@@ -253,7 +258,7 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
       std::vector<int> expected;
       for (int y = r.row; y < r.row + r.rows; ++y)
         for (int x = r.column; x < r.column + r.columns; ++x)
-          expected.push_back(engine.Glyphs().SymbolNumber(engine.Model().grid.At(x, y)));
+          expected.push_back(engine.Symbols().SymbolNumber(engine.Model().grid.At(x, y)));
       const int number = static_cast<int>(page) + 2;  // after the cover
       const std::string text = PageText(pdf, number, number);
       EXPECT_EQ(SymbolsIn(text), expected) << "page " << number << " colour " << colour;
@@ -293,7 +298,7 @@ TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
   constexpr int kColumns = 40;
   constexpr int kRows = 50;
   Engine engine;
-  engine.Open(Bands(kColumns, kRows, 24));
+  test::OpenWithThreads(engine, Bands(kColumns, kRows, 24));
   engine.SwapSymbols(0, 17);
   engine.SwapSymbols(3, 31);
   const CellGrid grid = ChartGridOf(kColumns);
@@ -329,7 +334,7 @@ TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
       if (!own && ++misplaced <= 3)
         ADD_FAILURE() << reader << " colour " << colour << ": cell " << column << "," << row << " box " << left << " "
                       << top << " " << right << " " << bottom << ", the cell's " << cellLeft << " " << cellTop;
-      EXPECT_EQ(symbol, engine.Glyphs().SymbolNumber(engine.Model().grid.EntryAt(column, row)))
+      EXPECT_EQ(symbol, engine.Symbols().SymbolNumber(engine.Model().grid.EntryAt(column, row)))
           << reader << " cell " << column << "," << row;
     }
     EXPECT_EQ(misplaced, 0) << reader << " colour " << colour;
@@ -347,7 +352,7 @@ TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIs
   REQUIRE_PYTHON("pdfminer");
   REQUIRE_PYTHON("fontTools");
   Engine engine;
-  engine.Open(Bands(30, 30, 12));
+  test::OpenWithThreads(engine, Bands(30, 30, 12));
   engine.SwapSymbols(0, 20);
   engine.SwapSymbols(2, 31);
   engine.SwapSymbols(5, 9);
@@ -362,7 +367,7 @@ TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIs
   std::string expected;
   for (int k = 0; k < kSymbolCount; ++k) {
     bool used = false;
-    for (int entry = 0; entry < 12; ++entry) used = used || engine.Glyphs().SymbolNumber(entry) == k;
+    for (int entry = 0; entry < 12; ++entry) used = used || engine.Symbols().SymbolNumber(entry) == k;
     expected += std::to_string(k) + (used ? " same\n" : " unmapped\n");
   }
   EXPECT_EQ(cmap.text, expected + "name KanvikSymbols\n");
@@ -381,7 +386,7 @@ TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
   REQUIRE_TOOL("pdftotext");
   const BreakCase& c = GetParam();
   Engine engine;
-  engine.Open(Bands(c.width, c.height, 32));
+  test::OpenWithThreads(engine, Bands(c.width, c.height, 32));
   PdfSettings settings;
   settings.paper = c.paper;
   const std::string pdf = Write(engine, settings);
@@ -504,7 +509,7 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
   REQUIRE_TOOL("pdftoppm");
   // Row 2 holds entries 1 to 31 in columns 1 to 31; everything else is entry 0 (empty glyph).
   Engine engine;
-  engine.Open(test::MakePicture(40, 12, [](int x, int y) { return EntryColour(y == 2 && x < 32 ? x : 0); }));
+  test::OpenWithThreads(engine, test::MakePicture(40, 12, [](int x, int y) { return EntryColour(y == 2 && x < 32 ? x : 0); }));
   engine.SwapSymbols(1, 2);
   engine.SwapSymbols(5, 30);
   const RenderedPage page = RenderChart(engine, 40);
@@ -519,7 +524,7 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
   }
 
   for (int x = 0; x < 32; ++x) {
-    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Glyphs().SymbolNumber(x))];
+    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(x))];
     // The glyphs' outer ring of pixels is always paper and lies under the grid lines.
     for (int gy = 1; gy + 1 < kSymbolSize; ++gy)
       for (int gx = 1; gx + 1 < kSymbolSize; ++gx) {
@@ -538,7 +543,7 @@ TEST_F(RenderedChartTest, ShowsTheLastOutlinePassFramesUntilARedraw) {
   REQUIRE_TOOL("pdftoppm");
   // A 6 x 6 square of entry 1 in columns and rows 4 to 9 on entry 0.
   Engine engine;
-  engine.Open(test::MakePicture(
+  test::OpenWithThreads(engine, test::MakePicture(
       20, 20, [](int x, int y) { return EntryColour(x >= 4 && x <= 9 && y >= 4 && y <= 9 ? 1 : 0); }));
   engine.OutlinePass(5);
   const RenderedPage framed = RenderChart(engine, 20);
@@ -563,7 +568,7 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThread
       if (thread.number == number) colours.push_back(thread.colour);
   ASSERT_EQ(colours.size(), numbers.size());
   Engine engine;
-  engine.Open(test::MakePicture(20, 20, [&](int x, int y) {
+  test::OpenWithThreads(engine, test::MakePicture(20, 20, [&](int x, int y) {
     return colours[static_cast<std::size_t>(y == 0 && x < 6 ? x : 0)];
   }));
   const RenderedPage page = RenderChart(engine, 20, true);
@@ -579,7 +584,7 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThread
     fills.push_back(shown);
     // The symbol's ink: white on the four dark threads, black on the light yellow.
     if (cell == 0) continue;
-    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Glyphs().SymbolNumber(cell))];
+    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(cell))];
     const bool light = cell == 5;
     for (int gy = 0; gy < kSymbolSize; ++gy)
       for (int gx = 0; gx < kSymbolSize; ++gx) {
@@ -628,7 +633,7 @@ TEST_F(PatternPdfTest, ATitleThatIsNotUtf8OrTooLongStillPrints) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  engine.Open(Bands(5, 5, 2));
+  test::OpenWithThreads(engine, Bands(5, 5, 2));
   PdfSettings settings;
   settings.title = "рисунок\xFF\xC0\xAF" + std::string(200, 'w') + ".bmp";
   const std::string pdf = Write(engine, settings);
