@@ -52,7 +52,8 @@ void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
     for (int c = 0; c < page.columns; ++c) {
       const int entry = source.model->grid.EntryAt(page.column + c, page.row + r);
       symbols[static_cast<std::size_t>(c)] = source.symbols->SymbolNumber(entry);
-      if (source.fills != nullptr) inks[static_cast<std::size_t>(c)] = SymbolInkOn((*source.fills)[static_cast<std::size_t>(entry)]);
+      if (source.fills != nullptr)
+        inks[static_cast<std::size_t>(c)] = SymbolInkOn((*source.fills)[static_cast<std::size_t>(entry)]);
     }
     std::size_t first = 0;
     while (first < symbols.size()) {

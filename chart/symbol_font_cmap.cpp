@@ -101,51 +101,18 @@ std::vector<std::uint8_t> Format4(const std::map<char32_t, std::uint16_t>& chara
   return out;
 }
 
-// The cmap table with `unicode` as the map of platforms (0, 3) and (3, 1): the old encoding
-// records, shifted past the new ones, and their subtables, then the new subtable.
-std::vector<std::uint8_t> CmapWith(std::span<const std::uint8_t> cmap, const std::vector<std::uint8_t>& unicode) {
-  struct Record {
-    std::uint32_t platform;
-    std::uint32_t encoding;
-    std::uint32_t offset;
-  };
-  const std::uint32_t oldCount = Read16(cmap, 2);
-  const std::size_t oldHeader = 4 + 8 * std::size_t{oldCount};
-  if (oldHeader > cmap.size()) BadFont();
-  const auto isUnicode = [](const Record& r) {
-    return (r.platform == 0 && r.encoding == 3) || (r.platform == 3 && r.encoding == 1);
-  };
-  std::vector<Record> records;
-  for (std::uint32_t i = 0; i < oldCount; ++i) {
-    const std::size_t at = 4 + 8 * std::size_t{i};
-    const Record record{Read16(cmap, at), Read16(cmap, at + 2), Read32(cmap, at + 4)};
-    if (record.offset < oldHeader || record.offset >= cmap.size()) BadFont();
-    if (!isUnicode(record)) records.push_back(record);
-  }
-  const std::size_t newHeader = 4 + 8 * (records.size() + 2);
-  // The subtables move by the change in the records' size.
-  for (Record& record : records)
-    record.offset = static_cast<std::uint32_t>(record.offset + newHeader - oldHeader);
-  const std::size_t oldSubtables = cmap.size() - oldHeader;
-  const std::size_t padding = (newHeader + oldSubtables) % 2;
-  const auto offset = static_cast<std::uint32_t>(newHeader + oldSubtables + padding);
-  records.push_back({0, 3, offset});
-  records.push_back({3, 1, offset});
-  std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-    return a.platform != b.platform ? a.platform < b.platform : a.encoding < b.encoding;
-  });
-
+// A cmap table of one subtable, the map of both Unicode platforms (0, 3) and (3, 1).
+std::vector<std::uint8_t> UnicodeCmap(const std::vector<std::uint8_t>& subtable) {
+  constexpr std::uint32_t kOffset = 4 + 2 * 8;  // after the header and two encoding records
   std::vector<std::uint8_t> out;
   Put16(out, 0);
-  Put16(out, static_cast<std::uint32_t>(records.size()));
-  for (const Record& record : records) {
-    Put16(out, record.platform);
-    Put16(out, record.encoding);
-    Put32(out, record.offset);
+  Put16(out, 2);
+  for (const std::uint32_t platform : {0U, 3U}) {
+    Put16(out, platform);
+    Put16(out, platform == 0 ? 3 : 1);
+    Put32(out, kOffset);
   }
-  out.insert(out.end(), cmap.begin() + static_cast<std::ptrdiff_t>(oldHeader), cmap.end());
-  out.resize(out.size() + padding);
-  out.insert(out.end(), unicode.begin(), unicode.end());
+  out.insert(out.end(), subtable.begin(), subtable.end());
   return out;
 }
 
@@ -273,7 +240,8 @@ bool IsSymbolFont(qpdf_data q, qpdf_oh font) {
       qpdf_oh_is_name_and_equals(q, qpdf_oh_get_key(q, font, "/Subtype"), "/Type0") == QPDF_FALSE)
     return false;
   const qpdf_oh name = qpdf_oh_get_key(q, font, "/BaseFont");
-  return qpdf_oh_is_name(q, name) != QPDF_FALSE && std::string_view(qpdf_oh_get_name(q, name)).ends_with("+KanvikSymbols");
+  return qpdf_oh_is_name(q, name) != QPDF_FALSE &&
+         std::string_view(qpdf_oh_get_name(q, name)).ends_with("+KanvikSymbols");
 }
 
 // Gives the embedded file of one Type 0 KanvikSymbols font its Unicode map and naming tables;
@@ -304,14 +272,8 @@ bool CompleteSymbolFont(const QpdfDocument& document, qpdf_oh font) {
 std::vector<std::uint8_t> WithUnicodeCmap(std::span<const std::uint8_t> font,
                                           const std::map<char32_t, std::uint16_t>& characters) {
   std::vector<Table> tables = ReadTables(font);
-  const auto cmap = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.tag == Tag("cmap"); });
-  const std::vector<std::uint8_t> unicode = Format4(characters);
-  if (cmap == tables.end()) {
-    const std::vector<std::uint8_t> empty = {0, 0, 0, 0};
-    tables.push_back({Tag("cmap"), CmapWith(empty, unicode)});
-  } else {
-    cmap->data = CmapWith(cmap->data, unicode);
-  }
+  std::erase_if(tables, [](const Table& t) { return t.tag == Tag("cmap"); });
+  tables.push_back({Tag("cmap"), UnicodeCmap(Format4(characters))});
   return WriteFont(Read32(font, 0), tables);
 }
 

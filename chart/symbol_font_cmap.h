@@ -7,10 +7,10 @@
 
 namespace kanvik {
 
-/// The font file with a Unicode character map (platform 3 encoding 1, and platform 0 encoding 3,
-/// one format 4 subtable) from each character of `characters` to its glyph, beside the maps it
-/// has (a map of those platforms it had is replaced). Throws Error when the bytes are not a
-/// TrueType file whose tables lie within it.
+/// The font file with its character map replaced by a Unicode one (platform 3 encoding 1 and
+/// platform 0 encoding 3, one format 4 subtable) from each character of `characters` below
+/// U+FFFF to its glyph. Throws Error when the bytes are not a TrueType file whose tables lie
+/// within it.
 std::vector<std::uint8_t> WithUnicodeCmap(std::span<const std::uint8_t> font,
                                           const std::map<char32_t, std::uint16_t>& characters);
 

@@ -8,7 +8,8 @@
 int main() {
   for (const kanvik::GlyphRows& glyph : kanvik::kSymbolRows) {
     std::printf("%d", glyph.size);
-    for (int y = 0; y < glyph.size; ++y) std::printf(" %x", static_cast<unsigned>(glyph.rows[static_cast<std::size_t>(y)]));
+    for (int y = 0; y < glyph.size; ++y)
+      std::printf(" %x", static_cast<unsigned>(glyph.rows[static_cast<std::size_t>(y)]));
     std::printf("\n");
   }
   return 0;

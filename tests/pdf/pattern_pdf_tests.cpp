@@ -1,7 +1,9 @@
 // The PDF pattern, checked through the PDF's own reading tools: qpdf, poppler's pdffonts,
 // pdftotext and pdftoppm, pdfminer, MuPDF's mutool and fontTools (the last three through
 // pdf_readers.py). A missing tool skips its tests with a message (it fails them in CI).
+#include <ft2build.h>
 #include <gtest/gtest.h>
+#include FT_FREETYPE_H
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -18,13 +20,14 @@
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
 #include "chart/pdf_draw.h"
+#include "chart/symbol_font_cmap.h"
 #include "chart/symbol_font_data.h"
 #include "scheme/engine.h"
 #include "support/opened_pattern.h"
-#include "threads/entry_threads.h"
 #include "support/scratch_folder.h"
 #include "test_pictures.h"
 #include "threads/colour_science.h"
+#include "threads/entry_threads.h"
 #include "threads/thread_table.h"
 
 namespace kanvik {
@@ -52,7 +55,7 @@ Output RunTool(const std::string& command) {
 
 bool HaveTool(const std::string& tool) { return RunTool("command -v " + tool + " >/dev/null 2>&1").exitCode == 0; }
 
-#define REQUIRE(have, tool, packages)                                                      \
+#define REQUIRE(have, tool, packages)                                                         \
   do {                                                                                        \
     if (!(have)) {                                                                            \
       const char* ci = std::getenv("CI");                                                     \
@@ -569,8 +572,8 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThread
   ASSERT_EQ(colours.size(), numbers.size());
   Engine engine;
   test::OpenWithThreads(engine, test::MakePicture(20, 20, [&](int x, int y) {
-    return colours[static_cast<std::size_t>(y == 0 && x < 6 ? x : 0)];
-  }));
+                          return colours[static_cast<std::size_t>(y == 0 && x < 6 ? x : 0)];
+                        }));
   const RenderedPage page = RenderChart(engine, 20, true);
   ASSERT_EQ(page.channels, 3);
   std::vector<Colour> fills;
@@ -591,8 +594,8 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThread
         if (((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) == 0) continue;
         const Colour ink = page.Rgb(static_cast<int>(left + kCell * (gx + 0.5) / 10),
                                     static_cast<int>(kGridTop + kCell * (gy + 0.5) / 10));
-        EXPECT_EQ(ink, light ? kBlack : kWhite) << numbers[static_cast<std::size_t>(cell)] << " glyph pixel " << gx
-                                                << "," << gy << std::hex << " " << ink;
+        EXPECT_EQ(ink, light ? kBlack : kWhite)
+            << numbers[static_cast<std::size_t>(cell)] << " glyph pixel " << gx << "," << gy << std::hex << " " << ink;
       }
   }
   for (std::size_t a = 1; a < 5; ++a)
@@ -659,6 +662,33 @@ TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
       {"\xD1\x83\xD1", "у\uFFFD"},
   };
   for (const auto& c : cases) EXPECT_EQ(pdf::ValidUtf8(c.in), c.out) << c.in;
+}
+
+// The glyph FreeType finds for each character of a font file, 0 for none.
+std::vector<unsigned> GlyphsFor(const std::vector<std::uint8_t>& font, const std::vector<char32_t>& characters) {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  std::vector<unsigned> glyphs;
+  if (FT_Init_FreeType(&library) != 0) return glyphs;
+  if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) == 0) {
+    for (const char32_t c : characters) glyphs.push_back(FT_Get_Char_Index(face, c));
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return glyphs;
+}
+
+TEST(WithUnicodeCmap, ReplacesTheFontsMapAndRefusesFilesWhoseTablesLieOutside) {
+  const std::span<const unsigned char> whole = SymbolFontBytes();
+  EXPECT_EQ(GlyphsFor({whole.begin(), whole.end()}, {0xE000, 0xE01F, 'A'}), (std::vector<unsigned>{1, 32, 0}));
+  const std::vector<std::uint8_t> remapped = WithUnicodeCmap(whole, {{'A', 5}, {0xE000, 7}, {0xE001, 8}});
+  EXPECT_EQ(GlyphsFor(remapped, {'A', 0xE000, 0xE001, 0xE002}), (std::vector<unsigned>{5, 7, 8, 0}));
+  // Rewritten again, the result stays the same bytes: its tables, padding and checksums are read back as written.
+  EXPECT_EQ(WithUnicodeCmap(remapped, {{'A', 5}, {0xE000, 7}, {0xE001, 8}}), remapped);
+  for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{12}, std::size_t{40}, whole.size() / 2}) {
+    EXPECT_THROW(WithUnicodeCmap(whole.first(size), {{0xE000, 1}}), Error) << size << " bytes";
+    EXPECT_THROW(WithNamingTables(whole.first(size), whole), Error) << size << " bytes";
+  }
 }
 
 TEST(SymbolInkOn, GivesEveryDmcThreadAContrastOfAtLeast4Point5) {
