@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include "app/fonts.h"
 #include "app/help_text.h"
@@ -78,6 +79,8 @@ TAbout::TAbout()
   // The box takes the window's font, narrowed where the fallback font is wider than the design's.
   setFont(NarrowedToFit(font(), HelpText().split(u'\n'), TextWidth(*Help)));
   Help->setFocus();
+  // Escape hides the window, as its close button does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void TAbout::ShowInFront() {

@@ -23,8 +23,9 @@ QString WithFullStop(const QString& message) {
 namespace {
 
 // "OK" as written, whatever language Qt's own buttons are translated into.
-void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
+void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent, const QString& details = {}) {
   QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton, parent);
+  box.setInformativeText(details);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
@@ -34,8 +35,8 @@ void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-void ShowErrorBox(QWidget* parent, const QString& message) {
-  ShowBox(QMessageBox::Critical, WithFullStop(message), parent);
+void ShowErrorBox(QWidget* parent, const QString& message, const QString& details) {
+  ShowBox(QMessageBox::Critical, WithFullStop(message), parent, details);
 }
 
 bool AskYesNo(QWidget* parent, const QString& question) {

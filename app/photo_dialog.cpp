@@ -1,6 +1,9 @@
 #include "app/photo_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -30,10 +33,13 @@ namespace {
 
 // Settings typed in quick succession reach the preview together.
 constexpr int kSettleMilliseconds = 150;
-// The preview's square viewport takes about half the screen, within these sides; larger
-// previews scroll inside it.
+// The preview's square area starts at about half the screen, within these sides; the dialog can
+// then be resized, down to the smallest area.
 constexpr int kSmallestPreviewBox = 320;
 constexpr int kLargestPreviewBox = 720;
+constexpr int kSmallestPreviewArea = 160;
+// The zooms offered besides the whole picture: pixels a stitch.
+constexpr int kZooms[] = {2, 4, 8, 16};
 
 bool operator==(StitchSize a, StitchSize b) { return a.width == b.width && a.height == b.height; }
 
@@ -66,8 +72,28 @@ int PreviewBoxFor(const QScreen* screen) {
                     kLargestPreviewBox);
 }
 
+// The smallest-area box: its least value reads «любой» however it was reached. Qt shows that
+// text when the arrows reach the value; a typed value keeps its digits, so they are replaced
+// once the typing is done.
+class AreaSpinBox : public QSpinBox {
+ public:
+  explicit AreaSpinBox(QWidget* parent) : QSpinBox(parent) {
+    connect(this, &QSpinBox::editingFinished, this, [this] {
+      if (value() == minimum() && !specialValueText().isEmpty()) lineEdit()->setText(specialValueText());
+    });
+  }
+};
+
+QString ZoomText(int pixelsPerStitch) {
+  // "точки" after 2, 3 and 4, "точек" after the others here.
+  return QStringLiteral("%1 %2 на крестик")
+      .arg(pixelsPerStitch)
+      .arg(pixelsPerStitch <= 4 ? QStringLiteral("точки") : QStringLiteral("точек"));
+}
+
+template <typename Box = QSpinBox>
 QSpinBox* MakeSpinBox(int minimum, int maximum, const QString& hint, QWidget* parent) {
-  auto* box = new QSpinBox(parent);
+  auto* box = new Box(parent);
   box->setRange(minimum, maximum);
   box->setToolTip(hint);
   return box;
@@ -101,13 +127,17 @@ void PhotoDialog::MakeControls() {
   WidthEdit = MakeSpinBox(1, largest_.width, QStringLiteral("Сколько крестиков в ряду"), this);
   HeightEdit = MakeSpinBox(1, largest_.height, QStringLiteral("Сколько рядов крестиков"), this);
   ColoursEdit = MakeSpinBox(1, kMaxThreadColours, QStringLiteral("Сколько цветов ниток взять"), this);
-  AreaEdit = MakeSpinBox(1, kMaxMinArea,
-                         QStringLiteral("Перекрасить в соседний цвет участки меньше стольких крестиков"), this);
+  AreaEdit = MakeSpinBox<AreaSpinBox>(
+      1, kMaxMinArea, QStringLiteral("Перекрасить в соседний цвет участки меньше стольких крестиков"), this);
   AreaEdit->setSpecialValueText(QStringLiteral("любой"));
   DitherCheck = new QCheckBox(QStringLiteral("Смешивать цвета"), this);
   DitherCheck->setToolTip(QStringLiteral("Передать плавные переходы крестиками соседних цветов"));
   PreviewImage = new StitchPreview(this);
   PreviewImage->setToolTip(QStringLiteral("Так будет выглядеть вышивка"));
+  ZoomBox = new QComboBox(this);
+  ZoomBox->setToolTip(QStringLiteral("Показать вышивку целиком или крупнее, по крестикам"));
+  ZoomBox->addItem(QStringLiteral("вся вышивка"), StitchPreview::kFit);
+  for (const int zoom : kZooms) ZoomBox->addItem(ZoomText(zoom), zoom);
   ErrorLabel = new QLabel(this);
   ErrorLabel->setToolTip(QStringLiteral("Насколько в среднем цвета ниток отличаются от цветов картинки"));
   ConfettiLabel = new QLabel(this);
@@ -121,6 +151,7 @@ void PhotoDialog::MakeControls() {
   connect(ColoursEdit, &QSpinBox::valueChanged, this, &PhotoDialog::SettingsChanged);
   connect(AreaEdit, &QSpinBox::valueChanged, this, &PhotoDialog::SettingsChanged);
   connect(DitherCheck, &QCheckBox::toggled, this, &PhotoDialog::SettingsChanged);
+  connect(ZoomBox, &QComboBox::currentIndexChanged, this, &PhotoDialog::ZoomChanged);
   connect(Buttons, &QDialogButtonBox::accepted, this, &PhotoDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &PhotoDialog::reject);
 }
@@ -133,6 +164,7 @@ void PhotoDialog::LayOut() {
   form->addRow(QStringLiteral("Цветов ниток:"), ColoursEdit);
   form->addRow(QStringLiteral("Наименьший участок, крестиков:"), AreaEdit);
   form->addRow(DitherCheck);
+  form->addRow(QStringLiteral("Масштаб:"), ZoomBox);
   form->addRow(ErrorLabel);
   form->addRow(ConfettiLabel);
 
@@ -140,19 +172,39 @@ void PhotoDialog::LayOut() {
   settingsColumn->addLayout(form);
   settingsColumn->addStretch();
 
+  // The preview takes whatever room the dialog is given; the settings keep their own width.
   viewport_ = new QScrollArea(this);
   viewport_->setWidget(PreviewImage);
   viewport_->setAlignment(Qt::AlignCenter);
-  const int side = previewBox_ + 2 * viewport_->frameWidth();
-  viewport_->setFixedSize(side, side);
+  viewport_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  viewport_->viewport()->installEventFilter(this);
 
   auto* columns = new QHBoxLayout;
   columns->addLayout(settingsColumn);
-  columns->addWidget(viewport_);
+  columns->addWidget(viewport_, 1);
 
   auto* whole = new QVBoxLayout(this);
-  whole->addLayout(columns);
+  whole->addLayout(columns, 1);
   whole->addWidget(Buttons);
+
+  // The first size gives the preview its square box beside the settings; the dialog can then
+  // be made smaller down to the smallest area.
+  const int side = previewBox_ + 2 * viewport_->frameWidth();
+  viewport_->setMinimumSize(side, side);
+  whole->activate();
+  resize(minimumSizeHint());
+  viewport_->setMinimumSize(kSmallestPreviewArea, kSmallestPreviewArea);
+}
+
+bool PhotoDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == viewport_->viewport() && event->type() == QEvent::Resize)
+    PreviewImage->SetArea(viewport_->viewport()->size());
+  return QDialog::eventFilter(watched, event);
+}
+
+void PhotoDialog::ZoomChanged() {
+  PreviewImage->SetZoom(ZoomBox->currentData().toInt());
+  CentrePreview();
 }
 
 void PhotoDialog::ApplySettings(const PhotoSettings& settings) {
@@ -221,7 +273,7 @@ void PhotoDialog::UpdatePreview() {
   }
   reduction_ = ReduceForIntake(sized_, ChosenIntake());
   pending_ = false;
-  PreviewImage->SetPicture(reduction_.picture, PreviewScale(std::max(size.width, size.height), previewBox_));
+  PreviewImage->SetPicture(reduction_.picture);
   if (resized) CentrePreview();
   ErrorLabel->setText(QStringLiteral("Средняя ошибка цвета (CIEDE2000): %1").arg(Decimal(reduction_.meanDeltaE, 2)));
   ConfettiLabel->setText(QStringLiteral("Одиночных крестиков: %1 %").arg(Decimal(100 * reduction_.confettiShare, 1)));
@@ -259,20 +311,35 @@ void PhotoDialog::accept() {
   QDialog::accept();
 }
 
+std::string PatternTitle(const std::string& fileName) {
+  return std::filesystem::path(fileName).filename().string();
+}
+
+namespace {
+
+// A picture taken as it is, each colour named by its nearest thread.
+OpenedPicture TakenAsItIs(Picture picture, const std::string& title) {
+  Pattern pattern = PatternOfPicture(picture, ThreadSelection(DmcRange()));
+  pattern.title = title;
+  return OpenedPicture{std::move(pattern), std::move(picture)};
+}
+
+}  // namespace
+
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent) {
-  const std::string title = std::filesystem::path(fileName).filename().string();
-  if (!IsPhotoKind(KindForName(fileName))) {
-    Picture picture = ReadForIntake(fileName, false);
-    Pattern pattern = PatternOfPicture(picture, DmcRange());
-    pattern.title = title;
-    return OpenedPicture{std::move(pattern), std::move(picture)};
-  }
+  const std::string title = PatternTitle(fileName);
+  if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(ReadForIntake(fileName, false), title);
   // Decoded once, as the tool decodes it: every size then averages the same pixels in linear
   // light, so the dialog's result is the tool's.
   Picture photo = ReadForIntake(fileName, true);
-  if (photo.Empty()) return OpenedPicture{PatternOfPicture(photo, DmcRange()), photo};
-  PhotoDialog dialog(std::move(photo), settings, parent);
+  if (photo.Empty()) return TakenAsItIs(std::move(photo), title);
+  return ReduceInPhotoDialog(std::move(photo), settings, title, parent);
+}
+
+std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,
+                                                 QWidget* parent) {
+  PhotoDialog dialog(std::move(picture), settings, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   settings = dialog.Settings();
   Pattern pattern = dialog.ResultPattern();

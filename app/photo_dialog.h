@@ -10,6 +10,7 @@
 #include "raster/picture.h"
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QScrollArea;
@@ -33,9 +34,10 @@ struct PhotoSettings {
 };
 
 /// The "Фотография" dialog: the size in stitches (width and height linked by the photo's
-/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with an
-/// enlarged preview of the result and its colour error and confetti share, following the
-/// settings as they change.
+/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with a
+/// preview of the result (whole, or zoomed to a few pixels a stitch) and its colour error and
+/// confetti share, following the settings as they change. It can be resized; the preview takes
+/// the room.
 class PhotoDialog : public QDialog {
   Q_OBJECT
  public:
@@ -66,12 +68,16 @@ class PhotoDialog : public QDialog {
   QSpinBox* AreaEdit;
   QCheckBox* DitherCheck;
   StitchPreview* PreviewImage;
+  /// The whole picture fitted into the preview, or a few pixels a stitch.
+  QComboBox* ZoomBox;
   QLabel* ErrorLabel;
   QLabel* ConfettiLabel;
   QDialogButtonBox* Buttons;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  /// Follows the preview's visible area as the dialog is resized.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void MakeControls();
@@ -80,6 +86,7 @@ class PhotoDialog : public QDialog {
   void WidthChanged(int width);
   void HeightChanged(int height);
   void SettingsChanged();
+  void ZoomChanged();
   /// Resizes (when the size changed) and reduces the photo, and shows the result.
   void UpdatePreview();
   /// UpdatePreview for a change made in the dialog: an error shows in the error box.
@@ -112,5 +119,12 @@ struct OpenedPicture {
 /// colours and the readers' errors.
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent);
+/// The photo dialog for a decoded picture, starting from `settings` and updating them when
+/// accepted: the pattern of the picture reduced to thread colours, titled `title`, or nothing
+/// when the dialog is cancelled.
+std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,
+                                                 QWidget* parent);
+/// The pattern of a file name's title: its name without the folder.
+std::string PatternTitle(const std::string& fileName);
 
 }  // namespace kanvik

@@ -38,9 +38,7 @@ int RunProgram(const QStringList& arguments) {
   mainForm.show();
   TAbout about;
   mainForm.SetAbout(&about);
-  QObject::connect(&mainForm, &TMainForm::ProgramEndRequested, &mainForm,
-                   [](int exitCode) { QApplication::exit(exitCode); });
-  // Opened from the running event loop, so that its messages and its exit work as after a click.
+  // Opened from the running event loop, so that its messages and dialogs work as after a click.
   if (!arguments.isEmpty())
     QTimer::singleShot(0, &mainForm, [&mainForm, name = arguments.front()] { mainForm.OpenNamedPicture(name); });
   return QApplication::exec();

@@ -8,6 +8,8 @@
 #include <exception>
 
 #include "app/message_boxes.h"
+#include "app/system_reasons.h"
+#include "app/written_files.h"
 #include "chart/legend.h"
 #include "chart/pattern_pdf.h"
 #include "chart/preview.h"
@@ -23,9 +25,10 @@ std::vector<std::uint8_t> Utf8Bytes(const std::string& text) { return {text.begi
 
 }  // namespace
 
-SchemeMenu::SchemeMenu(const Engine& engine, QWidget* scheme)
+SchemeMenu::SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* scheme)
     : QObject(scheme),
       engine_(engine),
+      written_(written),
       scheme_(scheme),
       menu_(new QMenu(scheme)),
       outputs_{{
@@ -77,22 +80,34 @@ QString SchemeMenu::ProposedName(const Output& output) const {
   return folder + u'/' + picture.completeBaseName() + output.nameEnding + u'.' + output.suffix;
 }
 
-void SchemeMenu::Save(Output& output) {
+std::optional<QString> SchemeMenu::AskFileName(const Output& output) {
   // A dialog of its own for each showing, so that nothing of it (its name completion list)
-  // outlives it. Unlike the designed save, it asks before replacing a file.
+  // outlives it. The window's own question replaces Qt's, so that a file this run wrote is
+  // replaced without one.
   QFileDialog dialog(scheme_->window(), output.title);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(output.filter);
   dialog.setDefaultSuffix(output.suffix);
   dialog.selectFile(ProposedName(output));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString fileName = dialog.selectedFiles().first();
-  output.lastFolder = QFileInfo(fileName).absolutePath();
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString fileName = dialog.selectedFiles().first();
+    if (written_.MayReplace(scheme_->window(), fileName)) return fileName;
+    dialog.selectFile(fileName);
+  }
+}
+
+void SchemeMenu::Save(Output& output) {
+  const std::optional<QString> fileName = AskFileName(output);
+  if (!fileName) return;
+  output.lastFolder = QFileInfo(*fileName).absolutePath();
   try {
-    SaveFileReplacing(QFile::encodeName(fileName).toStdString(), output.bytes());
+    SaveFileReplacing(QFile::encodeName(*fileName).toStdString(), output.bytes());
+    written_.Wrote(*fileName);
   } catch (const std::exception& error) {
-    ShowErrorBox(scheme_->window(), QString::fromUtf8(error.what()));
+    ShowErrorBox(scheme_->window(), QString::fromUtf8(error.what()), FailureDetails(error, *fileName));
   }
 }
 

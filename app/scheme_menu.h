@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "scheme/engine.h"
@@ -15,6 +16,8 @@ class QWidget;
 
 namespace kanvik {
 
+class WrittenFiles;
+
 /// The scheme's context menu (right button over the scheme): the printable pattern, the thread
 /// list and the look of the finished embroidery, each saved through a save dialog of its own
 /// type from what the window shows at that moment, swaps and outlines included. Its items are
@@ -22,7 +25,8 @@ namespace kanvik {
 class SchemeMenu : public QObject {
   Q_OBJECT
  public:
-  SchemeMenu(const Engine& engine, QWidget* scheme);
+  /// `written` is the window's record of the files it wrote in this run, which the menu shares.
+  SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* scheme);
 
   /// A picture has been opened from this file: the items are enabled, the pattern takes the
   /// file's name as its title, and each dialog proposes the picture's name with its own ending,
@@ -49,7 +53,11 @@ class SchemeMenu : public QObject {
   /// The name the dialog proposes: the picture's name with the output's ending and suffix.
   QString ProposedName(const Output& output) const;
 
+  /// Shows the dialog until a name is accepted that may be written; nothing when cancelled.
+  std::optional<QString> AskFileName(const Output& output);
+
   const Engine& engine_;
+  WrittenFiles& written_;
   QWidget* scheme_;
   QMenu* menu_;
   QString pictureFile_;

@@ -64,6 +64,8 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
   // still ends the pick-up, but drops on nothing.
   const bool counts = event->button() == Qt::LeftButton || rect().contains(position);
   emit MouseUp(counts ? position : kNowhere);
+  if (event->button() == Qt::RightButton && rect().contains(position))
+    emit MenuRequested(position, event->globalPosition().toPoint());
 }
 
 }  // namespace kanvik

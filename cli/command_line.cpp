@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/same_file.h"
+#include "threads/thread_range.h"
 
 namespace kanvik::cli {
 namespace {
@@ -22,6 +23,8 @@ constexpr std::string_view kUsageSettings =
     ".png, .jpg, .jpeg, .gif or .webp; .ico, .emf and .wmf give an empty scheme.\n"
     "\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
+    "  --set-thread E:N  stitch palette entry E (0 to 31) in DMC thread N, whatever its colour\n"
+    "  --stash FILE      choose threads only among those listed in FILE, one a line (310, DMC 310)\n"
     "  --outline N       frame every same-colour area of more than N cells (0 to 32767)\n";
 
 constexpr std::string_view kUsageOptions =
@@ -52,7 +55,7 @@ constexpr std::size_t kUsageWidth = 100;
 constexpr std::size_t kOptionColumn = 20;
 
 std::string MakeUsage() {
-  std::string usage = "Usage: kanvik-cli PICTURE [--swap A:B]... [--outline N]";
+  std::string usage = "Usage: kanvik-cli PICTURE [--swap A:B]... [--set-thread E:N]... [--stash FILE] [--outline N]";
   std::size_t lineStart = 0;
   for (const Output& output : Outputs()) {
     const std::string item = " [" + std::string(output.option) + " FILE]";
@@ -80,8 +83,9 @@ static_assert(kMaxStitchSide == 500 && kMaxThreadColours == 32 && kMaxMinArea ==
 static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 && kMaxStrands == 6 &&
               kMaxWastePercent == 100);
 
-constexpr std::string_view kSettingOptions[] = {"--swap",    "--outline", "--paper",   "--fabric",  "--strands",
-                                                "--waste",   "--width",   "--height",  "--colours", "--min-area"};
+constexpr std::string_view kSettingOptions[] = {"--swap",     "--set-thread", "--stash",  "--outline",
+                                                "--paper",    "--fabric",     "--strands", "--waste",
+                                                "--width",    "--height",     "--colours", "--min-area"};
 
 std::vector<std::string_view> ValueOptions() {
   std::vector<std::string_view> names(std::begin(kSettingOptions), std::end(kSettingOptions));
@@ -200,6 +204,16 @@ std::pair<int, int> ParseSwap(std::string_view text) {
   return {*a, *b};
 }
 
+std::pair<int, int> ParseThreadChoice(std::string_view text) {
+  const auto colon = text.find(':');
+  const auto entry = colon == std::string_view::npos ? std::nullopt : ParseInt(text.substr(0, colon), 0, 31);
+  if (!entry) throw UsageError("--set-thread takes a palette entry from 0 to 31 and a thread, as E:N, not " + Quoted(text));
+  const std::string_view number = text.substr(colon + 1);
+  const int thread = DmcRange().Find(number);
+  if (thread < 0) throw UsageError("--set-thread: no DMC thread is numbered " + Quoted(number));
+  return {*entry, thread};
+}
+
 std::string Picture(const RawCommandLine& raw) {
   const auto& pictures = raw.Pictures();
   if (pictures.empty()) throw UsageError("no picture given");
@@ -243,6 +257,8 @@ void RefuseSameFiles(const Options& options) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (SameFile(outputs[i].file, options.picture))
       throw UsageError(outputs[i].role + " would overwrite the picture (" + outputs[i].file + ")");
+    if (!options.stash.empty() && SameFile(outputs[i].file, options.stash))
+      throw UsageError(outputs[i].role + " would overwrite the stash (" + outputs[i].file + ")");
     for (std::size_t j = 0; j < i; ++j) {
       if (SameFile(outputs[i].file, outputs[j].file)) {
         throw UsageError(outputs[i].role + " and " + outputs[j].role + " would be written to the same file (" +
@@ -272,6 +288,8 @@ Options OptionsOf(const RawCommandLine& raw) {
   Options options;
   options.picture = Picture(raw);
   for (const std::string& swap : raw.All("--swap")) options.swaps.push_back(ParseSwap(swap));
+  for (const std::string& choice : raw.All("--set-thread")) options.threads.push_back(ParseThreadChoice(choice));
+  options.stash = FileName(raw, "--stash");
   if (raw.Given("--outline")) options.outline = WholeNumber(raw, "--outline", 0, 32767, 0);
   options.outputs = RequestedOutputs(raw, options.picture);
 

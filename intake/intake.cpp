@@ -66,9 +66,11 @@ Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings) 
   return ReduceToThreads(sized, {settings.colours, settings.minArea, settings.dither});
 }
 
-Pattern PatternOfPicture(const Picture& sized, const ThreadRange& range) {
-  return PatternOf(sized, ThreadSelection(range));
+ThreadSelection SelectedThreads(const IntakeSettings& settings, const ThreadRange& range) {
+  return settings.stash.empty() ? ThreadSelection(range) : ThreadSelection(range, settings.stash);
 }
+
+Pattern PatternOfPicture(const Picture& sized, const ThreadSelection& threads) { return PatternOf(sized, threads); }
 
 Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const IntakeSettings& settings,
                            const ThreadRange& range) {
@@ -100,7 +102,7 @@ Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
     intake.picture = std::move(reduction.picture);
     intake.symbols = Engine::SymbolSource::FromPattern;
   } else {
-    intake.pattern = PatternOfPicture(sized, DmcRange());
+    intake.pattern = PatternOfPicture(sized, SelectedThreads(settings, DmcRange()));
     intake.picture = std::move(sized);
   }
   intake.pattern.title = std::filesystem::path(fileName).filename().string();

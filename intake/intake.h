@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "photo/photo_reduction.h"
 #include "raster/colour.h"
@@ -24,6 +25,8 @@ struct IntakeSettings {
   /// The cloth the pattern is stitched on: a colour that costs no thread, white Aida unless
   /// chosen otherwise; none for a pattern stitched all over.
   std::optional<Colour> cloth = kWhite;
+  /// The threads one has (indices into the thread range); empty for the whole range.
+  std::vector<int> stash;
 };
 
 /// The side a picture that is not a chart yet is first fitted into.
@@ -49,8 +52,11 @@ Picture SizedToStitches(const Picture& picture, StitchSize size);
 /// The reduction to thread colours the settings ask for (settings.colours above 0).
 Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings);
 
-/// The pattern of a sized picture as it is, each colour named by its nearest thread.
-Pattern PatternOfPicture(const Picture& sized, const ThreadRange& range);
+/// The threads the settings allow: the stash, or the whole range.
+ThreadSelection SelectedThreads(const IntakeSettings& settings, const ThreadRange& range);
+
+/// The pattern of a sized picture as it is, each colour named by its nearest allowed thread.
+Pattern PatternOfPicture(const Picture& sized, const ThreadSelection& threads);
 /// The pattern of a reduction: each colour named by the thread the reduction chose, the
 /// picture at stitch size kept for colour errors. The blank symbol goes to the cloth's entry,
 /// or where there is none to an unused entry, so that no stitched colour shows it.

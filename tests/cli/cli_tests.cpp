@@ -222,6 +222,77 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
   }
 }
 
+TEST_F(CliTest, NamedOutputsAreWrittenAloneAndTheBmpsOnlyByDefault) {
+  Put("ok.bmp", Blocks());
+  const Result pdf = Run("ok.bmp --pdf p.pdf");
+  ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
+  EXPECT_EQ(pdf.out, "40 x 30 pixels, 25 colours, 0 areas framed; wrote p.pdf\n");
+  EXPECT_EQ(Files(), (std::set<std::string>{"ok.bmp", "p.pdf"}));
+  const Result table = Run("ok.bmp --table t.bmp --legend k.csv");
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(Files(), (std::set<std::string>{"ok.bmp", "p.pdf", "t.bmp", "k.csv"}));
+}
+
+// The legend's fields of one entry's line: thread, name and stitches.
+std::vector<std::string> LegendFields(const std::string& legend, int entry) {
+  std::stringstream lines(legend);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::stringstream cells(line);
+    for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+    if (!fields.empty() && fields[0] == std::to_string(entry)) return fields;
+  }
+  return {};
+}
+
+TEST_F(CliTest, AThreadChosenByHandAndAStashDecideTheThreadsOfTheOutputsButNotTheBmps) {
+  Put("ok.bmp", Blocks());
+  ASSERT_EQ(Run("ok.bmp --scheme a.scheme.bmp --table a.table.bmp --legend a.csv").exitCode, 0);
+  test::WriteBytes((folder_ / "stash.txt").string(),
+                   std::vector<std::uint8_t>{'#', ' ', 'm', 'i', 'n', 'e', '\n', '3', '1', '0', '\n', '\n',
+                                             ' ', 'D', 'M', 'C', ' ', '3', '2', '1', ' ', '\r', '\n'});
+  const Result result =
+      Run("ok.bmp --stash stash.txt --set-thread 5:B5200 --scheme b.scheme.bmp --table b.table.bmp --legend b.csv");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(test::ReadBytes((folder_ / "a.scheme.bmp").string()), test::ReadBytes((folder_ / "b.scheme.bmp").string()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "a.table.bmp").string()), test::ReadBytes((folder_ / "b.table.bmp").string()));
+  const std::string legend = TextOf(folder_ / "b.csv");
+  for (int entry = 1; entry < 25; ++entry) {
+    const std::vector<std::string> fields = LegendFields(legend, entry);
+    ASSERT_EQ(fields.size(), 11U) << entry;
+    if (entry == 5) {
+      EXPECT_EQ(fields[2], "B5200");
+    } else {
+      EXPECT_TRUE(fields[2] == "310" || fields[2] == "321") << fields[2];
+    }
+  }
+  EXPECT_NE(TextOf(folder_ / "a.csv"), legend);
+
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  test::WriteBytes((folder_ / "bad.txt").string(), std::vector<std::uint8_t>{'3', '1', '0', '\n', '9', '9', '9', '9', '\n', 'x', '\n'});
+  test::WriteBytes((folder_ / "none.txt").string(), std::vector<std::uint8_t>{'#', '\n'});
+  const Case refused[] = {
+      {"--set-thread 3:99999 --legend k.csv", "--set-thread: no DMC thread is numbered \"99999\""},
+      {"--set-thread 30:310 --legend k.csv", "--set-thread: palette entry 30 is not in the picture"},
+      {"--set-thread 32:310 --legend k.csv",
+       "--set-thread takes a palette entry from 0 to 31 and a thread, as E:N, not \"32:310\""},
+      {"--stash bad.txt --legend k.csv", "--stash bad.txt: Unknown threads in the stash: 9999, x"},
+      {"--stash none.txt --legend k.csv", "--stash none.txt: The stash lists no thread"},
+      {"--stash bad.txt --legend bad.txt", "--legend would overwrite the stash (bad.txt)"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    const Result bad = Run("ok.bmp " + c.arguments);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')), "kanvik-cli: " + c.message);
+    EXPECT_FALSE(Exists("k.csv"));
+  }
+  EXPECT_EQ(Run("ok.bmp --stash missing.txt --legend k.csv").exitCode, 3);
+}
+
 TEST_F(CliTest, HelpAndVersionCountOnlyWhereAnOptionIsExpected) {
   Put("ok.bmp", Blocks());
   for (const char* arguments : {"--help", "ok.bmp --help", "--frobnicate --help", "--version --help"}) {

@@ -2,6 +2,7 @@
 // printable pattern, the thread list and the stitched look through dialogs of their own, and
 // the table's hint, which names the thread of the entry under the pointer.
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
@@ -114,7 +115,8 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
     EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.proposedName, c.proposedName);
     EXPECT_EQ(dialog.directory, QFileInfo(kFlower).absolutePath());
-    EXPECT_TRUE(dialog.asksBeforeOverwriting);
+    // The window asks itself, so that the files it wrote in this run are replaced without a question.
+    EXPECT_FALSE(dialog.asksBeforeOverwriting);
     EXPECT_TRUE(dialog.qtOwnDialog);
   }
   PdfSettings settings;
@@ -150,6 +152,31 @@ TEST_F(SchemeMenuTest, AFailedWriteShowsTheErrorBoxAndTheNextDialogStartsInTheLa
   EXPECT_EQ(Seen().back().directory, QFileInfo(Path(QStringLiteral("pattern.pdf"))).absolutePath());
   EXPECT_EQ(Seen().back().proposedName, QStringLiteral("flower.pdf"));
   EXPECT_TRUE(FileBytes(Path(QStringLiteral("pattern.pdf"))).startsWith("%PDF-"));
+}
+
+TEST_F(SchemeMenuTest, AUsersFileIsAskedAboutAndAFileThisRunWroteIsNot) {
+  OpenThroughDialog(kFlower);
+  const QString csv = Path(QStringLiteral("threads.csv"));
+  {
+    QFile old(csv);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the user's list");
+  }
+  ChooseItem(Menu().CsvAction(), {ChooseFile(csv), PressKey(Qt::Key_Return), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 4u);
+  EXPECT_EQ(Seen()[2].text, QStringLiteral("Файл %1 уже существует. Заменить?").arg(csv));
+  EXPECT_EQ(Seen()[2].buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
+  // "Нет" goes back to the dialog, with the name as it was typed.
+  EXPECT_TRUE(Seen()[3].fileDialog);
+  EXPECT_EQ(Seen()[3].proposedName, QStringLiteral("threads.csv"));
+  EXPECT_EQ(FileBytes(csv), QByteArray("the user's list"));
+
+  ChooseItem(Menu().CsvAction(), {ChooseFile(csv), ClickButton(QStringLiteral("Да"))});
+  EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  DragOnTable({13, 20}, {38, 20});
+  ChooseItem(Menu().CsvAction(), {ChooseFile(csv)});
+  EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  EXPECT_EQ(Seen().size(), 7u);
 }
 
 // The legend's line for an entry, as "DMC number name: крестиков N, мотков M".

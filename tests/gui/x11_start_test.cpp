@@ -415,7 +415,27 @@ TEST_F(RealProgram, TheSchemesContextMenuSavesThePrintablePattern) {
   EXPECT_EQ(CloseAndWait(), 0);
 }
 
-TEST_F(RealProgram, APictureOfThirtyThreeColoursNamedOnTheCommandLineEndsTheProgramWithOne) {
+TEST_F(RealProgram, CtrlSOverTheOpenPictureAsksAndEnterKeepsIt) {
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("flower.bmp"));
+  ASSERT_TRUE(QFile::copy(kFlower, picture));
+  Start({picture});
+  ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
+  // Without a window manager a click makes the window the active one.
+  ClickAt(kRestX, kRestY);
+  Key(XK_s, XK_Control_L);
+  AnswerFileDialog(picture);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "kanvik") != 0; })) << "no question came";
+  Key(XK_Return);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Сохранить схему") != 0; })) << "the dialog did not return";
+  QThread::msleep(200);
+  Key(XK_Escape);
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
+  EXPECT_EQ(FileBytes(picture), FileBytes(kFlower));
+  EXPECT_EQ(CloseAndWait(), 0);
+}
+
+TEST_F(RealProgram, APictureOfThirtyThreeColoursShowsTheMessageAndThenOpensThroughThePhotoDialog) {
   QTemporaryDir folder;
   const QString picture = folder.filePath(QStringLiteral("many.bmp"));
   kanvik::Picture many{33, 1, {}};
@@ -424,7 +444,10 @@ TEST_F(RealProgram, APictureOfThirtyThreeColoursNamedOnTheCommandLineEndsTheProg
   Start({picture});
   ASSERT_TRUE(WaitForOtherWindow()) << "the message did not come";
   Key(XK_Return);
-  EXPECT_EQ(WaitForExit(), 1);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Фотография") != 0; })) << "the photo dialog did not come";
+  Key(XK_Return);
+  EXPECT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
+  EXPECT_EQ(CloseAndWait(), 0);
 }
 
 TEST(RealProgramArguments, MoreThanOnePictureIsRefusedWithTheUsage) {

@@ -1,0 +1,35 @@
+#include "app/written_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/message_boxes.h"
+
+namespace kanvik {
+
+bool SameFile(const QString& a, const QString& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+                                     std::filesystem::path(QFile::encodeName(b).toStdString()), error);
+}
+
+void WrittenFiles::Wrote(const QString& fileName) {
+  if (!WroteEarlier(fileName)) written_ << fileName;
+}
+
+bool WrittenFiles::WroteEarlier(const QString& fileName) const {
+  return std::any_of(written_.begin(), written_.end(),
+                     [&fileName](const QString& written) { return SameFile(written, fileName); });
+}
+
+bool WrittenFiles::MayReplace(QWidget* parent, const QString& fileName) const {
+  if (!QFileInfo::exists(fileName)) return true;
+  const bool openPicture = !openPicture_.isEmpty() && SameFile(fileName, openPicture_);
+  if (!openPicture && WroteEarlier(fileName)) return true;
+  return AskYesNo(parent, QStringLiteral("Файл %1 уже существует. Заменить?").arg(fileName));
+}
+
+}  // namespace kanvik
