@@ -25,6 +25,8 @@ class SymbolFont {
 
   /// The baseline's depth below the top of a symbol's cell, in ems.
   static constexpr double kAscent = 0.8;
+  /// The side of a glyph pixel, in ems: the glyph's 10 x 10 pixels are centred in the em square.
+  static constexpr double kInkPixel = 0.096;
 
   /// Makes the font current on `cr` at a size of `em` user units (a glyph's advance).
   void Select(cairo_t* cr, double em) const;

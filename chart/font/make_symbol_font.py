@@ -20,9 +20,10 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 UNITS_PER_EM = 1000
 ASCENT = 800
 DESCENT = -200
-# The widest symbols have 8 pixels of ink: at 100 units they fill 80 % of the cell, leaving a
-# tenth of the cell (0.8 pt at 2.8 mm) between the ink and each grid line.
-PIXEL = 100
+# The widest symbols have 8 pixels of ink: at 96 units they fill 77 % of the cell, leaving 0.116
+# of the cell (0.9 pt at 2.8 mm) on each side: clear of the bold grid lines (0.45 pt into the
+# cell) by 0.5 pt and of the outline frames (0.8 pt) too. SymbolFont::kInkPixel is the same.
+PIXEL = 96
 FIRST_CHARACTER = 0xE000
 FAMILY = "KanvikSymbols"
 # A fixed date (2026-01-01) keeps the build reproducible.

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include <gtest/gtest.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "chart/pattern_pdf.h"
 #include "chart/pdf_draw.h"
 #include "chart/symbol_font_cmap.h"
+#include "chart/symbol_font.h"
 #include "chart/symbol_font_data.h"
 #include "scheme/engine.h"
 #include "support/opened_pattern.h"
@@ -482,6 +484,10 @@ constexpr double kCell = 2.8 * kPixelsPerMm;
 constexpr double kPageWidth = 210 * kPixelsPerMm;
 constexpr double kGridTop = 27 * kPixelsPerMm;
 
+// The middle of glyph pixel `g` (column or row, 0 to 9) as a share of the cell, from its left or
+// top: the glyph's 10 pixels are centred in the cell.
+double GlyphPixelMiddle(int g) { return 0.5 + (g + 0.5 - kSymbolSize / 2.0) * SymbolFont::kInkPixel; }
+
 class RenderedChartTest : public PatternPdfTest {
  protected:
   // Renders chart page 1 (the document's page 2) of a pattern `columns` wide.
@@ -531,9 +537,8 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
     // The glyphs' outer ring of pixels is always paper and lies under the grid lines.
     for (int gy = 1; gy + 1 < kSymbolSize; ++gy)
       for (int gx = 1; gx + 1 < kSymbolSize; ++gx) {
-        // The middle of glyph pixel (gx, gy): the glyph's 10 pixels span the cell.
-        const int px = static_cast<int>(gridLeft_ + kCell * (x + (gx + 0.5) / 10));
-        const int py = static_cast<int>(kGridTop + kCell * (2 + (gy + 0.5) / 10));
+        const int px = static_cast<int>(gridLeft_ + kCell * (x + GlyphPixelMiddle(gx)));
+        const int py = static_cast<int>(kGridTop + kCell * (2 + GlyphPixelMiddle(gy)));
         const bool ink = ((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) != 0;
         const int grey = page.Grey(px, py);
         EXPECT_TRUE(ink ? grey < 80 : grey > 170)
@@ -592,8 +597,8 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThread
     for (int gy = 0; gy < kSymbolSize; ++gy)
       for (int gx = 0; gx < kSymbolSize; ++gx) {
         if (((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) == 0) continue;
-        const Colour ink = page.Rgb(static_cast<int>(left + kCell * (gx + 0.5) / 10),
-                                    static_cast<int>(kGridTop + kCell * (gy + 0.5) / 10));
+        const Colour ink = page.Rgb(static_cast<int>(left + kCell * GlyphPixelMiddle(gx)),
+                                    static_cast<int>(kGridTop + kCell * GlyphPixelMiddle(gy)));
         EXPECT_EQ(ink, light ? kBlack : kWhite)
             << numbers[static_cast<std::size_t>(cell)] << " glyph pixel " << gx << "," << gy << std::hex << " " << ink;
       }
@@ -676,6 +681,54 @@ std::vector<unsigned> GlyphsFor(const std::vector<std::uint8_t>& font, const std
   }
   FT_Done_FreeType(library);
   return glyphs;
+}
+
+// The built font has the metrics the chart places its glyphs by: one em advances, ascent and
+// descent that add up to one em, and each glyph's ink where its pixels are.
+TEST(SymbolFontFile, HasTheMetricsAndInkTheChartPlacesItsGlyphsBy) {
+  const std::span<const unsigned char> bytes = SymbolFontBytes();
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0);
+  const double em = face->units_per_EM;
+  EXPECT_STREQ(face->family_name, "KanvikSymbols");
+  EXPECT_DOUBLE_EQ(face->ascender / em, SymbolFont::kAscent);
+  EXPECT_DOUBLE_EQ(face->descender / em, SymbolFont::kAscent - 1);
+  for (int k = 0; k < kSymbolCount; ++k) {
+    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(k)];
+    // The ink's extent in pixels: columns first to last, rows top to bottom.
+    int first = kSymbolSize;
+    int last = -1;
+    int top = kSymbolSize;
+    int bottom = -1;
+    for (int y = 0; y < kSymbolSize; ++y)
+      for (int x = 0; x < kSymbolSize; ++x)
+        if (((glyph.rows[static_cast<std::size_t>(y)] >> (kSymbolSize - 1 - x)) & 1U) != 0) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    const FT_UInt index = FT_Get_Char_Index(face, kFirstSymbolCharacter + static_cast<FT_ULong>(k));
+    ASSERT_EQ(index, static_cast<FT_UInt>(k + 1));
+    ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
+    EXPECT_DOUBLE_EQ(face->glyph->metrics.horiAdvance / em, 1.0) << k;
+    if (last < 0) {
+      EXPECT_EQ(face->glyph->outline.n_points, 0) << "symbol " << k << " has no ink";
+      continue;
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    // From the cell's left and top, in ems; the baseline lies kAscent below the top.
+    const double pixel = SymbolFont::kInkPixel;
+    EXPECT_NEAR(box.xMin / em, GlyphPixelMiddle(first) - pixel / 2, 1e-3) << k;
+    EXPECT_NEAR(box.xMax / em, GlyphPixelMiddle(last) + pixel / 2, 1e-3) << k;
+    EXPECT_NEAR(SymbolFont::kAscent - box.yMax / em, GlyphPixelMiddle(top) - pixel / 2, 1e-3) << k;
+    EXPECT_NEAR(SymbolFont::kAscent - box.yMin / em, GlyphPixelMiddle(bottom) + pixel / 2, 1e-3) << k;
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
 }
 
 TEST(WithUnicodeCmap, ReplacesTheFontsMapAndRefusesFilesWhoseTablesLieOutside) {
