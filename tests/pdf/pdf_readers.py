@@ -87,7 +87,8 @@ def embedded_font(pdf):
                     continue
                 if not isinstance(item, dict) or "FontFile2" not in item:
                     continue
-                if not str(resolve1(item.get("FontName"))).endswith("KanvikSymbols'"):
+                name = resolve1(item.get("FontName"))
+                if not str(getattr(name, "name", name)).endswith("+KanvikSymbols"):
                     continue
                 return resolve1(item["FontFile2"]).get_data()
     raise SystemExit("no embedded KanvikSymbols font")
