@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "formats/file_system.h"
+
 namespace kanvik {
 namespace {
 
@@ -35,7 +37,7 @@ constexpr Reason kReasons[] = {
     {ENOMEM, nullptr, u"Не хватает памяти"},
     {ENXIO, nullptr, u"Нет такого устройства"},
     {ENODEV, nullptr, u"Нет такого устройства"},
-    {0, "Not a regular file", u"Это не обычный файл"},
+    {0, kNotARegularFile, u"Это не обычный файл"},
 };
 
 }  // namespace

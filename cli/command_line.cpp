@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "cli/same_file.h"
+#include "formats/same_file.h"
 #include "threads/thread_range.h"
 
 namespace kanvik::cli {

@@ -23,7 +23,7 @@ using Context = std::unique_ptr<spng_ctx, ContextFree>;
 // Encoding into memory fails only when memory runs out or the arguments are wrong; either way
 // nothing usable was written.
 void Check(int result) {
-  if (result != 0) throw Error("Stream write error");
+  if (result != 0) throw Error(kStreamWriteError);
 }
 
 }  // namespace
@@ -32,14 +32,14 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<cons
                                            std::span<const std::uint8_t> indices) {
   if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
       indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    throw Error("Range check error");
+    throw Error(kRangeCheckError);
   if (indices.empty()) return {};
-  if (palette.empty() || palette.size() > 256) throw Error("Range check error");
+  if (palette.empty() || palette.size() > 256) throw Error(kRangeCheckError);
   for (const std::uint8_t index : indices)
-    if (index >= palette.size()) throw Error("Range check error");
+    if (index >= palette.size()) throw Error(kRangeCheckError);
 
   const Context context(spng_ctx_new(SPNG_CTX_ENCODER));
-  if (!context) throw Error("Stream write error");
+  if (!context) throw Error(kStreamWriteError);
   spng_ctx* ctx = context.get();
   Check(spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1));
   // Indexed pictures compress best unfiltered; level 6 is zlib's usual balance.
@@ -64,7 +64,7 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<cons
   std::size_t size = 0;
   int error = 0;
   const std::unique_ptr<void, decltype(&std::free)> buffer(spng_get_png_buffer(ctx, &size, &error), &std::free);
-  if (!buffer || error != 0) throw Error("Stream write error");
+  if (!buffer || error != 0) throw Error(kStreamWriteError);
   std::vector<std::uint8_t> png(size);
   std::memcpy(png.data(), buffer.get(), size);
   return png;

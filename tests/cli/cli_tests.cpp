@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "chart/legend.h"
 #include "chart/preview.h"
@@ -19,6 +22,7 @@
 #include "support/bmp_builder.h"
 #include "support/jpeg_writer.h"
 #include "support/scratch_folder.h"
+#include "support/small_disk.h"
 #include "test_pictures.h"
 
 namespace kanvik {
@@ -58,9 +62,10 @@ class CliTest : public testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   // A tool that hangs (blocked on a FIFO, say) fails the test with exit 124 instead of stalling it.
-  Result Run(const std::string& arguments) const {
-    const std::string command =
-        "cd '" + folder_.string() + "' && timeout 60 '" KANVIK_CLI_PATH "' " + arguments + " >out.txt 2>err.txt";
+  // `wrapper` runs the tool (as another user, say).
+  Result Run(const std::string& arguments, const std::string& wrapper = "") const {
+    const std::string command = "cd '" + folder_.string() + "' && timeout 60 " + wrapper + " '" KANVIK_CLI_PATH "' " +
+                                arguments + " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TextOf(folder_ / "out.txt"), TextOf(folder_ / "err.txt")};
   }
@@ -379,6 +384,53 @@ TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
   EXPECT_EQ(noFolder.exitCode, 3);
   EXPECT_EQ(noFolder.err,
             "Cannot create file " + (folder_ / "no/such/k.pdf").string() + "\nNo such file or directory\n");
+}
+
+// A folder read-only for the user, holding a file of theirs: the tool can only write the file in
+// place. Run as root, the test drops to the user "nobody" for the tool, as root writes any folder.
+// Without room for the new table on the disk the save is refused; with room but a write that fails
+// part-way (strace fails the second write to the file), the old bytes are put back.
+TEST_F(CliTest, AFileWrittenInPlaceIsKeptByteForByteWhenItsWriteFails) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small tmpfs and run the tool as another user";
+  constexpr uid_t kNobody = 65534;
+  Put("ok.bmp", Blocks());
+  const fs::path theirs = folder_ / "theirs";
+  fs::create_directories(theirs);
+  ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
+  std::vector<std::uint8_t> old(18542);
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  const bool canTrace = std::system("strace -qq -o /dev/null true 2>/dev/null") == 0;
+
+  struct Case {
+    const char* disk;
+    const char* injection;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"size=64k", "", "No space left on device"},
+                        Case{"size=1m", "strace -qq -o /dev/null -e trace=write -e inject=write:error=EIO:when=2 -P",
+                             "Input/output error"}}) {
+    SCOPED_TRACE(c.disk);
+    if (*c.injection != '\0' && !canTrace) {
+      const char* ci = std::getenv("CI");
+      if (ci != nullptr && std::string_view(ci) == "true") GTEST_FAIL() << "strace is needed in CI (Debian: strace)";
+      GTEST_SKIP() << "strace is missing or cannot trace here: the write that fails part-way is not tried";
+    }
+    const test::SmallDisk disk(folder_ / "disk", c.disk);
+    ASSERT_TRUE(disk.Mounted());
+    const fs::path table = disk.Path() / "table.bmp";
+    test::WriteBytes(table.string(), old);
+    ASSERT_EQ(chown(table.c_str(), kNobody, kNobody), 0);
+    fs::permissions(disk.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    const std::string wrapper =
+        *c.injection == '\0' ? asNobody : std::string(c.injection) + " '" + table.string() + "' " + asNobody;
+    const Result result = Run("ok.bmp --scheme theirs/s.bmp --table '" + table.string() + "'", wrapper);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, std::string("Stream write error\n") + c.reason + "\n");
+    EXPECT_EQ(test::ReadBytes(table.string()), old);
+    EXPECT_EQ(fs::file_size(table), old.size());
+  }
 }
 
 /// 16 x 16 steps of red and green: 256 colours, too many for a scheme without --colours.
