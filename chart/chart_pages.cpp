@@ -48,15 +48,27 @@ void DrawHeading(cairo_t* cr, const ChartPage& page, std::size_t index, std::siz
 }
 
 // Row by row, top to bottom, each row one run of text: the page's text reads back as its cells.
+// On a colour chart a row is cut where the ink changes between black and white, still in order.
 void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, const Grid& grid) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
   source.font->Select(cr, grid.cell);
   std::vector<int> symbols(static_cast<std::size_t>(page.columns));
+  std::vector<Colour> inks(symbols.size(), kBlack);
   for (int r = 0; r < page.rows; ++r) {
-    for (int c = 0; c < page.columns; ++c)
-      symbols[static_cast<std::size_t>(c)] =
-          source.symbols->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
-    SymbolFont::ShowRow(cr, symbols, grid.Left(0), grid.Top(r), grid.cell);
+    for (int c = 0; c < page.columns; ++c) {
+      const int entry = source.model->grid.EntryAt(page.column + c, page.row + r);
+      symbols[static_cast<std::size_t>(c)] = source.symbols->SymbolNumber(entry);
+      if (source.fills != nullptr)
+        inks[static_cast<std::size_t>(c)] = SymbolInkOn((*source.fills)[static_cast<std::size_t>(entry)]);
+    }
+    std::size_t first = 0;
+    while (first < symbols.size()) {
+      std::size_t end = first + 1;
+      while (end < symbols.size() && inks[end] == inks[first]) ++end;
+      SetColour(cr, inks[first]);
+      SymbolFont::ShowRow(cr, std::span(symbols).subspan(first, end - first), grid.Left(static_cast<int>(first)),
+                          grid.Top(r), grid.cell);
+      first = end;
+    }
   }
 }
 
@@ -310,9 +322,6 @@ namespace {
 constexpr double kOverlapShade = 0.55;
 constexpr double kOverlapShadeAlpha = 0.3;
 constexpr double kOverlapInk = 0.45;
-// Glyph pixels per cell: the 10 pixels of a glyph centred in 11ths of the cell, as on the scheme.
-constexpr double kGlyphPixelsPerCell = 11.0;
-constexpr double kGlyphOffset = 0.5;
 
 bool Owns(const ChartPage& page, int column, int row) {
   return column >= page.column && column < page.column + page.columns && row >= page.row &&
@@ -342,16 +351,28 @@ void DrawOverlap(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
 }  // namespace
 
 RepeatedSymbols::RepeatedSymbols(double cell) {
-  const double pixel = cell / kGlyphPixelsPerCell;
+  // The glyph's pixels as the symbol font draws them: kInkPixel of the cell each, the glyph
+  // centred in the cell, each row's runs of ink one rectangle.
+  const double pixel = cell * SymbolFont::kInkPixel;
+  const double offset = (cell - pixel * kSymbolSize) / 2;
   const cairo_rectangle_t extents{0, 0, cell, cell};
   for (std::size_t symbol = 0; symbol < recordings_.size(); ++symbol) {
-    const std::vector<InkRect> ink = InkRects(kSymbolRows[symbol]);
-    if (ink.empty()) continue;  // the blank symbol shows nothing
+    const GlyphRows& glyph = kSymbolRows[symbol];
+    const auto inked = [&glyph](int x, int y) {
+      return ((glyph.rows[static_cast<std::size_t>(y)] >> (glyph.size - 1 - x)) & 1) != 0;
+    };
     recordings_[symbol] = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
     cairo_t* cr = cairo_create(recordings_[symbol]);
-    for (const InkRect& r : ink)
-      cairo_rectangle(cr, pixel * (kGlyphOffset + r.x), pixel * (kGlyphOffset + r.y), pixel * r.width,
-                      pixel * r.height);
+    for (int y = 0; y < glyph.size; ++y)
+      for (int x = 0; x < glyph.size;) {
+        if (!inked(x, y)) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < glyph.size && inked(x, y)) ++x;
+        cairo_rectangle(cr, offset + pixel * start, offset + pixel * y, pixel * (x - start), pixel);
+      }
     cairo_set_source_rgb(cr, kOverlapInk, kOverlapInk, kOverlapInk);
     cairo_fill(cr);
     cairo_destroy(cr);

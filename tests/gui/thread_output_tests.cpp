@@ -29,10 +29,11 @@ QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
-// A PDF without its dates of creation, which differ from one making to the next.
+// A PDF without its dates of creation and its /ID, which differ from one making to the next.
 QByteArray WithoutDates(const QByteArray& pdf) {
   static const QRegularExpression dates(QStringLiteral("/(CreationDate|ModDate) \\(D:[^)]*\\)"));
-  return QString::fromLatin1(pdf).remove(dates).toLatin1();
+  static const QRegularExpression id(QStringLiteral("/ID \\[<[0-9a-f]*> ?<[0-9a-f]*>\\]"));
+  return QString::fromLatin1(pdf).remove(dates).remove(id).toLatin1();
 }
 
 class SchemeMenuTest : public FormTest {
