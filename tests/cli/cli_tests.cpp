@@ -336,7 +336,9 @@ TEST_F(CliTest, TheClothIsLeftUnstitchedAndNoStitchedColourShowsTheBlank) {
     EXPECT_EQ(legend.find(",B5200,") == std::string::npos, c.clothRow) << legend;
     for (int entry = 0; entry < 32; ++entry) {
       const std::vector<std::string> fields = LegendFields(legend, entry);
-      if (fields.size() == 11 && !fields[2].empty()) EXPECT_NE(fields[1], "0") << "entry " << entry << " is stitched";
+      if (fields.size() == 11 && !fields[2].empty()) {
+        EXPECT_NE(fields[1], "0") << "entry " << entry << " is stitched";
+      }
     }
   }
   const Result bad = Run("drawing.png --colours 6 --cloth white");

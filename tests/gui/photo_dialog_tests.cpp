@@ -219,7 +219,7 @@ TEST_F(PhotoDialogTest, TheCleanUpAndDitheringReachTheReduction) {
             ReduceForIntake(SizedToStitches(MakePicture(300, 200, Gradient), {150, 100}), asked).picture.pixels);
   dialog_.DitherCheck->setChecked(true);
   ASSERT_TRUE(PreviewSettles(dialog_));
-  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true}));
+  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true, kWhite, {}, {}}));
   EXPECT_NE(dialog_.Result().picture.pixels, plain.pixels);
 }
 
@@ -334,7 +334,7 @@ TEST_F(PhotoOpenTest, AcceptedSettingsAreOfferedAgainOnTheNextPhoto) {
     offered = dialog.Settings();
     offeredSize = dialog.ChosenSize();
   });
-  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true}));
+  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true, kWhite, {}, {}}));
   EXPECT_EQ(offeredSize.width, 60);
   EXPECT_EQ(offeredSize.height, 90);
   EXPECT_EQ(TheEngine().Model().lastRow, 89);
