@@ -56,17 +56,25 @@ void BM_MemsetOfScheme(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetOfScheme)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawScheme(benchmark::State& state) {
+// Goal: at most 8 x BM_MemsetOfScheme, in the processor's fastest loop.
+void DrawSchemeWith(benchmark::State& state, SchemeLoop loop) {
   const PictureModel model = ModelOf(RandomPicture(32));
   const GlyphSet glyphs;
   MonoImage scheme = MakeSchemeImage(model);
   for (auto _ : state) {
-    DrawScheme(model, glyphs, scheme);
+    DrawScheme(model, glyphs, scheme, loop);
     benchmark::DoNotOptimize(scheme.Data());
     benchmark::ClobberMemory();
   }
+  state.SetLabel(loop == SchemeLoop::Fastest && HasSimdSchemeLoop() ? "SIMD" : "portable");
 }
+
+void BM_DrawScheme(benchmark::State& state) { DrawSchemeWith(state, SchemeLoop::Fastest); }
 BENCHMARK(BM_DrawScheme)->Unit(benchmark::kMicrosecond);
+
+// The loop every processor runs, where the fast one is missing.
+void BM_DrawSchemePortable(benchmark::State& state) { DrawSchemeWith(state, SchemeLoop::Portable); }
+BENCHMARK(BM_DrawSchemePortable)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawSchemeByPerCellBlits(benchmark::State& state) {
   const PictureModel model = ModelOf(RandomPicture(32));
