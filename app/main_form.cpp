@@ -43,7 +43,7 @@ bool SameFile(const QString& a, const QString& b) {
   return std::filesystem::equivalent(std::filesystem::path(LocalName(a)), std::filesystem::path(LocalName(b)), error);
 }
 
-QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+QRect ToQRect(const Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
 }  // namespace
 
@@ -196,7 +196,7 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
 void TMainForm::PreoButtonClick() {
   Guarded([this] {
     bool firstArea = true;
-    engine_.OutlinePass(UpDown1->Position(), [this, &firstArea](const PixelRect& changed) {
+    engine_.OutlinePass(UpDown1->Position(), [this, &firstArea](const Rect& changed) {
       // The pass began with a full redraw, which the first framed area brings to the screen.
       DSTimage->RepaintNow(firstArea ? DSTimage->rect() : ToQRect(changed));
       firstArea = false;

@@ -3,38 +3,10 @@
 #include <array>
 #include <string>
 
-namespace kanvik {
+#include "glyphs/glyph_set.h"
+#include "raster/rect.h"
 
-std::vector<InkRect> InkRects(const GlyphRows& glyph) {
-  std::vector<InkRect> rects;
-  std::vector<std::size_t> open;  // rects that end on the row above, still growing downwards
-  for (int y = 0; y < glyph.size; ++y) {
-    const unsigned row = glyph.rows[static_cast<std::size_t>(y)];
-    std::vector<std::size_t> next;
-    int x = 0;
-    while (x < glyph.size) {
-      const auto ink = [&](int column) { return ((row >> (glyph.size - 1 - column)) & 1U) != 0; };
-      if (!ink(x)) {
-        ++x;
-        continue;
-      }
-      const int first = x;
-      while (x < glyph.size && ink(x)) ++x;
-      const int width = x - first;
-      std::size_t grown = rects.size();
-      for (const std::size_t i : open)
-        if (rects[i].x == first && rects[i].width == width) grown = i;
-      if (grown == rects.size()) {
-        rects.push_back({first, y, width, 1});
-      } else {
-        ++rects[grown].height;
-      }
-      next.push_back(grown);
-    }
-    open = std::move(next);
-  }
-  return rects;
-}
+namespace kanvik {
 
 namespace {
 
@@ -46,7 +18,8 @@ cairo_status_t RenderSymbol(cairo_scaled_font_t* /*font*/, unsigned long glyph, 
                             cairo_text_extents_t* extents) {
   extents->x_advance = 1.0;
   if (glyph >= kSymbolRows.size()) return CAIRO_STATUS_SUCCESS;
-  for (const InkRect& r : InkRects(kSymbolRows[glyph]))
+  // The ink as few rectangles, each row's runs merged with the same runs below them.
+  for (const Rect& r : InkRects(GlyphImage(kSymbolRows[glyph])))
     cairo_rectangle(cr, (kGlyphOffset + r.x) / kPixelsPerEm, (kGlyphOffset + r.y) / kPixelsPerEm,
                     r.width / kPixelsPerEm, r.height / kPixelsPerEm);
   cairo_fill(cr);

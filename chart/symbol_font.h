@@ -3,24 +3,10 @@
 #include <cairo.h>
 
 #include <span>
-#include <vector>
 
 #include "glyphs/glyph_data.h"
 
 namespace kanvik {
-
-/// A rectangle of glyph pixels: columns x to x + width - 1, rows y to y + height - 1.
-struct InkRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const InkRect&) const = default;
-};
-
-/// The ink of a glyph as few rectangles: each row's runs, a run merged with the same run of the
-/// rows below it. Together they cover exactly the ink pixels, each once.
-std::vector<InkRect> InkRects(const GlyphRows& glyph);
 
 /// The first Unicode character of the symbols: symbol k is written as U+E000 + k (the Private
 /// Use Area), so that a chart's text reads back as its cells.

@@ -85,6 +85,14 @@ void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op)
   }
 }
 
+std::vector<Rect> InkRects(const MonoImage& image) {
+  std::vector<Rect> rects;
+  for (const KeyedRect& ink : RunRects({0, 0, image.Width(), image.Height()},
+                                       [&](int x, int y) { return image.IsWhite(x, y) ? -1 : 0; }))
+    rects.push_back(ink.rect);
+  return rects;
+}
+
 InkStamp::InkStamp(const MonoImage& glyph) : width_(std::min(glyph.Width(), kMaxWidth)) {
   for (int y = 0; y < glyph.Height(); ++y) {
     const std::uint32_t bits = ReadBits(glyph.Row(y), 0, width_);

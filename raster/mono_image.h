@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/rect.h"
+
 namespace kanvik {
 
 /// A 1-bit image whose rows are laid out exactly as a BMP file stores them: the leftmost pixel
@@ -52,6 +54,9 @@ enum class RasterOp { Copy, And };
 
 /// Draws `source` with its top-left corner at (x, y) of `target`, clipped to the target.
 void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op);
+
+/// The black pixels of an image as few rectangles (RunRects of its ink), in reading order.
+std::vector<Rect> InkRects(const MonoImage& image);
 
 /// A glyph prepared for drawing many times with RasterOp::And: only its rows holding ink are
 /// kept, since white paper changes nothing under an AND.

@@ -58,7 +58,7 @@ int Outliner::CountRegion(PictureModel& model, std::uint8_t b, int x, int y) {
   return count;
 }
 
-PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme) {
+Rect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme) {
   const int columns = model.lastColumn + 1;
   const std::uint8_t* cells = model.grid.Data();
   // A side is drawn where the neighbour lies outside the area, unless the neighbour belongs
@@ -143,7 +143,7 @@ int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage&
       if (threshold >= 1 && IsLoneCell(model, x, y)) continue;
       if (CountRegion(model, b, x, y) > threshold) {
         if (hooks.framing) hooks.framing();
-        const PixelRect changed = OutlineRegion(model, scheme);
+        const Rect changed = OutlineRegion(model, scheme);
         ++framed;
         if (hooks.framed) hooks.framed(changed);
       }

@@ -6,18 +6,10 @@
 
 #include "glyphs/glyph_set.h"
 #include "raster/mono_image.h"
+#include "raster/rect.h"
 #include "scheme/picture_model.h"
 
 namespace kanvik {
-
-/// A rectangle of image pixels.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const PixelRect&) const = default;
-};
 
 /// The solid lines an outline pass drew, by cell edge: each cell keeps its left and its top
 /// edge (a cell's right and lower edges are its neighbours' left and top). Empty means none.
@@ -50,7 +42,7 @@ class FrameLines {
 /// cells it marked, so that a pass allocates nothing once they have grown.
 class Outliner {
  public:
-  using FramedHandler = std::function<void(const PixelRect& changed)>;
+  using FramedHandler = std::function<void(const Rect& changed)>;
   /// Called before and after each area is framed.
   struct Hooks {
     std::function<void()> framing;
@@ -77,7 +69,7 @@ class Outliner {
  private:
   /// ANDs the edge pieces onto every side of the marked area that has a neighbour outside it,
   /// and returns the scheme pixels it touched.
-  PixelRect OutlineRegion(const PictureModel& model, MonoImage& scheme);
+  Rect OutlineRegion(const PictureModel& model, MonoImage& scheme);
 
   std::array<InkStamp, 4> edges_;  // KW-L, KW-U, KW-R, KW-D
   struct CellAt {

@@ -24,7 +24,7 @@ struct Outlined {
   int Pass(int threshold) {
     changed.clear();
     Outliner::Hooks hooks;
-    hooks.framed = [this](const PixelRect& rect) { changed.push_back(rect); };
+    hooks.framed = [this](const Rect& rect) { changed.push_back(rect); };
     return outliner.FrameAreas(model, glyphs, scheme, threshold, hooks);
   }
 
@@ -34,7 +34,7 @@ struct Outlined {
       for (int x = 0; x < scheme.Width(); ++x) {
         if (scheme.IsWhite(x, y) == plain.IsWhite(x, y)) continue;
         bool inside = false;
-        for (const PixelRect& r : changed) inside |= x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+        for (const Rect& r : changed) inside |= x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
         if (!inside) return false;
       }
     return true;
@@ -45,12 +45,12 @@ struct Outlined {
   Outliner outliner;
   MonoImage plain;
   MonoImage scheme;
-  std::vector<PixelRect> changed;
+  std::vector<Rect> changed;
 };
 
 // The plain scheme with solid lines added.
-MonoImage WithLines(MonoImage image, const std::vector<PixelRect>& lines) {
-  for (const PixelRect& line : lines)
+MonoImage WithLines(MonoImage image, const std::vector<Rect>& lines) {
+  for (const Rect& line : lines)
     for (int y = line.y; y < line.y + line.height; ++y)
       for (int x = line.x; x < line.x + line.width; ++x)
         if (x < image.Width() && y < image.Height()) image.SetPixel(x, y, false);
@@ -84,7 +84,7 @@ TEST(Outline, AreasWhollyInTheOutermostRowsAndColumnsAreFramedToo) {
   struct Case {
     const char* name;
     std::vector<std::string> art;
-    std::vector<PixelRect> lines;
+    std::vector<Rect> lines;
   };
   const std::vector<Case> cases = {
       // The top row: framed along its lower side only (the rest is the picture's border).

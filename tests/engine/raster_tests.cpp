@@ -67,6 +67,49 @@ TEST(MonoImage, InkStampDrawsWhatAnAndBlitDraws) {
   }
 }
 
+// A run joins the rectangle above only when it starts at the same column with the same width
+// and key; a wider, narrower or shifted run starts a rectangle of its own.
+TEST(RunRects, MergeOnlyRunsThatRepeatTheRunAbove) {
+  const std::vector<std::string> art = {
+      "aab.",
+      "aab.",
+      "aaab",
+      ".aab",
+  };
+  const auto keyAt = [&](int x, int y) {
+    const char c = art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+    return c == '.' ? -1 : c - 'a';
+  };
+  const std::vector<KeyedRect> expected = {
+      {0, {0, 0, 2, 2}}, {1, {2, 0, 1, 2}}, {0, {0, 2, 3, 1}}, {1, {3, 2, 1, 2}}, {0, {1, 3, 2, 1}},
+  };
+  EXPECT_EQ(RunRects({0, 0, 4, 4}, keyAt), expected);
+  // A part of the area keeps the area's own coordinates.
+  const std::vector<KeyedRect> lowerRight = {{0, {1, 2, 2, 2}}, {1, {3, 2, 1, 2}}};
+  EXPECT_EQ(RunRects({1, 2, 3, 2}, keyAt), lowerRight);
+  EXPECT_TRUE(RunRects({0, 0, 0, 4}, keyAt).empty());
+}
+
+TEST(RunRects, InkRectsCoverEachBlackPixelOnce) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    MonoImage image(1 + static_cast<int>(random() % 30), 1 + static_cast<int>(random() % 20));
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, random() % 3 == 0);
+    MonoImage drawn(image.Width(), image.Height());
+    int covered = 0;
+    for (const Rect& r : InkRects(image))
+      for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) {
+          ASSERT_TRUE(drawn.IsWhite(x, y)) << "covered twice at " << x << "," << y;
+          drawn.SetPixel(x, y, false);
+          ++covered;
+        }
+    EXPECT_EQ(drawn, image);
+    EXPECT_GT(covered, 0);
+  }
+}
+
 TEST(ColourImage, StoredRectanglesFillFromBottomPlusOneToTop) {
   struct Case {
     StoredRect rect;
