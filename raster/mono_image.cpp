@@ -93,48 +93,26 @@ std::vector<Rect> InkRects(const MonoImage& image) {
   return rects;
 }
 
-InkStamp::InkStamp(const MonoImage& glyph) : width_(std::min(glyph.Width(), kMaxWidth)) {
-  for (int y = 0; y < glyph.Height(); ++y) {
-    const std::uint32_t bits = ReadBits(glyph.Row(y), 0, width_);
-    if (bits == static_cast<std::uint32_t>(LowMask(width_))) continue;
-    InkRow row{y, bits, {}};
-    for (int align = 0; align < 8; ++align) {
-      // 32 bits holding the row's ink at bit offset `align` from the top.
-      const auto ink = static_cast<std::uint32_t>(~bits & LowMask(width_)) << (32 - width_ - align);
-      auto& at = row.aligned[static_cast<std::size_t>(align)];
-      int first = 0;
-      while (((ink >> (24 - 8 * first)) & 0xFF) == 0) ++first;
-      int last = 3;
-      while (((ink >> (24 - 8 * last)) & 0xFF) == 0) --last;
-      at.firstByte = static_cast<std::uint8_t>(first);
-      at.byteCount = static_cast<std::uint8_t>(last - first + 1);
-      for (int k = first; k <= last; ++k)
-        at.masks[static_cast<std::size_t>(k - first)] = static_cast<std::uint8_t>(~(ink >> (24 - 8 * k)));
-    }
-    rows_.push_back(row);
-  }
-}
-
-void InkStamp::AndOnto(MonoImage& target, int x, int y) const {
-  const int left = std::max(x, 0);
-  const int right = std::min(x + width_, target.Width());
-  if (left >= right) return;
-  const bool clipped = left != x || right != x + width_;
-  const int count = right - left;
-  const int firstByte = x >> 3;
-  for (const InkRow& row : rows_) {
-    const int ty = y + row.dy;
-    if (ty < 0 || ty >= target.Height()) continue;
-    std::uint8_t* to = target.Row(ty);
-    if (clipped) {
-      // Drop the columns clipped off at the right, then those clipped off at the left.
-      const auto bits = static_cast<std::uint32_t>((row.bits >> (x + width_ - right)) & LowMask(count));
-      WriteBits(to, left, count, bits, RasterOp::And);
+void Blacken(MonoImage& image, const Rect& rect) {
+  const int left = std::max(rect.x, 0);
+  const int top = std::max(rect.y, 0);
+  const int right = std::min(rect.x + rect.width, image.Width());
+  const int bottom = std::min(rect.y + rect.height, image.Height());
+  if (left >= right || top >= bottom) return;
+  const int first = left >> 3;
+  const int last = (right - 1) >> 3;
+  // The bits to keep in the first and last bytes: those left of `left` and right of `right`.
+  const auto keepFirst = static_cast<std::uint8_t>(~(0xFFU >> (left & 7)));
+  const auto keepLast = static_cast<std::uint8_t>(0xFFU >> (((right - 1) & 7) + 1));
+  for (int y = top; y < bottom; ++y) {
+    std::uint8_t* row = image.Row(y);
+    if (first == last) {
+      row[first] &= static_cast<std::uint8_t>(keepFirst | keepLast);
       continue;
     }
-    const auto& at = row.aligned[static_cast<std::size_t>(x & 7)];
-    std::uint8_t* bytes = to + firstByte + at.firstByte;
-    for (int k = 0; k < at.byteCount; ++k) bytes[k] &= at.masks[static_cast<std::size_t>(k)];
+    row[first] &= keepFirst;
+    std::fill(row + first + 1, row + last, std::uint8_t{0});
+    row[last] &= keepLast;
   }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -58,35 +57,7 @@ void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op)
 /// The black pixels of an image as few rectangles (RunRects of its ink), in reading order.
 std::vector<Rect> InkRects(const MonoImage& image);
 
-/// A glyph prepared for drawing many times with RasterOp::And: only its rows holding ink are
-/// kept, since white paper changes nothing under an AND.
-class InkStamp {
- public:
-  /// The widest glyph a stamp holds: a row shifted by up to 7 bits for its alignment within a
-  /// byte must still fit the 32 bits of its masks. Wider glyphs are cut to this width.
-  static constexpr int kMaxWidth = 25;
-
-  InkStamp() = default;
-  explicit InkStamp(const MonoImage& glyph);
-
-  /// Same as Blit(target, x, y, glyph, RasterOp::And), clipped to the target.
-  void AndOnto(MonoImage& target, int x, int y) const;
-
- private:
-  struct InkRow {
-    int dy;
-    std::uint32_t bits;  // the row's pixels, column 0 in bit width - 1, 1 = white
-    // For each bit alignment of the left edge, for unclipped drawing: the bytes holding ink
-    // (from `firstByte` on, `byteCount` of them) as AND masks.
-    struct Aligned {
-      std::uint8_t firstByte;
-      std::uint8_t byteCount;
-      std::array<std::uint8_t, 4> masks;
-    };
-    std::array<Aligned, 8> aligned;
-  };
-  int width_ = 0;
-  std::vector<InkRow> rows_;
-};
+/// Makes the pixels of `rect` black (ink), clipped to the image.
+void Blacken(MonoImage& image, const Rect& rect);
 
 }  // namespace kanvik

@@ -38,8 +38,8 @@ class FrameLines {
   std::vector<std::uint8_t> sides_;
 };
 
-/// Frames same-colour areas on the scheme. Owns the work stack of the count and the runs of
-/// cells it marked, so that a pass allocates nothing once they have grown.
+/// Frames same-colour areas on the scheme. Owns its work buffers (the runs, the areas, the
+/// edges to draw), so that a pass allocates nothing once they have grown.
 class Outliner {
  public:
   using FramedHandler = std::function<void(const Rect& changed)>;
@@ -49,16 +49,14 @@ class Outliner {
     FramedHandler framed;
   };
 
-  /// Counts the 4-connected area of cells equal to `b` around (x, y), marks it with
-  /// kRegionFlag and returns its size (0 when (x, y) is outside or differs from `b`).
-  int CountRegion(PictureModel& model, std::uint8_t b, int x, int y);
-  /// Turns kRegionFlag of the marked cells into kVisitedFlag.
-  void RetireRegion(PictureModel& model);
-
-  /// One seed scan over every cell, column by column: each area of more than `threshold`
-  /// cells is framed, with `hooks.framing` called before and `hooks.framed` after. Expects a freshly drawn scheme and flag-free cells; clears
-  /// the flags again at the end. Returns the number of areas framed.
-  int FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
+  /// Frames each 4-connected area of one entry of more than `threshold` cells, in the order of
+  /// a seed scan column by column (an area comes when the scan meets its first cell), on a
+  /// freshly drawn scheme: every side an area shares with a cell outside it is drawn with the
+  /// edge glyph of that side, unless an area framed earlier drew that line already.
+  /// `hooks.framing` is called before each area and `hooks.framed` after it, with the scheme
+  /// pixels its lines touched. Cells are read by their entry (flag bits ignored). Returns the
+  /// number of areas framed.
+  int FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
                  const Hooks& hooks);
 
   /// The lines of the last pass, until ForgetFrames.
@@ -67,24 +65,56 @@ class Outliner {
   void ForgetFrames() { frames_.Clear(); }
 
  private:
-  /// ANDs the edge pieces onto every side of the marked area that has a neighbour outside it,
-  /// and returns the scheme pixels it touched.
-  Rect OutlineRegion(const PictureModel& model, MonoImage& scheme);
-
-  std::array<InkStamp, 4> edges_;  // KW-L, KW-U, KW-R, KW-D
-  struct CellAt {
+  // Cells first to last of row y, all of one entry.
+  struct Run {
+    int first;
+    int last;
+    int y;
+    int entry;
+  };
+  // A stretch of cell edges drawn with one piece: `count` cells from (x, y), downwards for the
+  // left and right pieces, rightwards for the upper and lower ones.
+  struct Edge {
     int x;
     int y;
+    int count;
+    FrameGlyph piece;
   };
-  struct Span {
-    int y;
-    int first;  // columns first to last, both included
+
+  // Where a run of the row above meets a run of another entry below it, columns first to last.
+  struct Contact {
+    int above;
+    int below;
+    int first;
     int last;
   };
-  std::vector<CellAt> seeds_;  // cells still to grow into runs
-  std::vector<Span> spans_;    // the runs of the area being counted
-  std::vector<std::uint8_t> framedCells_;  // 1 for each cell of an area framed in this pass
-  FrameLines frames_;                      // every edge drawn in this pass
+
+  void FindRuns(const PictureModel& model);
+  void JoinAreas();
+  int RankFramedAreas(int columns, int threshold);
+  void CollectEdges(int framed);
+  void AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB);
+  Rect DrawArea(int area, MonoImage& scheme);
+  void DrawEdge(const Edge& edge, MonoImage& scheme);
+  int Root(int run);
+
+  std::array<std::vector<Rect>, 4> pieceInk_;  // KW-L, KW-U, KW-R, KW-D as rectangles
+  std::vector<Run> runs_;                      // row by row, left to right
+  std::vector<int> rowStart_;                  // the first run of each row, and the end
+  std::vector<int> parent_;                    // per run: a run of the same area, towards its root
+  std::vector<int> cells_;                     // per root run: its area's cells
+  std::vector<int> rank_;                      // per root run: its place among the framed areas
+  std::vector<int> byColumn_;                  // the runs ordered by first column, then row
+  std::vector<int> columnStart_;               // where each first column starts in byColumn_
+  std::vector<Contact> contacts_;
+  struct Pending {
+    int rank;
+    Edge edge;
+  };
+  std::vector<Pending> pending_;  // the edges to draw, with the area that draws them
+  std::vector<Edge> edges_;       // the same grouped by area, in its order
+  std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
+  FrameLines frames_;             // every edge drawn in this pass
 };
 
 /// Clears bits 5 to 7 of every cell.

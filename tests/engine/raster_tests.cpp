@@ -50,20 +50,24 @@ TEST(MonoImage, BlitsCopyOrAndAndClipAtEveryEdge) {
   }
 }
 
-TEST(MonoImage, InkStampDrawsWhatAnAndBlitDraws) {
+// Blackening a rectangle is ANDing an all-ink block there: clipped at every edge, padding kept.
+TEST(MonoImage, BlackenDrawsWhatAnAndBlitOfInkDraws) {
   std::mt19937 random(5);
-  MonoImage glyph(12, 12);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 12; ++x) glyph.SetPixel(x, y, random() % 3 != 0);
-  const InkStamp stamp(glyph);
-  for (int i = 0; i < 300; ++i) {
-    MonoImage byBlit(40, 30);
-    MonoImage byStamp(40, 30);
-    const int x = static_cast<int>(random() % 56) - 14;
-    const int y = static_cast<int>(random() % 46) - 14;
-    Blit(byBlit, x, y, glyph, RasterOp::And);
-    stamp.AndOnto(byStamp, x, y);
-    ASSERT_EQ(byStamp, byBlit) << "at (" << x << ", " << y << ")";
+  for (int i = 0; i < 400; ++i) {
+    const int width = 1 + static_cast<int>(random() % 30);
+    const int height = 1 + static_cast<int>(random() % 12);
+    MonoImage ink(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ink.SetPixel(x, y, false);
+    MonoImage byBlit(45, 20);
+    for (int y = 0; y < byBlit.Height(); ++y)
+      for (int x = 0; x < byBlit.Width(); ++x) byBlit.SetPixel(x, y, random() % 2 == 0);
+    MonoImage byBlacken = byBlit;
+    const int x = static_cast<int>(random() % 70) - 20;
+    const int y = static_cast<int>(random() % 36) - 12;
+    Blit(byBlit, x, y, ink, RasterOp::And);
+    Blacken(byBlacken, {x, y, width, height});
+    ASSERT_EQ(byBlacken, byBlit) << width << " x " << height << " at (" << x << ", " << y << ")";
   }
 }
 
