@@ -170,7 +170,7 @@ void Outliner::CollectEdges(int framed) {
   for (const Pending& p : pending_) edges_[static_cast<std::size_t>(next[static_cast<std::size_t>(p.rank)]++)] = p.edge;
 }
 
-void Outliner::DrawEdge(const Edge& edge, MonoImage& scheme) {
+void Outliner::DrawEdge(const Edge& edge, MonoImage& scheme, FrameLines& frames) {
   const bool down = IsDownwards(edge.piece);
   const int px = kCellPitch * edge.x;
   const int py = kCellPitch * edge.y;
@@ -189,16 +189,16 @@ void Outliner::DrawEdge(const Edge& edge, MonoImage& scheme) {
   }
   for (int k = 0; k < edge.count; ++k) {
     if (down) {
-      frames_.Add(edge.piece == kEdgeLeft ? edge.x : edge.x + 1, edge.y + k, FrameLines::kLeft);
+      frames.Add(edge.piece == kEdgeLeft ? edge.x : edge.x + 1, edge.y + k, FrameLines::kLeft);
     } else {
-      frames_.Add(edge.x + k, edge.piece == kEdgeUpper ? edge.y : edge.y + 1, FrameLines::kTop);
+      frames.Add(edge.x + k, edge.piece == kEdgeUpper ? edge.y : edge.y + 1, FrameLines::kTop);
     }
   }
 }
 
 // Draws one area's edges, neighbouring ones of a piece as one stretch, and returns the scheme
 // pixels of the cells that drew a piece (each cell's piece reaching kFrameSize pixels).
-Rect Outliner::DrawArea(int area, MonoImage& scheme) {
+Rect Outliner::DrawArea(int area, MonoImage& scheme, FrameLines& frames) {
   int left = scheme.Width();
   int top = scheme.Height();
   int right = 0;
@@ -211,7 +211,7 @@ Rect Outliner::DrawArea(int area, MonoImage& scheme) {
     top = std::min(top, kCellPitch * edge.y);
     right = std::max(right, std::min(kCellPitch * lastX + kFrameSize, scheme.Width()));
     bottom = std::max(bottom, std::min(kCellPitch * lastY + kFrameSize, scheme.Height()));
-    DrawEdge(edge, scheme);
+    DrawEdge(edge, scheme, frames);
   };
   const auto from = static_cast<std::size_t>(edgeStart_[static_cast<std::size_t>(area)]);
   const auto to = static_cast<std::size_t>(edgeStart_[static_cast<std::size_t>(area) + 1]);
@@ -235,12 +235,12 @@ Rect Outliner::DrawArea(int area, MonoImage& scheme) {
 }
 
 int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
-                         const Hooks& hooks) {
+                         const Hooks& hooks, FrameLines& frames) {
   for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
     pieceInk_[static_cast<std::size_t>(piece)] = InkRects(glyphs.Frame(piece));
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
-  frames_.Reset(std::max(columns, 0), std::max(rows, 0));
+  frames.Reset(std::max(columns, 0), std::max(rows, 0));
   if (columns <= 0 || rows <= 0) return 0;
   FindRuns(model);
   JoinAreas();
@@ -248,7 +248,7 @@ int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, Mono
   CollectEdges(framed);
   for (int area = 0; area < framed; ++area) {
     if (hooks.framing) hooks.framing();
-    const Rect changed = DrawArea(area, scheme);
+    const Rect changed = DrawArea(area, scheme, frames);
     if (hooks.framed) hooks.framed(changed);
   }
   return framed;

@@ -54,15 +54,11 @@ class Outliner {
   /// freshly drawn scheme: every side an area shares with a cell outside it is drawn with the
   /// edge glyph of that side, unless an area framed earlier drew that line already.
   /// `hooks.framing` is called before each area and `hooks.framed` after it, with the scheme
-  /// pixels its lines touched. Cells are read by their entry (flag bits ignored). Returns the
-  /// number of areas framed.
+  /// pixels its lines touched. Cells are read by their entry (flag bits ignored). Every edge
+  /// drawn is recorded in `frames`, which starts the pass empty. Returns the number of areas
+  /// framed.
   int FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
-                 const Hooks& hooks);
-
-  /// The lines of the last pass, until ForgetFrames.
-  const FrameLines& Frames() const { return frames_; }
-  /// Drops the lines of the last pass (the scheme was redrawn without them).
-  void ForgetFrames() { frames_.Clear(); }
+                 const Hooks& hooks, FrameLines& frames);
 
  private:
   // Cells first to last of row y, all of one entry.
@@ -94,8 +90,8 @@ class Outliner {
   int RankFramedAreas(int columns, int threshold);
   void CollectEdges(int framed);
   void AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB);
-  Rect DrawArea(int area, MonoImage& scheme);
-  void DrawEdge(const Edge& edge, MonoImage& scheme);
+  Rect DrawArea(int area, MonoImage& scheme, FrameLines& frames);
+  void DrawEdge(const Edge& edge, MonoImage& scheme, FrameLines& frames);
   int Root(int run);
 
   std::array<std::vector<Rect>, 4> pieceInk_;  // KW-L, KW-U, KW-R, KW-D as rectangles
@@ -114,7 +110,6 @@ class Outliner {
   std::vector<Pending> pending_;  // the edges to draw, with the area that draws them
   std::vector<Edge> edges_;       // the same grouped by area, in its order
   std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
-  FrameLines frames_;             // every edge drawn in this pass
 };
 
 /// Clears bits 5 to 7 of every cell.

@@ -15,6 +15,7 @@
 #include "formats/png_writer.h"
 #include "formats/scheme_files.h"
 #include "scheme/engine.h"
+#include "support/opened_pattern.h"
 #include "support/bmp_builder.h"
 #include "support/jpeg_writer.h"
 #include "support/scratch_folder.h"
@@ -99,8 +100,8 @@ TEST_F(CliTest, WritesWhatTheEngineDrawsForTheSameActions) {
   engine.SwapSymbols(0, 3);
   engine.SwapSymbols(3, 17);
   engine.OutlinePass(20);
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine));
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
 }
 
 TEST_F(CliTest, NamedOutputFilesAndNoOutlinePass) {
@@ -201,15 +202,14 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --scheme s.bmp --table ./s.bmp", "--table and --scheme would be written to the same file (./s.bmp)"},
       {"ok.bmp --scheme new.bmp --table here/sub/../new.bmp",
        "--table and --scheme would be written to the same file (here/sub/../new.bmp)"},
-      {"ok.bmp --table ok.scheme.bmp",
-       "--table and the scheme (default name) would be written to the same file (ok.scheme.bmp)"},
+      {"ok.bmp --scheme ok.table.bmp --table ok.table.bmp",
+       "--table and --scheme would be written to the same file (ok.table.bmp)"},
       {"ok.bmp --legend k.csv --preview ok.bmp", "--preview would overwrite the picture (ok.bmp)"},
       {"ok.bmp --legend k.csv --preview ./k.csv", "--preview and --legend would be written to the same file (./k.csv)"},
       {"ok.bmp --preview k.png --pdf sub/../k.png",
        "--pdf and --preview would be written to the same file (sub/../k.png)"},
       {"ok.bmp --pdf ./ok.bmp", "--pdf would overwrite the picture (./ok.bmp)"},
-      {"ok.bmp --pdf here/ok.table.bmp",
-       "--pdf and the table (default name) would be written to the same file (here/ok.table.bmp)"},
+      {"ok.bmp --table t.bmp --pdf ./t.bmp", "--pdf and --table would be written to the same file (./t.bmp)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -220,6 +220,77 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
     EXPECT_TRUE(result.out.empty());
     EXPECT_EQ(Files(), before);
   }
+}
+
+TEST_F(CliTest, NamedOutputsAreWrittenAloneAndTheBmpsOnlyByDefault) {
+  Put("ok.bmp", Blocks());
+  const Result pdf = Run("ok.bmp --pdf p.pdf");
+  ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
+  EXPECT_EQ(pdf.out, "40 x 30 pixels, 25 colours, 0 areas framed; wrote p.pdf\n");
+  EXPECT_EQ(Files(), (std::set<std::string>{"ok.bmp", "p.pdf"}));
+  const Result table = Run("ok.bmp --table t.bmp --legend k.csv");
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(Files(), (std::set<std::string>{"ok.bmp", "p.pdf", "t.bmp", "k.csv"}));
+}
+
+// The legend's fields of one entry's line: thread, name and stitches.
+std::vector<std::string> LegendFields(const std::string& legend, int entry) {
+  std::stringstream lines(legend);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::stringstream cells(line);
+    for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+    if (!fields.empty() && fields[0] == std::to_string(entry)) return fields;
+  }
+  return {};
+}
+
+TEST_F(CliTest, AThreadChosenByHandAndAStashDecideTheThreadsOfTheOutputsButNotTheBmps) {
+  Put("ok.bmp", Blocks());
+  ASSERT_EQ(Run("ok.bmp --scheme a.scheme.bmp --table a.table.bmp --legend a.csv").exitCode, 0);
+  test::WriteBytes((folder_ / "stash.txt").string(),
+                   std::vector<std::uint8_t>{'#', ' ', 'm', 'i', 'n', 'e', '\n', '3', '1', '0', '\n', '\n',
+                                             ' ', 'D', 'M', 'C', ' ', '3', '2', '1', ' ', '\r', '\n'});
+  const Result result =
+      Run("ok.bmp --stash stash.txt --set-thread 5:B5200 --scheme b.scheme.bmp --table b.table.bmp --legend b.csv");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(test::ReadBytes((folder_ / "a.scheme.bmp").string()), test::ReadBytes((folder_ / "b.scheme.bmp").string()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "a.table.bmp").string()), test::ReadBytes((folder_ / "b.table.bmp").string()));
+  const std::string legend = TextOf(folder_ / "b.csv");
+  for (int entry = 1; entry < 25; ++entry) {
+    const std::vector<std::string> fields = LegendFields(legend, entry);
+    ASSERT_EQ(fields.size(), 11U) << entry;
+    if (entry == 5) {
+      EXPECT_EQ(fields[2], "B5200");
+    } else {
+      EXPECT_TRUE(fields[2] == "310" || fields[2] == "321") << fields[2];
+    }
+  }
+  EXPECT_NE(TextOf(folder_ / "a.csv"), legend);
+
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  test::WriteBytes((folder_ / "bad.txt").string(), std::vector<std::uint8_t>{'3', '1', '0', '\n', '9', '9', '9', '9', '\n', 'x', '\n'});
+  test::WriteBytes((folder_ / "none.txt").string(), std::vector<std::uint8_t>{'#', '\n'});
+  const Case refused[] = {
+      {"--set-thread 3:99999 --legend k.csv", "--set-thread: no DMC thread is numbered \"99999\""},
+      {"--set-thread 30:310 --legend k.csv", "--set-thread: palette entry 30 is not in the picture"},
+      {"--set-thread 32:310 --legend k.csv",
+       "--set-thread takes a palette entry from 0 to 31 and a thread, as E:N, not \"32:310\""},
+      {"--stash bad.txt --legend k.csv", "--stash bad.txt: Unknown threads in the stash: 9999, x"},
+      {"--stash none.txt --legend k.csv", "--stash none.txt: The stash lists no thread"},
+      {"--stash bad.txt --legend bad.txt", "--legend would overwrite the stash (bad.txt)"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    const Result bad = Run("ok.bmp " + c.arguments);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')), "kanvik-cli: " + c.message);
+    EXPECT_FALSE(Exists("k.csv"));
+  }
+  EXPECT_EQ(Run("ok.bmp --stash missing.txt --legend k.csv").exitCode, 3);
 }
 
 TEST_F(CliTest, HelpAndVersionCountOnlyWhereAnOptionIsExpected) {
@@ -267,21 +338,21 @@ TEST_F(CliTest, APhotoThatFitsKeepsOneStitchAPixel) {
 TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   const std::string picture = Put("blocks.bmp", Blocks());
   const Result result =
-      Run("blocks.bmp --swap 0:3 --outline 20 --legend k.csv --preview k.png --pdf k.pdf --paper letter --pdf-colour "
-          "--fabric 16 --strands 3 --waste 10");
+      Run("blocks.bmp --swap 0:3 --outline 20 --scheme blocks.scheme.bmp --table blocks.table.bmp --legend k.csv "
+          "--preview k.png --pdf k.pdf --paper letter --pdf-colour --fabric 16 --strands 3 --waste 10");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
             "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp, k.csv, k.png and "
             "k.pdf\n");
 
   Engine engine;
-  engine.Open(LoadPictureFile(picture));
+  test::OpenWithThreads(engine, LoadPictureFile(picture));
   engine.SwapSymbols(0, 3);
   engine.OutlinePass(20);
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine));
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine));
-  EXPECT_EQ(TextOf(folder_ / "k.csv"), LegendCsv(engine, ThreadUseSettings{16, 3, 10}));
-  EXPECT_EQ(test::ReadBytes((folder_ / "k.png").string()), PreviewPng(engine));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
+  EXPECT_EQ(TextOf(folder_ / "k.csv"), LegendCsv(engine.GetPattern(), ThreadUseSettings{16, 3, 10}));
+  EXPECT_EQ(test::ReadBytes((folder_ / "k.png").string()), PreviewPng(engine.GetPattern()));
   // The pattern's own content is the PDF tests' matter; here: a PDF, titled with the picture's
   // name, on Letter paper.
   const std::string pdf = TextOf(folder_ / "k.pdf");
@@ -339,7 +410,7 @@ TEST_F(CliTest, APhotoIsSizedInStitchesAndReducedToThreadColours) {
       {"--width 32 --colours 6", "resized to 32 x 24 stitches", 32, 24, 6},
       {"--height 12 --colours 1", "resized to 16 x 12 stitches", 16, 12, 1},
       {"--width 10 --height 30 --colours 32 --dither", "resized to 10 x 30 stitches", 10, 30, 32},
-      {"--colours 4 --min-area 3", "64 x 48 pixels", 64, 48, 4},
+      {"--colours 4 --min-area 3", "fitted into 150 x 150 as 150 x 113 stitches", 150, 113, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -365,14 +436,14 @@ TEST_F(CliTest, AJpegDecodedScaledStillFillsTheStitchesAskedFor) {
   EXPECT_EQ(SchemeSize(test::ReadBytes((folder_ / "photo.scheme.bmp").string())), std::make_pair(1100, 825));
 }
 
-TEST_F(CliTest, ALargePictureIsFittedInto500By500) {
+TEST_F(CliTest, APictureThatIsNoChartYetIsFittedInto150By150) {
   const Picture wide = Gradient(600, 300);
   PutPng("wide.png", wide);
   const Result photo = Run("wide.png --colours 8");
   ASSERT_EQ(photo.exitCode, 0) << photo.err;
-  EXPECT_EQ(photo.out.rfind("fitted into 500 x 500 as 500 x 250 stitches, ", 0), 0U) << photo.out;
+  EXPECT_EQ(photo.out.rfind("fitted into 150 x 150 as 150 x 75 stitches, ", 0), 0U) << photo.out;
   const auto scheme = test::ReadBytes((folder_ / "wide.scheme.bmp").string());
-  EXPECT_EQ(SchemeSize(scheme), std::make_pair(5500, 2750));
+  EXPECT_EQ(SchemeSize(scheme), std::make_pair(1650, 825));
 
   // A BMP keeps its limit unless it is to be sized or reduced.
   Put("wide.bmp", wide);

@@ -20,7 +20,7 @@ struct Outlined {
     for (int i = 0; i < 26; ++i) colours.push_back(MakeColour(static_cast<std::uint8_t>(i * 9), 50, 100));
     BuildPaletteAndGrid(test::PictureFromArt(art, colours), model);
     plain = MakeSchemeImage(model);
-    DrawScheme(model, glyphs, plain);
+    DrawScheme(model, {}, glyphs, plain);
     scheme = plain;
   }
 
@@ -28,7 +28,7 @@ struct Outlined {
     changed.clear();
     Outliner::Hooks hooks;
     hooks.framed = [this](const Rect& rect) { changed.push_back(rect); };
-    return outliner.FrameAreas(model, glyphs, scheme, threshold, hooks);
+    return outliner.FrameAreas(model, glyphs, scheme, threshold, hooks, frames);
   }
 
   // True when every pixel that differs from the plain scheme lies in a reported rectangle.
@@ -46,6 +46,7 @@ struct Outlined {
   GlyphSet glyphs;
   PictureModel model;
   Outliner outliner;
+  FrameLines frames;
   MonoImage plain;
   MonoImage scheme;
   std::vector<Rect> changed;
@@ -129,12 +130,13 @@ TEST(Outline, WholePictureAreasAndCheckerboardsUseNoCallStack) {
   const Picture checkerboard = test::MakePicture(500, 500, [](int x, int y) { return (x + y) % 2 ? kWhite : kBlack; });
   GlyphSet glyphs;
   Outliner outliner;
+  FrameLines frames;
   for (const Picture* picture : {&oneArea, &checkerboard}) {
     PictureModel model;
     BuildPaletteAndGrid(*picture, model);
     MonoImage scheme = MakeSchemeImage(model);
-    DrawScheme(model, glyphs, scheme);
-    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, 0, {}), picture == &oneArea ? 1 : 250000);
+    DrawScheme(model, {}, glyphs, scheme);
+    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, 0, {}, frames), picture == &oneArea ? 1 : 250000);
   }
 }
 
@@ -235,21 +237,22 @@ TEST(Outline, MatchesThePlainPassOnRandomPictures) {
     BuildPaletteAndGrid(picture, model);
     const GlyphSet glyphs;
     MonoImage scheme = MakeSchemeImage(model);
-    DrawScheme(model, glyphs, scheme);
+    DrawScheme(model, {}, glyphs, scheme);
     const PlainPass plain = PlainOutline(model, glyphs, scheme, threshold);
 
     Outliner outliner;
     Outliner::Hooks hooks;
     std::vector<Rect> changed;
     hooks.framed = [&](const Rect& rect) { changed.push_back(rect); };
-    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, threshold, hooks), plain.framed);
+    FrameLines frames;
+    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, threshold, hooks, frames), plain.framed);
     EXPECT_EQ(scheme, plain.scheme);
     EXPECT_EQ(changed, plain.changed);
     std::vector<std::array<int, 3>> edges;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
         for (const int side : {FrameLines::kLeft, FrameLines::kTop})
-          if (outliner.Frames().Has(x, y, static_cast<std::uint8_t>(side))) edges.push_back({x, y, side});
+          if (frames.Has(x, y, static_cast<std::uint8_t>(side))) edges.push_back({x, y, side});
     std::vector<std::array<int, 3>> plainEdges = plain.edges;
     std::sort(plainEdges.begin(), plainEdges.end(), [](const auto& a, const auto& b) {
       return std::tie(a[1], a[0], a[2]) < std::tie(b[1], b[0], b[2]);
