@@ -104,12 +104,15 @@ void Blacken(MonoImage& image, const Rect& rect) {
   // The bits to keep in the first and last bytes: those left of `left` and right of `right`.
   const auto keepFirst = static_cast<std::uint8_t>(~(0xFFU >> (left & 7)));
   const auto keepLast = static_cast<std::uint8_t>(0xFFU >> (((right - 1) & 7) + 1));
-  for (int y = top; y < bottom; ++y) {
-    std::uint8_t* row = image.Row(y);
-    if (first == last) {
-      row[first] &= static_cast<std::uint8_t>(keepFirst | keepLast);
-      continue;
-    }
+  std::uint8_t* row = image.Row(top);
+  const std::size_t stride = image.Stride();
+  if (first == last) {
+    // A line down the image: one byte a row.
+    const auto keep = static_cast<std::uint8_t>(keepFirst | keepLast);
+    for (int y = top; y < bottom; ++y, row += stride) row[first] &= keep;
+    return;
+  }
+  for (int y = top; y < bottom; ++y, row += stride) {
     row[first] &= keepFirst;
     std::fill(row + first + 1, row + last, std::uint8_t{0});
     row[last] &= keepLast;

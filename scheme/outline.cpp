@@ -11,8 +11,17 @@
 namespace kanvik {
 
 void ClearFlags(PictureModel& model) {
-  std::uint8_t* cells = model.grid.Data();
-  for (std::size_t i = 0; i < model.grid.Size(); ++i) cells[i] &= kColourIndexMask;
+  std::uint8_t* const cells = model.grid.Data();
+  const std::size_t size = model.grid.Size();
+  std::size_t i = 0;
+  // Eight cells a step; the mask is the same in every byte, so the byte order does not matter.
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, cells + i, sizeof word);
+    word &= 0x1F1F1F1F1F1F1F1FULL;
+    std::memcpy(cells + i, &word, sizeof word);
+  }
+  for (; i < size; ++i) cells[i] &= kColourIndexMask;
 }
 
 void FrameLines::Reset(int columns, int rows) {
@@ -31,6 +40,8 @@ namespace {
 // The rank of an area that is not framed: after every framed one.
 constexpr int kUnframed = std::numeric_limits<int>::max();
 
+static_assert(kColourIndexMask == 0x1F, "the word-wide masks below keep five bits a cell");
+
 // Eight cells as a word, the first in the low byte, their flag bits cleared.
 std::uint64_t EightEntries(const std::uint8_t* cells) {
   std::uint64_t word = 0;
@@ -42,34 +53,79 @@ std::uint64_t EightEntries(const std::uint8_t* cells) {
   return word & 0x1F1F1F1F1F1F1F1FULL;
 }
 
+// A bit for each of eight cells (bit i for cell i) whose entry differs in the two rows: the top
+// bit of each byte of the difference plus 0x7F, gathered into eight bits by one multiplication.
+std::uint64_t DifferBits(const std::uint8_t* a, const std::uint8_t* b) {
+  const std::uint64_t differ = ((EightEntries(a) ^ EightEntries(b)) + 0x7F7F7F7F7F7F7F7FULL) & 0x8080808080808080ULL;
+  return ((differ >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+// A bit for each of `count` (at most 64) columns where rows a and b hold the same entry.
+std::uint64_t SameEntryBits(const std::uint8_t* a, const std::uint8_t* b, int count) {
+  std::uint64_t bits = 0;
+  int x = 0;
+  for (; x + 8 <= count; x += 8) bits |= (~DifferBits(a + x, b + x) & 0xFF) << x;
+  for (; x < count; ++x)
+    if ((a[x] & kColourIndexMask) == (b[x] & kColourIndexMask)) bits |= std::uint64_t{1} << x;
+  return bits;
+}
+
+// The number of bits set, without a library call where the target has no such instruction.
+int CountBits(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
+
 bool IsDownwards(FrameGlyph piece) { return piece == kEdgeLeft || piece == kEdgeRight; }
+
+// Orders `items` stably by key(item), which lies in 0 to keys - 1; `starts` and `out` are work space.
+template <typename Item, typename Key>
+void CountingSort(std::vector<Item>& items, int keys, Key key, std::vector<int>& starts, std::vector<Item>& out) {
+  starts.assign(static_cast<std::size_t>(keys) + 1, 0);
+  for (const Item& item : items) ++starts[static_cast<std::size_t>(key(item)) + 1];
+  std::partial_sum(starts.begin(), starts.end(), starts.begin());
+  out.resize(items.size());
+  for (const Item& item : items) out[static_cast<std::size_t>(starts[static_cast<std::size_t>(key(item))]++)] = item;
+  items.swap(out);
+}
 
 }  // namespace
 
+// Runs are found from a bit for each column where a run starts: eight neighbouring pairs at a
+// time, a byte of the difference is nonzero where a new run starts.
 void Outliner::FindRuns(const PictureModel& model) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   runs_.clear();
   rowStart_.clear();
+  rowWords_ = (columns + 63) / 64;
+  startBits_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rowWords_), 0);
   for (int y = 0; y < rows; ++y) {
     rowStart_.push_back(static_cast<int>(runs_.size()));
     const std::uint8_t* row = model.grid.Data() + static_cast<std::ptrdiff_t>(y) * columns;
-    int first = 0;
-    const auto endRunBefore = [&](int x) {
-      runs_.push_back({first, x - 1, y, row[first] & kColourIndexMask});
-      first = x;
-    };
+    std::uint64_t* starts = startBits_.data() + static_cast<std::ptrdiff_t>(y) * rowWords_;
+    starts[0] = 1;
     int x = 1;
-    // Eight neighbouring pairs at a time: a byte of the difference is nonzero (its top bit set
-    // after adding 0x7F, as entries are below 32) where a new run starts.
     for (; x + 8 <= columns; x += 8) {
-      std::uint64_t starts =
-          ((EightEntries(row + x) ^ EightEntries(row + x - 1)) + 0x7F7F7F7F7F7F7F7FULL) & 0x8080808080808080ULL;
-      for (; starts != 0; starts &= starts - 1) endRunBefore(x + std::countr_zero(starts) / 8);
+      const std::uint64_t bits = DifferBits(row + x, row + x - 1);
+      starts[x / 64] |= bits << (x % 64);
+      if (x % 64 > 56) starts[x / 64 + 1] |= bits >> (64 - x % 64);
     }
     for (; x < columns; ++x)
-      if ((row[x] & kColourIndexMask) != (row[x - 1] & kColourIndexMask)) endRunBefore(x);
-    endRunBefore(columns);
+      if ((row[x] & kColourIndexMask) != (row[x - 1] & kColourIndexMask)) starts[x / 64] |= std::uint64_t{1} << (x % 64);
+    int first = 0;
+    for (int w = 0; w < rowWords_; ++w) {
+      std::uint64_t bits = starts[w];
+      if (w == 0) bits &= bits - 1;  // column 0 starts the first run
+      for (; bits != 0; bits &= bits - 1) {
+        const int next = 64 * w + std::countr_zero(bits);
+        runs_.push_back({first, next - 1, row[first] & kColourIndexMask});
+        first = next;
+      }
+    }
+    runs_.push_back({first, columns - 1, row[first] & kColourIndexMask});
   }
   rowStart_.push_back(static_cast<int>(runs_.size()));
 }
@@ -83,153 +139,189 @@ int Outliner::Root(int run) {
   return run;
 }
 
-// Runs of one entry that touch across neighbouring rows belong to one area (a union-find with
-// the lowest run as each area's root); where entries differ, the contact is kept as an edge.
-void Outliner::JoinAreas() {
+// Calls meet(above, below, first, last) for each pair of runs of rows y - 1 and y that touch,
+// from left to right, with the columns they share. Both rows' runs cover every column, so the
+// two runs of each step overlap.
+template <typename Meet>
+void Outliner::WalkRows(int y, Meet meet) const {
+  int above = rowStart_[static_cast<std::size_t>(y) - 1];
+  int below = rowStart_[static_cast<std::size_t>(y)];
+  const int aboveEnd = below;
+  const int belowEnd = rowStart_[static_cast<std::size_t>(y) + 1];
+  while (above < aboveEnd && below < belowEnd) {
+    const Run& a = runs_[static_cast<std::size_t>(above)];
+    const Run& b = runs_[static_cast<std::size_t>(below)];
+    meet(above, below, std::max(a.first, b.first), std::min(a.last, b.last));
+    const int aLast = a.last;
+    const int bLast = b.last;
+    above += aLast <= bLast ? 1 : 0;
+    below += bLast <= aLast ? 1 : 0;
+  }
+}
+
+
+// Runs of one entry that touch across neighbouring rows belong to one area: a union-find with
+// the lowest run of each area as its root. Touching runs are found a word of columns at a time:
+// a pair is joined once, at the first column of each stretch where the two rows agree and
+// neither row starts a new run.
+void Outliner::JoinAreas(const PictureModel& model) {
   parent_.resize(runs_.size());
   std::iota(parent_.begin(), parent_.end(), 0);
-  contacts_.clear();
-  for (std::size_t y = 1; y + 1 < rowStart_.size(); ++y) {
-    int above = rowStart_[y - 1];
-    int below = rowStart_[y];
-    // Both rows' runs cover every column, so each step's two runs overlap.
-    while (above < rowStart_[y] && below < rowStart_[y + 1]) {
-      const Run& a = runs_[static_cast<std::size_t>(above)];
-      const Run& b = runs_[static_cast<std::size_t>(below)];
-      if (a.entry == b.entry) {
-        const int rootA = Root(above);
-        const int rootB = Root(below);
+  const int columns = model.lastColumn + 1;
+  for (int y = 1; y <= model.lastRow; ++y) {
+    const std::uint8_t* rowAbove = model.grid.Data() + static_cast<std::ptrdiff_t>(y - 1) * columns;
+    const std::uint8_t* rowBelow = rowAbove + columns;
+    const std::uint64_t* startsAbove = startBits_.data() + static_cast<std::ptrdiff_t>(y - 1) * rowWords_;
+    const std::uint64_t* startsBelow = startsAbove + rowWords_;
+    int runAbove = rowStart_[static_cast<std::size_t>(y) - 1] - 1;  // the run before this word's first
+    int runBelow = rowStart_[static_cast<std::size_t>(y)] - 1;
+    std::uint64_t sameBefore = 0;  // the last column of the word before
+    for (int w = 0; w < rowWords_; ++w) {
+      const int at = 64 * w;
+      const std::uint64_t same = SameEntryBits(rowAbove + at, rowBelow + at, std::min(64, columns - at));
+      const std::uint64_t starts = startsAbove[w] | startsBelow[w];
+      for (std::uint64_t joins = same & ~(((same << 1) | sameBefore) & ~starts); joins != 0; joins &= joins - 1) {
+        const int bit = std::countr_zero(joins);
+        const std::uint64_t upTo = bit == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << bit) - 1;
+        const int rootA = Root(runAbove + CountBits(startsAbove[w] & upTo));
+        const int rootB = Root(runBelow + CountBits(startsBelow[w] & upTo));
         parent_[static_cast<std::size_t>(std::max(rootA, rootB))] = std::min(rootA, rootB);
-      } else {
-        contacts_.push_back({above, below, std::max(a.first, b.first), std::min(a.last, b.last)});
       }
-      const int aLast = a.last;
-      const int bLast = b.last;
-      above += aLast <= bLast ? 1 : 0;
-      below += bLast <= aLast ? 1 : 0;
+      runAbove += CountBits(startsAbove[w]);
+      runBelow += CountBits(startsBelow[w]);
+      sameBefore = same >> 63;
     }
   }
 }
 
 // Counts each area's cells and numbers the framed areas in the order the column-by-column seed
-// scan meets them: by the first cell of their runs ordered by column, then row.
+// scan meets them: by their first cell's column, then row.
 int Outliner::RankFramedAreas(int columns, int threshold) {
-  cells_.assign(runs_.size(), 0);
-  for (std::size_t r = 0; r < runs_.size(); ++r) {
-    const int root = Root(static_cast<int>(r));
-    parent_[r] = root;
-    cells_[static_cast<std::size_t>(root)] += runs_[r].last - runs_[r].first + 1;
+  const int rows = static_cast<int>(rowStart_.size()) - 1;
+  areas_.resize(runs_.size());
+  for (int y = 0; y < rows; ++y) {
+    for (int r = rowStart_[static_cast<std::size_t>(y)]; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
+      const Run& run = runs_[static_cast<std::size_t>(r)];
+      const int cells = run.last - run.first + 1;
+      const int firstCell = run.first * rows + y;
+      const int root = Root(r);
+      // A root is the lowest run of its area, so it comes before the area's other runs.
+      if (root == r) {
+        areas_[static_cast<std::size_t>(r)] = {cells, firstCell};
+        continue;
+      }
+      parent_[static_cast<std::size_t>(r)] = root;
+      Area& area = areas_[static_cast<std::size_t>(root)];
+      area.cells += cells;
+      area.firstCell = std::min(area.firstCell, firstCell);
+    }
   }
-  columnStart_.assign(static_cast<std::size_t>(columns) + 1, 0);
-  for (const Run& run : runs_) ++columnStart_[static_cast<std::size_t>(run.first) + 1];
-  std::partial_sum(columnStart_.begin(), columnStart_.end(), columnStart_.begin());
-  byColumn_.resize(runs_.size());
-  rank_.assign(columnStart_.begin(), columnStart_.end());  // as a cursor per column for now
+  framed_.clear();
   for (std::size_t r = 0; r < runs_.size(); ++r)
-    byColumn_[static_cast<std::size_t>(rank_[static_cast<std::size_t>(runs_[r].first)]++)] = static_cast<int>(r);
-  rank_.assign(runs_.size(), kUnframed);
-  int framed = 0;
-  for (const int r : byColumn_) {
-    const auto root = static_cast<std::size_t>(parent_[static_cast<std::size_t>(r)]);
-    if (cells_[root] > threshold && rank_[root] == kUnframed) rank_[root] = framed++;
-  }
-  return framed;
+    if (parent_[r] == static_cast<int>(r) && areas_[r].cells > threshold) framed_.push_back(static_cast<int>(r));
+  if (framed_.empty()) return 0;
+  const auto firstCell = [this](int root) { return areas_[static_cast<std::size_t>(root)].firstCell; };
+  CountingSort(framed_, rows, [&](int root) { return firstCell(root) % rows; }, bucketStart_, sortBuffer_);
+  CountingSort(framed_, columns, [&](int root) { return firstCell(root) / rows; }, bucketStart_, sortBuffer_);
+  rootRank_.assign(runs_.size(), kUnframed);
+  for (std::size_t i = 0; i < framed_.size(); ++i) rootRank_[static_cast<std::size_t>(framed_[i])] = static_cast<int>(i);
+  runRank_.resize(runs_.size());
+  for (std::size_t r = 0; r < runs_.size(); ++r) runRank_[r] = rootRank_[static_cast<std::size_t>(parent_[r])];
+  return static_cast<int>(framed_.size());
 }
 
 // An edge between the areas of two runs is drawn by the one framed first, with its own piece;
 // by neither when neither is framed.
 void Outliner::AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB) {
-  const int rankA = rank_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(runA)])];
-  const int rankB = rank_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(runB)])];
+  const int rankA = runRank_[static_cast<std::size_t>(runA)];
+  const int rankB = runRank_[static_cast<std::size_t>(runB)];
   if (std::min(rankA, rankB) == kUnframed) return;
   pending_.push_back(rankA < rankB ? Pending{rankA, ifA} : Pending{rankB, ifB});
 }
 
-// Every edge to draw, grouped by the area that draws it. Within an area the side edges come
-// by column, then row, and the upper and lower ones by row, then column, so that neighbours
-// join into one stretch.
+// Every edge to draw in reading order (each row's upper edges, then its side edges), grouped
+// by the area that draws it.
 void Outliner::CollectEdges(int framed) {
   pending_.clear();
-  for (const int r : byColumn_) {
-    const Run& run = runs_[static_cast<std::size_t>(r)];
-    if (run.first == 0) continue;
-    // The run before it in the row ends on the column to its left.
-    AddEdge(r - 1, r, {run.first - 1, run.y, 1, kEdgeRight}, {run.first, run.y, 1, kEdgeLeft});
+  for (int y = 0; y + 1 < static_cast<int>(rowStart_.size()); ++y) {
+    if (y > 0) {
+      WalkRows(y, [&](int above, int below, int first, int last) {
+        if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
+        const int count = last - first + 1;
+        AddEdge(above, below, {first, y - 1, count, kEdgeLower}, {first, y, count, kEdgeUpper});
+      });
+    }
+    for (int r = rowStart_[static_cast<std::size_t>(y)] + 1; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
+      const int first = runs_[static_cast<std::size_t>(r)].first;
+      AddEdge(r - 1, r, {first - 1, y, 1, kEdgeRight}, {first, y, 1, kEdgeLeft});
+    }
   }
-  for (const Contact& c : contacts_) {
-    const int count = c.last - c.first + 1;
-    const int y = runs_[static_cast<std::size_t>(c.below)].y;
-    AddEdge(c.above, c.below, {c.first, y - 1, count, kEdgeLower}, {c.first, y, count, kEdgeUpper});
-  }
-  edgeStart_.assign(static_cast<std::size_t>(framed) + 1, 0);
-  for (const Pending& p : pending_) ++edgeStart_[static_cast<std::size_t>(p.rank) + 1];
-  std::partial_sum(edgeStart_.begin(), edgeStart_.end(), edgeStart_.begin());
-  edges_.resize(pending_.size());
-  std::vector<int>& next = rank_;  // the ranks are not needed any more
-  next.assign(edgeStart_.begin(), edgeStart_.end());
-  for (const Pending& p : pending_) edges_[static_cast<std::size_t>(next[static_cast<std::size_t>(p.rank)]++)] = p.edge;
+  CountingSort(pending_, framed, [](const Pending& p) { return p.rank; }, edgeStart_, pendingBuffer_);
+  // After the sort each start has moved on to the next area's; shift them back.
+  edgeStart_.insert(edgeStart_.begin(), 0);
 }
 
-void Outliner::DrawEdge(const Edge& edge, MonoImage& scheme, FrameLines& frames) {
-  const bool down = IsDownwards(edge.piece);
-  const int px = kCellPitch * edge.x;
-  const int py = kCellPitch * edge.y;
-  // A piece's rectangle as tall (or wide) as the pitch or more joins its neighbours' into one.
-  for (const Rect& ink : pieceInk_[static_cast<std::size_t>(edge.piece)]) {
+// Draws a stretch of one piece: each of the piece's ink rectangles, which joins its neighbours'
+// into one where it is as tall (or wide) as the pitch or more.
+void Outliner::DrawStretch(const Edge& stretch, MonoImage& scheme) const {
+  const bool down = IsDownwards(stretch.piece);
+  const int px = kCellPitch * stretch.x;
+  const int py = kCellPitch * stretch.y;
+  for (const Rect& ink : pieceInk_[static_cast<std::size_t>(stretch.piece)]) {
     const int span = down ? ink.height : ink.width;
     if (span >= kCellPitch) {
-      const int length = kCellPitch * (edge.count - 1) + span;
+      const int length = kCellPitch * (stretch.count - 1) + span;
       Blacken(scheme, down ? Rect{px + ink.x, py + ink.y, ink.width, length}
                            : Rect{px + ink.x, py + ink.y, length, ink.height});
       continue;
     }
-    for (int k = 0; k < edge.count; ++k)
+    for (int k = 0; k < stretch.count; ++k)
       Blacken(scheme, down ? Rect{px + ink.x, py + kCellPitch * k + ink.y, ink.width, ink.height}
                            : Rect{px + kCellPitch * k + ink.x, py + ink.y, ink.width, ink.height});
   }
-  for (int k = 0; k < edge.count; ++k) {
-    if (down) {
-      frames.Add(edge.piece == kEdgeLeft ? edge.x : edge.x + 1, edge.y + k, FrameLines::kLeft);
-    } else {
-      frames.Add(edge.x + k, edge.piece == kEdgeUpper ? edge.y : edge.y + 1, FrameLines::kTop);
-    }
-  }
 }
 
-// Draws one area's edges, neighbouring ones of a piece as one stretch, and returns the scheme
-// pixels of the cells that drew a piece (each cell's piece reaching kFrameSize pixels).
+// Draws one area's edges, joined into stretches, records them in `frames`, and returns the
+// scheme pixels of the cells that drew a piece (each cell's piece reaching kFrameSize pixels).
 Rect Outliner::DrawArea(int area, MonoImage& scheme, FrameLines& frames) {
   int left = scheme.Width();
   int top = scheme.Height();
   int right = 0;
   int bottom = 0;
-  const auto draw = [&](const Edge& edge) {
-    const bool down = IsDownwards(edge.piece);
-    const int lastX = down ? edge.x : edge.x + edge.count - 1;
-    const int lastY = down ? edge.y + edge.count - 1 : edge.y;
-    left = std::min(left, kCellPitch * edge.x);
-    top = std::min(top, kCellPitch * edge.y);
-    right = std::max(right, std::min(kCellPitch * lastX + kFrameSize, scheme.Width()));
-    bottom = std::max(bottom, std::min(kCellPitch * lastY + kFrameSize, scheme.Height()));
-    DrawEdge(edge, scheme, frames);
-  };
+  downwards_.clear();
+  Edge across{0, 0, 0, kEdgeUpper};  // the upper or lower stretch being joined, none while count is 0
   const auto from = static_cast<std::size_t>(edgeStart_[static_cast<std::size_t>(area)]);
   const auto to = static_cast<std::size_t>(edgeStart_[static_cast<std::size_t>(area) + 1]);
-  if (from == to) return {};
-  Edge stretch = edges_[from];
-  for (std::size_t i = from + 1; i < to; ++i) {
-    const Edge& e = edges_[i];
+  for (std::size_t i = from; i < to; ++i) {
+    const Edge& e = pending_[i].edge;
     const bool down = IsDownwards(e.piece);
-    const bool continues = e.piece == stretch.piece && (down ? e.x == stretch.x && e.y == stretch.y + stretch.count
-                                                              : e.y == stretch.y && e.x == stretch.x + stretch.count);
-    if (continues) {
-      stretch.count += e.count;
+    left = std::min(left, kCellPitch * e.x);
+    top = std::min(top, kCellPitch * e.y);
+    right = std::max(right, std::min(kCellPitch * (down ? e.x : e.x + e.count - 1) + kFrameSize, scheme.Width()));
+    bottom = std::max(bottom, std::min(kCellPitch * e.y + kFrameSize, scheme.Height()));
+    if (down) {
+      frames.Add(e.piece == kEdgeLeft ? e.x : e.x + 1, e.y, FrameLines::kLeft);
+      // Side edges come row by row: one continues the stretch open at its column, if any.
+      std::size_t& open = openAt_[e.piece == kEdgeLeft ? 0 : 1][static_cast<std::size_t>(e.x)];
+      if (open < downwards_.size() && downwards_[open].x == e.x && downwards_[open].piece == e.piece &&
+          downwards_[open].y + downwards_[open].count == e.y) {
+        ++downwards_[open].count;
+      } else {
+        open = downwards_.size();
+        downwards_.push_back(e);
+      }
+      continue;
+    }
+    for (int k = 0; k < e.count; ++k) frames.Add(e.x + k, e.piece == kEdgeUpper ? e.y : e.y + 1, FrameLines::kTop);
+    if (across.count > 0 && across.piece == e.piece && across.y == e.y && across.x + across.count == e.x) {
+      across.count += e.count;
     } else {
-      draw(stretch);
-      stretch = e;
+      if (across.count > 0) DrawStretch(across, scheme);
+      across = e;
     }
   }
-  draw(stretch);
+  if (across.count > 0) DrawStretch(across, scheme);
+  for (const Edge& stretch : downwards_) DrawStretch(stretch, scheme);
   if (left >= right || top >= bottom) return {};
   return {left, top, right - left, bottom - top};
 }
@@ -243,9 +335,11 @@ int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, Mono
   frames.Reset(std::max(columns, 0), std::max(rows, 0));
   if (columns <= 0 || rows <= 0) return 0;
   FindRuns(model);
-  JoinAreas();
+  JoinAreas(model);
   const int framed = RankFramedAreas(columns, threshold);
+  if (framed == 0) return 0;
   CollectEdges(framed);
+  for (auto& open : openAt_) open.assign(static_cast<std::size_t>(columns), 0);
   for (int area = 0; area < framed; ++area) {
     if (hooks.framing) hooks.framing();
     const Rect changed = DrawArea(area, scheme, frames);

@@ -61,12 +61,17 @@ class Outliner {
                  const Hooks& hooks, FrameLines& frames);
 
  private:
-  // Cells first to last of row y, all of one entry.
+  // Cells first to last of one row, all of one entry.
   struct Run {
     int first;
     int last;
-    int y;
     int entry;
+  };
+  // What is known of an area, kept at its root run: its size, and the first cell the seed scan
+  // meets (the lowest row of its leftmost column) as column * rows + row.
+  struct Area {
+    int cells;
+    int firstCell;
   };
   // A stretch of cell edges drawn with one piece: `count` cells from (x, y), downwards for the
   // left and right pieces, rightwards for the upper and lower ones.
@@ -76,40 +81,39 @@ class Outliner {
     int count;
     FrameGlyph piece;
   };
-
-  // Where a run of the row above meets a run of another entry below it, columns first to last.
-  struct Contact {
-    int above;
-    int below;
-    int first;
-    int last;
+  struct Pending {
+    int rank;  // of the area that draws the edge
+    Edge edge;
   };
 
   void FindRuns(const PictureModel& model);
-  void JoinAreas();
+  int Root(int run);
+  template <typename Meet>
+  void WalkRows(int y, Meet meet) const;
+  void JoinAreas(const PictureModel& model);
   int RankFramedAreas(int columns, int threshold);
   void CollectEdges(int framed);
   void AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB);
   Rect DrawArea(int area, MonoImage& scheme, FrameLines& frames);
-  void DrawEdge(const Edge& edge, MonoImage& scheme, FrameLines& frames);
-  int Root(int run);
+  void DrawStretch(const Edge& stretch, MonoImage& scheme) const;
 
   std::array<std::vector<Rect>, 4> pieceInk_;  // KW-L, KW-U, KW-R, KW-D as rectangles
   std::vector<Run> runs_;                      // row by row, left to right
   std::vector<int> rowStart_;                  // the first run of each row, and the end
+  std::vector<std::uint64_t> startBits_;       // per row, a bit for each column where a run starts
+  int rowWords_ = 0;                           // words of startBits_ a row
   std::vector<int> parent_;                    // per run: a run of the same area, towards its root
-  std::vector<int> cells_;                     // per root run: its area's cells
-  std::vector<int> rank_;                      // per root run: its place among the framed areas
-  std::vector<int> byColumn_;                  // the runs ordered by first column, then row
-  std::vector<int> columnStart_;               // where each first column starts in byColumn_
-  std::vector<Contact> contacts_;
-  struct Pending {
-    int rank;
-    Edge edge;
-  };
-  std::vector<Pending> pending_;  // the edges to draw, with the area that draws them
-  std::vector<Edge> edges_;       // the same grouped by area, in its order
+  std::vector<Area> areas_;                    // per root run
+  std::vector<int> rootRank_;                  // per root run: its place among the framed areas
+  std::vector<int> runRank_;                   // per run: its area's rank
+  std::vector<int> framed_;                    // the framed areas' roots, in the seed scan's order
+  std::vector<int> sortBuffer_;
+  std::vector<int> bucketStart_;
+  std::vector<Pending> pending_;  // the edges to draw, then grouped by the area that draws them
+  std::vector<Pending> pendingBuffer_;
   std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
+  std::vector<Edge> downwards_;   // the side stretches of the area being drawn
+  std::array<std::vector<std::size_t>, 2> openAt_;  // per column: the left or right stretch there
 };
 
 /// Clears bits 5 to 7 of every cell.
