@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <vector>
 
 #include "raster/rect.h"
@@ -57,7 +58,32 @@ void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op)
 /// The black pixels of an image as few rectangles (RunRects of its ink), in reading order.
 std::vector<Rect> InkRects(const MonoImage& image);
 
-/// Makes the pixels of `rect` black (ink), clipped to the image.
-void Blacken(MonoImage& image, const Rect& rect);
+/// Makes the pixels of `rect` black (ink), clipped to the image. Inline: the outline pass draws
+/// many short lines.
+inline void Blacken(MonoImage& image, const Rect& rect) {
+  const int left = std::max(rect.x, 0);
+  const int top = std::max(rect.y, 0);
+  const int right = std::min(rect.x + rect.width, image.Width());
+  const int bottom = std::min(rect.y + rect.height, image.Height());
+  if (left >= right || top >= bottom) return;
+  const int first = left >> 3;
+  const int last = (right - 1) >> 3;
+  // The bits to keep in the first and last bytes: those left of `left` and right of `right`.
+  const auto keepFirst = static_cast<std::uint8_t>(~(0xFFU >> (left & 7)));
+  const auto keepLast = static_cast<std::uint8_t>(0xFFU >> (((right - 1) & 7) + 1));
+  std::uint8_t* row = image.Row(top);
+  const std::size_t stride = image.Stride();
+  if (first == last) {
+    // A line down the image: one byte a row.
+    const auto keep = static_cast<std::uint8_t>(keepFirst | keepLast);
+    for (int y = top; y < bottom; ++y, row += stride) row[first] &= keep;
+    return;
+  }
+  for (int y = top; y < bottom; ++y, row += stride) {
+    row[first] &= keepFirst;
+    std::fill(row + first + 1, row + last, std::uint8_t{0});
+    row[last] &= keepLast;
+  }
+}
 
 }  // namespace kanvik

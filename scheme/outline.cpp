@@ -99,6 +99,7 @@ void Outliner::FindRuns(const PictureModel& model) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   runs_.clear();
+  areas_.clear();
   rowStart_.clear();
   rowWords_ = (columns + 63) / 64;
   startBits_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rowWords_), 0);
@@ -122,10 +123,12 @@ void Outliner::FindRuns(const PictureModel& model) {
       for (; bits != 0; bits &= bits - 1) {
         const int next = 64 * w + std::countr_zero(bits);
         runs_.push_back({first, next - 1, row[first] & kColourIndexMask});
+        areas_.push_back({next - first, first * rows + y});
         first = next;
       }
     }
     runs_.push_back({first, columns - 1, row[first] & kColourIndexMask});
+    areas_.push_back({columns - first, first * rows + y});
   }
   rowStart_.push_back(static_cast<int>(runs_.size()));
 }
@@ -137,6 +140,21 @@ int Outliner::Root(int run) {
     run = up;
   }
   return run;
+}
+
+// Joins the areas of two runs: the lower root becomes the root of both, holding their cells and
+// the first cell the seed scan meets of either.
+void Outliner::Join(int runA, int runB) {
+  const int rootA = Root(runA);
+  const int rootB = Root(runB);
+  if (rootA == rootB) return;
+  const int root = std::min(rootA, rootB);
+  const int other = std::max(rootA, rootB);
+  parent_[static_cast<std::size_t>(other)] = root;
+  Area& area = areas_[static_cast<std::size_t>(root)];
+  const Area& joined = areas_[static_cast<std::size_t>(other)];
+  area.cells += joined.cells;
+  area.firstCell = std::min(area.firstCell, joined.firstCell);
 }
 
 // Calls meet(above, below, first, last) for each pair of runs of rows y - 1 and y that touch,
@@ -183,9 +201,7 @@ void Outliner::JoinAreas(const PictureModel& model) {
       for (std::uint64_t joins = same & ~(((same << 1) | sameBefore) & ~starts); joins != 0; joins &= joins - 1) {
         const int bit = std::countr_zero(joins);
         const std::uint64_t upTo = bit == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << bit) - 1;
-        const int rootA = Root(runAbove + CountBits(startsAbove[w] & upTo));
-        const int rootB = Root(runBelow + CountBits(startsBelow[w] & upTo));
-        parent_[static_cast<std::size_t>(std::max(rootA, rootB))] = std::min(rootA, rootB);
+        Join(runAbove + CountBits(startsAbove[w] & upTo), runBelow + CountBits(startsBelow[w] & upTo));
       }
       runAbove += CountBits(startsAbove[w]);
       runBelow += CountBits(startsBelow[w]);
@@ -194,28 +210,10 @@ void Outliner::JoinAreas(const PictureModel& model) {
   }
 }
 
-// Counts each area's cells and numbers the framed areas in the order the column-by-column seed
+// Numbers the framed areas in the order the column-by-column seed
 // scan meets them: by their first cell's column, then row.
 int Outliner::RankFramedAreas(int columns, int threshold) {
   const int rows = static_cast<int>(rowStart_.size()) - 1;
-  areas_.resize(runs_.size());
-  for (int y = 0; y < rows; ++y) {
-    for (int r = rowStart_[static_cast<std::size_t>(y)]; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
-      const Run& run = runs_[static_cast<std::size_t>(r)];
-      const int cells = run.last - run.first + 1;
-      const int firstCell = run.first * rows + y;
-      const int root = Root(r);
-      // A root is the lowest run of its area, so it comes before the area's other runs.
-      if (root == r) {
-        areas_[static_cast<std::size_t>(r)] = {cells, firstCell};
-        continue;
-      }
-      parent_[static_cast<std::size_t>(r)] = root;
-      Area& area = areas_[static_cast<std::size_t>(root)];
-      area.cells += cells;
-      area.firstCell = std::min(area.firstCell, firstCell);
-    }
-  }
   framed_.clear();
   for (std::size_t r = 0; r < runs_.size(); ++r)
     if (parent_[r] == static_cast<int>(r) && areas_[r].cells > threshold) framed_.push_back(static_cast<int>(r));
@@ -226,7 +224,8 @@ int Outliner::RankFramedAreas(int columns, int threshold) {
   rootRank_.assign(runs_.size(), kUnframed);
   for (std::size_t i = 0; i < framed_.size(); ++i) rootRank_[static_cast<std::size_t>(framed_[i])] = static_cast<int>(i);
   runRank_.resize(runs_.size());
-  for (std::size_t r = 0; r < runs_.size(); ++r) runRank_[r] = rootRank_[static_cast<std::size_t>(parent_[r])];
+  for (std::size_t r = 0; r < runs_.size(); ++r)
+    runRank_[r] = rootRank_[static_cast<std::size_t>(Root(static_cast<int>(r)))];
   return static_cast<int>(framed_.size());
 }
 

@@ -88,6 +88,7 @@ class Outliner {
 
   void FindRuns(const PictureModel& model);
   int Root(int run);
+  void Join(int runA, int runB);
   template <typename Meet>
   void WalkRows(int y, Meet meet) const;
   void JoinAreas(const PictureModel& model);
@@ -103,7 +104,7 @@ class Outliner {
   std::vector<std::uint64_t> startBits_;       // per row, a bit for each column where a run starts
   int rowWords_ = 0;                           // words of startBits_ a row
   std::vector<int> parent_;                    // per run: a run of the same area, towards its root
-  std::vector<Area> areas_;                    // per root run
+  std::vector<Area> areas_;                    // per run, the area's while it is a root
   std::vector<int> rootRank_;                  // per root run: its place among the framed areas
   std::vector<int> runRank_;                   // per run: its area's rank
   std::vector<int> framed_;                    // the framed areas' roots, in the seed scan's order

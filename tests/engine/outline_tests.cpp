@@ -222,7 +222,8 @@ PlainPass PlainOutline(const PictureModel& model, const GlyphSet& glyphs, MonoIm
 TEST(Outline, MatchesThePlainPassOnRandomPictures) {
   std::mt19937 random(99);
   for (int round = 0; round < 60; ++round) {
-    const int width = 1 + static_cast<int>(random() % 60);
+    // Wider than 64 and 128 columns too, where the runs span several words of column bits.
+    const int width = 1 + static_cast<int>(random() % (round % 2 == 0 ? 60 : 200));
     const int height = 1 + static_cast<int>(random() % 40);
     const unsigned colours = 1 + random() % 4;
     const int threshold = static_cast<int>(random() % 12);
