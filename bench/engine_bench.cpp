@@ -1,5 +1,7 @@
 // Speed of the engine's heavy paths, each beside a baseline measured in the same run:
-// a memset of the 500 x 500 scheme's bytes, and the plain per-cell blits.
+// a memset of the 500 x 500 scheme's bytes, the plain per-cell blits, and DrawScheme itself
+// for the outline pass. Goals: BM_DrawScheme at most 8 x BM_MemsetOfScheme; the outline pass
+// at 2,500 framed areas (BM_OutlineColourBlocks) at most 3 x BM_DrawScheme.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -120,7 +122,8 @@ void BM_OutlineCheckerboardAllFramed(benchmark::State& state) {
 }
 BENCHMARK(BM_OutlineCheckerboardAllFramed)->Unit(benchmark::kMicrosecond);
 
-// 32 colours in blocks of 10 x 10 cells, every block framed.
+// 32 colours in blocks of 10 x 10 cells, every block framed: 2,500 areas. Goal: at most
+// 3 x BM_DrawScheme.
 void BM_OutlineColourBlocks(benchmark::State& state) {
   OutlinePass(state,
               PictureOf([](int x, int y) { return static_cast<Colour>((x / 10 + 7 * (y / 10)) % 32) * 0x030201; }), 20);
