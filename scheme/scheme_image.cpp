@@ -135,24 +135,30 @@ void RedrawBorderCells(const PictureModel& model, const SymbolAssignment& symbol
 // Where the pattern of two neighbouring cells of colour indices `left` and `right` is kept.
 constexpr std::size_t PairIndex(std::size_t left, std::size_t right) { return left * kPaletteSize + right; }
 
-// Each row's pattern for every possible cell byte (flag bits ignored), and for every pair of
-// neighbouring colour indices, so the inner loop is one lookup per two cells.
+// Each row's pattern for every possible cell byte (flag bits ignored).
 struct RowTables {
   std::array<std::uint16_t, 256> single;
-  std::array<std::uint32_t, std::size_t{kPaletteSize} * kPaletteSize> pair;
 };
 using EntryPatterns = std::array<RowTables, kBlock>;
+// And for every pair of neighbouring colour indices, so that the portable loop makes one
+// lookup per two cells.
+using PairPatterns = std::array<std::array<std::uint32_t, std::size_t{kPaletteSize} * kPaletteSize>, kBlock>;
 
 EntryPatterns MakeEntryPatterns(const RowPatterns& patterns, const std::array<int, kPaletteSize>& numbers) {
   EntryPatterns tables{};
-  for (std::size_t r = 0; r < tables.size(); ++r) {
-    const auto of = [&](std::size_t b) { return patterns[r][static_cast<std::size_t>(numbers[b & kColourIndexMask])]; };
-    for (std::size_t b = 0; b < 256; ++b) tables[r].single[b] = of(b);
+  for (std::size_t r = 0; r < tables.size(); ++r)
+    for (std::size_t b = 0; b < 256; ++b)
+      tables[r].single[b] = patterns[r][static_cast<std::size_t>(numbers[b & kColourIndexMask])];
+  return tables;
+}
+
+PairPatterns MakePairPatterns(const EntryPatterns& byEntry) {
+  PairPatterns pairs{};
+  for (std::size_t r = 0; r < pairs.size(); ++r)
     for (std::size_t a = 0; a < kPaletteSize; ++a)
       for (std::size_t b = 0; b < kPaletteSize; ++b)
-        tables[r].pair[PairIndex(a, b)] = (std::uint32_t{of(a)} << kBlock) | of(b);
-  }
-  return tables;
+        pairs[r][PairIndex(a, b)] = (std::uint32_t{byEntry[r].single[a]} << kBlock) | byEntry[r].single[b];
+  return pairs;
 }
 
 // True when the row looks the same whatever the cells hold (the square's own lines).
@@ -217,11 +223,11 @@ struct RowPlan {
 // One pixel row of the scheme: `drawnWidth` pixels from the cells' patterns for this row.
 // `pairs` holds the pair-table index of each pair of cells in the whole groups of the row,
 // the same for all of a cell row's pixel rows.
-void PackRow(const RowTables& tables, const std::uint8_t* cells, const std::uint16_t* pairs, const RowPlan& plan,
-             std::uint8_t* row) {
+void PackRow(const RowTables& tables, const std::uint32_t* pairPatterns, const std::uint8_t* cells,
+             const std::uint16_t* pairs, const RowPlan& plan, std::uint8_t* row) {
   int x = 0;
   for (int group = 0; group < plan.wholeGroups; ++group, x += kGroup)
-    PackGroup(tables.pair.data(), pairs + std::ptrdiff_t{group} * (kGroup / 2),
+    PackGroup(pairPatterns, pairs + std::ptrdiff_t{group} * (kGroup / 2),
               row + std::ptrdiff_t{group} * kGroupBytes);
   RowPacker packer(row + std::ptrdiff_t{x / kGroup} * kGroupBytes, plan.drawnWidth - kBlock * x);
   for (; x < plan.usedColumns; ++x) packer.Put(tables.single[cells[x]]);
@@ -231,6 +237,7 @@ void PackRow(const RowTables& tables, const std::uint8_t* cells, const std::uint
 // The plain loop, for every processor: two cells a table lookup.
 void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoImage& scheme) {
   const int columns = model.lastColumn + 1;
+  const PairPatterns pairPatterns = MakePairPatterns(*plan.byEntry);
   std::vector<std::uint16_t> pairs(static_cast<std::size_t>(plan.wholeGroups * kGroup / 2));
   for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
     const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
@@ -242,7 +249,8 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
       if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
         std::memcpy(row, scheme.Row(r), scheme.Stride());
       } else {
-        PackRow((*plan.byEntry)[static_cast<std::size_t>(r)], cells, pairs.data(), plan, row);
+        PackRow((*plan.byEntry)[static_cast<std::size_t>(r)], pairPatterns[static_cast<std::size_t>(r)].data(), cells,
+                pairs.data(), plan, row);
       }
     }
   }
