@@ -44,7 +44,7 @@ constexpr int kThresholdStart = 20;
 
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
-QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+QRect ToQRect(const Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
 }  // namespace
 
@@ -232,7 +232,7 @@ std::optional<OpenedPicture> TMainForm::ReadToOpen(const QString& fileName) {
 void TMainForm::PreoButtonClick() {
   Guarded([this] {
     bool firstArea = true;
-    engine_.OutlinePass(UpDown1->Position(), [this, &firstArea](const PixelRect& changed) {
+    engine_.OutlinePass(UpDown1->Position(), [this, &firstArea](const Rect& changed) {
       // The pass began with a full redraw, which the first framed area brings to the screen.
       DSTimage->RepaintNow(firstArea ? DSTimage->rect() : ToQRect(changed));
       firstArea = false;

@@ -766,11 +766,11 @@ TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
       return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     };
     std::vector<int> covered(index(0, height), 0);
-    for (const pdf::EntryBlock& b : pdf::EntryBlocks(model, part))
-      for (int y = b.row; y < b.row + b.rows; ++y)
-        for (int x = b.column; x < b.column + b.columns; ++x) {
+    for (const auto& [entry, b] : pdf::EntryBlocks(model, part))
+      for (int y = b.y; y < b.y + b.height; ++y)
+        for (int x = b.x; x < b.x + b.width; ++x) {
           ++covered[index(x, y)];
-          EXPECT_EQ(model.grid.At(x, y), b.entry) << x << "," << y;
+          EXPECT_EQ(model.grid.At(x, y), entry) << x << "," << y;
         }
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) EXPECT_EQ(covered[index(x, y)], x >= column && y >= row ? 1 : 0) << x << "," << y;
