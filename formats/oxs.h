@@ -26,6 +26,10 @@ inline constexpr std::size_t kOxsMaxFileBytes = std::size_t{64} * 1024 * 1024;
 inline constexpr std::size_t kOxsMaxPaletteItems = 4096;
 /// The most full stitches a file may list per cell of its chart (duplicates included).
 inline constexpr std::size_t kOxsMaxStitchesPerCell = 4;
+/// The deepest elements may nest: a chart's own elements lie three deep.
+inline constexpr int kOxsMaxDepth = 32;
+/// The longest text kept from a file (a title, a thread's number, name or symbol font).
+inline constexpr std::size_t kOxsMaxTextBytes = 4096;
 
 /// One thread of an OXS palette.
 struct OxsThread {
@@ -75,11 +79,11 @@ std::vector<std::uint8_t> OxsBytes(const OxsChart& chart);
 /// Reads an OXS file held in memory. No DTD entity is expanded nor any external one read: a file
 /// that declares an entity is refused. The chart's size is checked before anything is made from
 /// it: over kMaxPictureSide a side it throws OverLimitError with kPictureTooLargeMessage. A broken
-/// file, one over kOxsMaxFileBytes, or one listing more palette items or stitches than the limits
-/// above throws Error kOxsInvalidMessage.
-/// Stitches outside the chart, on the cloth or of a thread the palette lacks are skipped; a
-/// blended thread keeps its first thread. These, and the part stitches, back stitches and
-/// ornaments, are listed in `dropped`.
+/// file, or one over any of the limits above (its size, palette items, stitches, depth or a text
+/// kept), throws Error kOxsInvalidMessage.
+/// Stitches on the cloth are no stitches; those outside the chart or of a thread the palette
+/// lacks are skipped, and a blended thread keeps its first thread: these, and the part stitches,
+/// back stitches and ornaments, are listed in `dropped`.
 OxsRead ReadOxs(std::span<const std::uint8_t> file);
 
 }  // namespace kanvik

@@ -25,6 +25,8 @@ namespace {
 // The description's defaults for what a file leaves out.
 constexpr int kDefaultChartSide = 100;
 constexpr double kDefaultStitchesPerInch = 14;
+// Cloth counts run from about 5 (chunky Aida) to 72 (silk gauze): beyond this no value is one.
+constexpr double kMostStitchesPerInch = 1000;
 constexpr Colour kDefaultClothColour = kWhite;
 constexpr Colour kDefaultThreadColour = MakeColour(0xFF, 0x00, 0xFF);
 
@@ -158,7 +160,7 @@ class OxsParser {
 
   void Start(std::string_view name, const Attributes& attributes) {
     if (refusal_) return;
-    ++depth_;
+    if (++depth_ > kOxsMaxDepth) return Refuse(kOxsInvalidMessage);
     if (depth_ == 1) {
       if (name != "chart") Refuse(kOxsInvalidMessage);
     } else if (depth_ == 2) {
@@ -207,12 +209,15 @@ class OxsParser {
     if (*width > kMaxPictureSide || *height > kMaxPictureSide) return Refuse(kPictureTooLargeMessage, true);
     chart_.width = *width;
     chart_.height = *height;
-    chart_.title = attributes.Text("charttitle");
+    chart_.title = KeptText(attributes, "charttitle");
     // Stitches per inch only describe the cloth: a value that is no count keeps the default.
-    const double perInch = ParseOxsDecimal(attributes.Text("stitchesperinch")).value_or(kDefaultStitchesPerInch);
-    chart_.stitchesPerInchX = perInch > 0 ? perInch : kDefaultStitchesPerInch;
-    const double perInchY = ParseOxsDecimal(attributes.Text("stitchesperinch_y")).value_or(chart_.stitchesPerInchX);
-    chart_.stitchesPerInchY = perInchY > 0 ? perInchY : chart_.stitchesPerInchX;
+    chart_.stitchesPerInchX = ClothCount(attributes.Text("stitchesperinch"), kDefaultStitchesPerInch);
+    chart_.stitchesPerInchY = ClothCount(attributes.Text("stitchesperinch_y"), chart_.stitchesPerInchX);
+  }
+
+  static double ClothCount(std::string_view text, double fallback) {
+    const std::optional<double> count = ParseOxsDecimal(text);
+    return count && *count > 0 && *count <= kMostStitchesPerInch ? *count : fallback;
   }
 
   void ReadPaletteItem(const Attributes& attributes) {
@@ -232,17 +237,26 @@ class OxsParser {
     }
     // A second item of an index already listed is left out: stitches name the first.
     if (!paletteAt_.try_emplace(*index, static_cast<int>(chart_.palette.size()) + 1).second) return;
+    if (attributes.Text("number").size() > kOxsMaxTextBytes) return Refuse(kOxsInvalidMessage);
     if (IsBlend(attributes)) ++losses_.blends;
     const OxsThreadNumber number = SplitOxsThreadNumber(FirstThreadOf(attributes.Text("number")));
     OxsThread thread;
     thread.brand = number.brand;
     thread.number = number.number;
-    thread.name = attributes.Text("name");
+    thread.name = KeptText(attributes, "name");
     thread.colour = *colour;
     thread.strands = ParseOxsWhole(attributes.Text("strands")).value_or(thread.strands);
     thread.symbol = SymbolCode(attributes.Text("symbol"));
-    thread.symbolFont = attributes.Text("fontname");
+    thread.symbolFont = KeptText(attributes, "fontname");
     chart_.palette.push_back(std::move(thread));
+  }
+
+  // A text to keep, refused over its limit.
+  std::string KeptText(const Attributes& attributes, std::string_view name) {
+    const std::string_view text = attributes.Text(name);
+    if (text.size() <= kOxsMaxTextBytes) return std::string(text);
+    Refuse(kOxsInvalidMessage);
+    return {};
   }
 
   // A symbol is a character code in decimal, or the character itself.

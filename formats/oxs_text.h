@@ -8,7 +8,7 @@
 
 namespace kanvik {
 
-/// Appends `text` to `out` as XML attribute content: the five markup characters as entities; tab,
+/// Appends `text` to `out` as XML attribute content: &, <, > and the double quote as entities; tab,
 /// line feed and carriage return as character references (an attribute's value would otherwise
 /// have them turned into spaces); control characters XML cannot hold left out, and any byte
 /// that is not part of well-formed UTF-8 replaced by U+FFFD.

@@ -1,7 +1,6 @@
 // The OXS writer: the chart as the format's public description lays it out, every text escaped.
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -70,11 +69,11 @@ std::string HexColour(Colour colour) {
   return hex;
 }
 
-// A count of stitches per inch with '.' as the decimal mark whatever the locale: "14", "5.5".
+// A count of stitches per inch with '.' as the decimal mark whatever the locale, in the fewest
+// digits that read back as the same value: "14", "5.5".
 std::string DecimalText(double value) {
-  std::array<char, 32> buffer{};
-  const double rounded = std::round(value * 100) / 100;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded);
+  std::array<char, 512> buffer{};  // room for any double written out in full
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   return {buffer.data(), result.ptr};
 }
 

@@ -106,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"StitchWithoutThread", Chart("", kOneThread, "<stitch x=\"0\" y=\"0\"/>")},
         HostileCase{"StitchPlaceNoNumber", Chart("", kOneThread, "<stitch x=\"left\" y=\"0\" palindex=\"1\"/>")},
         HostileCase{"StitchNegativeThread", Chart("", kOneThread, "<stitch x=\"0\" y=\"0\" palindex=\"-1\"/>")},
+        HostileCase{"NestedTooDeep", "<chart>" + Repeated("<a>", kOxsMaxDepth) + Repeated("</a>", kOxsMaxDepth) +
+                                         "</chart>"},
+        HostileCase{"TitleOverTheLimit",
+                    Chart("charttitle=\"" + std::string(kOxsMaxTextBytes + 1, 'x') + "\"", "", "")},
+        HostileCase{"ThreadNameOverTheLimit",
+                    Chart("", "<palette_item index=\"1\" color=\"000000\" name=\"" +
+                                  std::string(kOxsMaxTextBytes + 1, 'x') + "\"/>", "")},
         HostileCase{"PaletteOverTheLimit",
                     Chart("", Repeated(kOneThread, kOxsMaxPaletteItems), "")},  // with the cloth, one item over
         HostileCase{"StitchesOverTheCells",

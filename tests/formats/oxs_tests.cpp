@@ -69,7 +69,7 @@ TEST(OxsWriter, LaysTheChartOutAsTheFormatDescribes) {
   EXPECT_THAT(text, HasSubstr("comments13=\"element and attribute names are always lowercase\"/>"));
   EXPECT_THAT(text, HasSubstr("<properties oxsversion=\"1.0\" software=\"Kanvik\" software_version=\""));
   EXPECT_THAT(text, HasSubstr("chartwidth=\"4\" chartheight=\"3\" charttitle=\"Роза &amp; &lt;мак&gt; &quot;1&quot; "
-                              "&apos;a&apos;&#9;b&#10;c\" stitchesperinch=\"14\" stitchesperinch_y=\"16.5\" "
+                              "'a'&#9;b&#10;c\" stitchesperinch=\"14\" stitchesperinch_y=\"16.5\" "
                               "palettecount=\"3\"/>"));
   EXPECT_THAT(text, HasSubstr("<palette>\n<palette_item index=\"0\" number=\"cloth\" name=\"cloth\" color=\"F5F0E1\"/>\n"
                               "<palette_item index=\"1\" number=\"DMC 310\" name=\"Black\" color=\"000000\" "
