@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <optional>
 #include <span>
@@ -86,12 +87,6 @@ class Attributes {
   const XML_Char** list_;
 };
 
-// Why the parse was stopped from a handler: exceptions must not cross expat's C frames.
-struct Refusal {
-  std::string message;
-  bool overLimit = false;
-};
-
 bool IsBlendedNumber(std::string_view number) { return number.find("[+]") != std::string_view::npos; }
 
 // A blend is written as its threads joined by " [+] ", or with the second thread's colour as
@@ -125,10 +120,7 @@ class OxsParser {
   OxsRead Parse(std::span<const std::uint8_t> file) {
     const auto status = XML_Parse(parser_, reinterpret_cast<const char*>(file.data()), static_cast<int>(file.size()),
                                   XML_TRUE);
-    if (refusal_) {
-      if (refusal_->overLimit) throw OverLimitError(refusal_->message);
-      throw Error(refusal_->message);
-    }
+    if (refusal_) std::rethrow_exception(refusal_);
     if (status != XML_STATUS_OK || !chartClosed_) throw Error(kOxsInvalidMessage);
     return Finish();
   }
@@ -152,9 +144,12 @@ class OxsParser {
     static_cast<OxsParser*>(self)->Refuse(kOxsInvalidMessage);
   }
 
-  void Refuse(std::string message, bool overLimit = false) {
+  // Stops the parse with the error Parse throws once expat has returned: exceptions must not
+  // cross expat's C frames.
+  template <typename E = Error>
+  void Refuse(const char* message) {
     if (refusal_) return;
-    refusal_ = Refusal{std::move(message), overLimit};
+    refusal_ = std::make_exception_ptr(E(message));
     XML_StopParser(parser_, XML_FALSE);
   }
 
@@ -206,7 +201,7 @@ class OxsParser {
     const auto height = Optional(attributes, "chartheight", ParseOxsWhole, kDefaultChartSide);
     if (!width || !height) return;
     if (*width < 1 || *height < 1) return Refuse(kOxsInvalidMessage);
-    if (*width > kMaxPictureSide || *height > kMaxPictureSide) return Refuse(kPictureTooLargeMessage, true);
+    if (*width > kMaxPictureSide || *height > kMaxPictureSide) return Refuse<OverLimitError>(kPictureTooLargeMessage);
     chart_.width = *width;
     chart_.height = *height;
     chart_.title = KeptText(attributes, "charttitle");
@@ -311,7 +306,7 @@ class OxsParser {
   }
 
   XML_Parser parser_;
-  std::optional<Refusal> refusal_;
+  std::exception_ptr refusal_;
   int depth_ = 0;
   bool chartClosed_ = false;
   std::string section_;

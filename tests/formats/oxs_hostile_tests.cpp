@@ -22,7 +22,7 @@ using test::Bytes;
 // A chart of the given properties, palette items and stitches.
 std::string Chart(const std::string& properties, const std::string& items, const std::string& stitches) {
   return "<?xml version=\"1.0\"?>\n<chart><properties " + properties +
-         "/><palette><palette_item index=\"0\" number=\"cloth\" color=\"FFFFFF\"/>" + items + "</palette><fullstitches>" +
+         R"(/><palette><palette_item index="0" number="cloth" color="FFFFFF"/>)" + items + "</palette><fullstitches>" +
          stitches + "</fullstitches><backstitches/></chart>";
 }
 
@@ -79,7 +79,7 @@ const std::string kBillionLaughs = R"(<?xml version="1.0"?>
 INSTANTIATE_TEST_SUITE_P(
     Files, OxsHostile,
     testing::Values(
-        HostileCase{"Empty", ""}, HostileCase{"NotXml", "BM\x36\0\0\0"},
+        HostileCase{"Empty", ""}, HostileCase{"NotXml", std::string("BM\x36\0\0\0", 6)},
         HostileCase{"OtherRoot", "<pattern><properties chartwidth=\"1\" chartheight=\"1\"/></pattern>"},
         HostileCase{"CutShort", Chart("chartwidth=\"2\" chartheight=\"2\"", kOneThread, "").substr(0, 120)},
         HostileCase{"UnclosedElement", "<chart><fullstitches><stitch x=\"0\" y=\"0\" palindex=\"1\"></chart>"},
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 TEST(OxsLimits, ChartOverFiveHundredASideGetsTheSizeRefusal) {
-  for (const char* properties : {"chartwidth=\"501\" chartheight=\"1\"", "chartwidth=\"1\" chartheight=\"501\"",
-                                 "chartwidth=\"2147483647\" chartheight=\"2147483647\""}) {
+  for (const char* properties : {R"(chartwidth="501" chartheight="1")", R"(chartwidth="1" chartheight="501")",
+                                 R"(chartwidth="2147483647" chartheight="2147483647")"}) {
     const Outcome outcome = RefusalOf(Bytes(Chart(properties, "", "")));
     EXPECT_EQ(outcome.message, kPictureTooLargeMessage) << properties;
     EXPECT_TRUE(outcome.overLimit) << properties;
@@ -136,14 +136,14 @@ TEST(OxsLimits, TheLargestChartWithAStitchInEveryCellIsTaken) {
   std::string stitches;
   for (int y = 0; y < 500; ++y)
     for (int x = 0; x < 500; ++x)
-      stitches += "<stitch x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" palindex=\"1\"/>";
-  const OxsRead read = ReadOxs(Bytes(Chart("chartwidth=\"500\" chartheight=\"500\"", kOneThread, stitches)));
+      stitches += R"(<stitch x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y) + R"(" palindex="1"/>)";
+  const OxsRead read = ReadOxs(Bytes(Chart(R"(chartwidth="500" chartheight="500")", kOneThread, stitches)));
   EXPECT_EQ(read.chart.stitches.size(), 250000U);
 }
 
 TEST(OxsLimits, FileOverTheSizeLimitIsRefusedUnread) {
   // A valid chart padded with spaces to one byte over the limit.
-  std::string file = Chart("chartwidth=\"1\" chartheight=\"1\"", "", "");
+  std::string file = Chart(R"(chartwidth="1" chartheight="1")", "", "");
   file.resize(kOxsMaxFileBytes + 1, ' ');
   EXPECT_EQ(RefusalOf(Bytes(file)).message, kOxsInvalidMessage);
   file.resize(kOxsMaxFileBytes);
