@@ -22,6 +22,7 @@
 #include "app/source_view.h"
 #include "app/table_view.h"
 #include "app/up_down.h"
+#include "formats/file_save.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
 #include "scheme/picture_model.h"
@@ -174,10 +175,11 @@ void TMainForm::OpenNamedPicture(const QString& name) {
 }
 
 void TMainForm::OpenPictureFile(const QString& fileName) {
-  std::optional<Picture> picture = ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
-  if (!picture) return;
+  std::optional<OpenedPicture> opened;
   try {
-    engine_.Open(std::move(*picture));
+    opened = ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
+    if (!opened) return;
+    engine_.Open(std::move(opened->pattern), std::move(opened->picture), opened->symbols);
   } catch (const TooManyColoursError& error) {
     ShowProgramMessage(QString::fromUtf8(error.what()));
     emit ProgramEndRequested(kExitTooManyColours);
@@ -211,9 +213,10 @@ void TMainForm::SaveButtonClick() {
     SavePictureDialog1->setDefaultSuffix(QStringLiteral("BMP"));
     SavePictureDialog1->StartIn(QFileInfo(pictureFile_).absolutePath());
     const std::optional<QString> schemeFile = SavePictureDialog1->Execute();
-    if (schemeFile) SaveScheme(engine_, LocalName(*schemeFile));
+    if (schemeFile) SaveFileReplacing(LocalName(*schemeFile), SchemeFile(engine_.SchemeImage()));
     SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить цвета"));
-    if (const std::optional<QString> tableFile = AskTableFile(schemeFile)) SaveTable(engine_, LocalName(*tableFile));
+    if (const std::optional<QString> tableFile = AskTableFile(schemeFile))
+      SaveFileReplacing(LocalName(*tableFile), TableFile(engine_.TableImage()));
   });
 }
 

@@ -16,12 +16,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "app/fonts.h"
 #include "app/message_boxes.h"
 #include "app/stitch_preview.h"
 #include "formats/picture_file.h"
+#include "threads/thread_range.h"
 
 namespace kanvik {
 namespace {
@@ -76,7 +78,7 @@ QSpinBox* MakeSpinBox(int minimum, int maximum, const QString& hint, QWidget* pa
 PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* parent)
     : QDialog(parent),
       photo_(std::move(photo)),
-      proposal_(FitStitchSize(photo_.width, photo_.height, 0, 0)),
+      proposal_(IntakeStitchSize(photo_, 0, 0)),
       largest_(LargestSize(photo_)),
       previewBox_(PreviewBoxFor(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())) {
   setObjectName(QStringLiteral("PhotoDialog"));
@@ -176,6 +178,21 @@ PhotoSettings PhotoDialog::Settings() const {
 
 StitchSize PhotoDialog::ChosenSize() const { return {WidthEdit->value(), HeightEdit->value()}; }
 
+IntakeSettings PhotoDialog::ChosenIntake() const {
+  IntakeSettings intake;
+  intake.width = WidthEdit->value();
+  intake.height = HeightEdit->value();
+  intake.colours = ColoursEdit->value();
+  intake.minArea = AreaEdit->value();
+  intake.dither = DitherCheck->isChecked();
+  return intake;
+}
+
+Pattern PhotoDialog::ResultPattern() {
+  const Reduction& reduction = Result();
+  return PatternOfReduction(reduction, sized_, ChosenIntake(), DmcRange());
+}
+
 void PhotoDialog::WidthChanged(int width) {
   const QSignalBlocker blocker(HeightEdit);
   HeightEdit->setValue(WithWidth(photo_, width).height);
@@ -199,11 +216,10 @@ void PhotoDialog::UpdatePreview() {
   const StitchSize size = ChosenSize();
   const bool resized = !(size == sizedAt_);
   if (resized) {
-    sized_ = ResizeToStitches(photo_, size);
+    sized_ = SizedToStitches(photo_, size);
     sizedAt_ = size;
   }
-  const PhotoSettings settings = Settings();
-  reduction_ = ReduceToThreads(sized_, {settings.colours, settings.minArea, settings.dither});
+  reduction_ = ReduceForIntake(sized_, ChosenIntake());
   pending_ = false;
   PreviewImage->SetPicture(reduction_.picture, PreviewScale(std::max(size.width, size.height), previewBox_));
   if (resized) CentrePreview();
@@ -243,16 +259,25 @@ void PhotoDialog::accept() {
   QDialog::accept();
 }
 
-std::optional<Picture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings, QWidget* parent) {
-  if (!IsPhotoKind(KindForName(fileName))) return LoadPictureFile(fileName);
-  // Decoded at full size, once: every size then averages the file's own pixels in linear light,
-  // and the dialog can tell the picture's true size.
-  Picture photo = LoadPictureFile(fileName, {.photoLimits = true});
-  if (photo.Empty()) return photo;
+std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
+                                               QWidget* parent) {
+  const std::string title = std::filesystem::path(fileName).filename().string();
+  if (!IsPhotoKind(KindForName(fileName))) {
+    Picture picture = ReadForIntake(fileName, false);
+    Pattern pattern = PatternOfPicture(picture, DmcRange());
+    pattern.title = title;
+    return OpenedPicture{std::move(pattern), std::move(picture)};
+  }
+  // Decoded once, as the tool decodes it: every size then averages the same pixels in linear
+  // light, so the dialog's result is the tool's.
+  Picture photo = ReadForIntake(fileName, true);
+  if (photo.Empty()) return OpenedPicture{PatternOfPicture(photo, DmcRange()), photo};
   PhotoDialog dialog(std::move(photo), settings, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   settings = dialog.Settings();
-  return dialog.Result().picture;
+  Pattern pattern = dialog.ResultPattern();
+  pattern.title = title;
+  return OpenedPicture{std::move(pattern), dialog.Result().picture, Engine::SymbolSource::FromPattern};
 }
 
 }  // namespace kanvik

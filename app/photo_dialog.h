@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "intake/intake.h"
 #include "photo/photo_reduction.h"
 #include "raster/picture.h"
 
@@ -46,8 +47,12 @@ class PhotoDialog : public QDialog {
   PhotoSettings Settings() const;
   /// The size in stitches the controls show.
   StitchSize ChosenSize() const;
+  /// The intake settings the controls show.
+  IntakeSettings ChosenIntake() const;
   /// The reduction at the current settings, worked out now if a change still waits for it.
   const Reduction& Result();
+  /// The pattern of that reduction, as the tool makes it from the same settings.
+  Pattern ResultPattern();
   /// True while a change of the settings has not reached the preview yet.
   bool PreviewPending() const { return pending_; }
 
@@ -93,10 +98,19 @@ class PhotoDialog : public QDialog {
   bool pending_ = false;
 };
 
-/// Reads a picture file for the open flow. A photo (PNG, JPEG, GIF, WebP) is decoded once and
-/// reduced to thread colours in the photo dialog, which starts from `settings` and updates them
-/// when accepted; a cancelled dialog gives nothing and changes nothing. Any other file is read
-/// as before.
-std::optional<Picture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings, QWidget* parent);
+/// A picture read for the open flow: the pattern made of it, and the picture it was built from.
+struct OpenedPicture {
+  Pattern pattern;
+  Picture picture;
+  Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
+};
+
+/// Reads a picture file for the open flow through the intake both programs share. A photo
+/// (PNG, JPEG, GIF, WebP) is decoded once and reduced to thread colours in the photo dialog,
+/// which starts from `settings` and updates them when accepted; a cancelled dialog gives nothing
+/// and changes nothing. Any other file is taken as it is. Throws TooManyColoursError past 32
+/// colours and the readers' errors.
+std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
+                                               QWidget* parent);
 
 }  // namespace kanvik

@@ -37,7 +37,7 @@ SchemeMenu::SchemeMenu(const Engine& engine, QWidget* scheme)
              PdfSettings settings;
              settings.title = QFileInfo(pictureFile_).fileName().toStdString();
              settings.use = kUse;
-             return PatternPdf(engine_, settings);
+             return PatternPdf(engine_.GetPattern(), settings);
            },
            nullptr,
            {}},
@@ -45,14 +45,14 @@ SchemeMenu::SchemeMenu(const Engine& engine, QWidget* scheme)
            QStringLiteral("CSV (*.csv)"),
            QStringLiteral("csv"),
            QStringLiteral("-нитки"),
-           [this] { return Utf8Bytes(LegendCsv(engine_, kUse)); },
+           [this] { return Utf8Bytes(LegendCsv(engine_.GetPattern(), kUse)); },
            nullptr,
            {}},
           {QStringLiteral("Сохранить вид вышивки (PNG)"),
            QStringLiteral("PNG (*.png)"),
            QStringLiteral("png"),
            QStringLiteral("-вышивка"),
-           [this] { return PreviewPng(engine_); },
+           [this] { return PreviewPng(engine_.GetPattern()); },
            nullptr,
            {}},
       }} {

@@ -5,8 +5,7 @@
 #include <QPainter>
 
 #include "scheme/key_table.h"
-#include "threads/thread_table.h"
-#include "threads/thread_use.h"
+#include "threads/entry_threads.h"
 
 namespace kanvik {
 namespace {
@@ -14,13 +13,12 @@ namespace {
 // A position no table entry contains.
 constexpr QPoint kNowhere(-1, -1);
 
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QString ThreadLine(const EntryThread& used) {
-  const Thread& thread = DmcThreads()[static_cast<std::size_t>(used.match.thread)];
-  return QStringLiteral("DMC %1 %2: крестиков %3, мотков %4")
-      .arg(FromView(thread.number), FromView(thread.name), QString::number(used.stitches),
-           QString::number(used.skeins));
+QString ThreadLine(const Pattern& pattern, const EntryThread& used) {
+  if (used.cloth) return QStringLiteral("Ткань (не вышивается)");
+  if (!used.thread) return {};
+  return QStringLiteral("%1 %2 %3: крестиков %4, мотков %5")
+      .arg(QString::fromStdString(pattern.brand), QString::fromStdString(used.thread->number),
+           QString::fromStdString(used.thread->name), QString::number(used.stitches), QString::number(used.skeins));
 }
 
 }  // namespace
@@ -45,8 +43,9 @@ QString TableView::HintAt(QPoint position) const {
   const int entry = engine_.EntryAt(position.x(), position.y());
   if (entry < 0 || !engine_.PictureOpened()) return toolTip();
   // The settings a stitcher starts with: 14-count fabric, 2 strands, a fifth on top.
-  for (const EntryThread& used : EntryThreads(engine_, {}))
-    if (used.entry == entry) return toolTip() + u'\n' + ThreadLine(used);
+  const Pattern& pattern = engine_.GetPattern();
+  for (const EntryThread& used : EntryThreads(pattern, {}))
+    if (used.entry == entry && (used.cloth || used.thread)) return toolTip() + u'\n' + ThreadLine(pattern, used);
   return toolTip();
 }
 

@@ -61,7 +61,7 @@ void BM_DrawScheme(benchmark::State& state) {
   const GlyphSet glyphs;
   MonoImage scheme = MakeSchemeImage(model);
   for (auto _ : state) {
-    DrawScheme(model, glyphs, scheme);
+    DrawScheme(model, {}, glyphs, scheme);
     benchmark::DoNotOptimize(scheme.Data());
     benchmark::ClobberMemory();
   }
@@ -73,7 +73,7 @@ void BM_DrawSchemeByPerCellBlits(benchmark::State& state) {
   const GlyphSet glyphs;
   MonoImage scheme = MakeSchemeImage(model);
   for (auto _ : state) {
-    test::DrawSchemeByBlits(model, glyphs, scheme);
+    test::DrawSchemeByBlits(model, {}, glyphs, scheme);
     benchmark::DoNotOptimize(scheme.Data());
     benchmark::ClobberMemory();
   }
@@ -85,12 +85,13 @@ void OutlinePass(benchmark::State& state, const Picture& picture, int threshold)
   PictureModel model = ModelOf(picture);
   const GlyphSet glyphs;
   Outliner outliner;
+  FrameLines frames;
   MonoImage scheme = MakeSchemeImage(model);
   int framed = 0;
   for (auto _ : state) {
     ClearFlags(model);
-    DrawScheme(model, glyphs, scheme);
-    framed = outliner.FrameAreas(model, glyphs, scheme, threshold, {});
+    DrawScheme(model, {}, glyphs, scheme);
+    framed = outliner.FrameAreas(model, glyphs, scheme, threshold, {}, frames);
     benchmark::DoNotOptimize(scheme.Data());
   }
   state.counters["areas_framed"] = framed;

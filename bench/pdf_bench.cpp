@@ -9,6 +9,8 @@
 
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
+#include "scheme/engine.h"
+#include "support/opened_pattern.h"
 
 namespace kanvik {
 namespace {
@@ -27,7 +29,7 @@ Engine OutlinedEngine(int& framedAreas) {
                                           static_cast<std::uint8_t>(entry * 37 % 256)));
     }
   Engine engine;
-  engine.Open(std::move(picture));
+  test::OpenWithThreads(engine, std::move(picture));
   framedAreas = engine.OutlinePass(20);
   return engine;
 }
@@ -40,7 +42,7 @@ void BM_PatternPdf(benchmark::State& state) {
   settings.colour = state.range(0) != 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::vector<std::uint8_t> pdf = PatternPdf(engine, settings);
+    const std::vector<std::uint8_t> pdf = PatternPdf(engine.GetPattern(), settings);
     bytes = pdf.size();
     benchmark::DoNotOptimize(pdf.data());
   }

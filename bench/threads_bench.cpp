@@ -8,6 +8,7 @@
 #include "chart/legend.h"
 #include "chart/preview.h"
 #include "scheme/engine.h"
+#include "support/opened_pattern.h"
 #include "threads/colour_science.h"
 #include "threads/thread_match.h"
 
@@ -51,7 +52,7 @@ Engine OpenedEngine() {
   picture.pixels.reserve(static_cast<std::size_t>(kMaxPictureSide) * kMaxPictureSide);
   for (int i = 0; i < kMaxPictureSide * kMaxPictureSide; ++i) picture.pixels.push_back(palette[random() % 32]);
   Engine engine;
-  engine.Open(std::move(picture));
+  test::OpenWithThreads(engine, std::move(picture));
   return engine;
 }
 
@@ -67,13 +68,13 @@ BENCHMARK(BM_DrawScheme500)->Unit(benchmark::kMillisecond);
 
 void BM_Legend500(benchmark::State& state) {
   const Engine engine = OpenedEngine();
-  for (auto _ : state) benchmark::DoNotOptimize(LegendCsv(engine, {}));
+  for (auto _ : state) benchmark::DoNotOptimize(LegendCsv(engine.GetPattern(), {}));
 }
 BENCHMARK(BM_Legend500)->Unit(benchmark::kMillisecond);
 
 void BM_Preview500(benchmark::State& state) {
   const Engine engine = OpenedEngine();
-  for (auto _ : state) benchmark::DoNotOptimize(PreviewPng(engine));
+  for (auto _ : state) benchmark::DoNotOptimize(PreviewPng(engine.GetPattern()));
 }
 BENCHMARK(BM_Preview500)->Unit(benchmark::kMillisecond);
 
@@ -82,8 +83,8 @@ void BM_LegendAndPreview500(benchmark::State& state) {
   const Engine engine = OpenedEngine();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string legend = LegendCsv(engine, {});
-    const std::vector<std::uint8_t> preview = PreviewPng(engine);
+    const std::string legend = LegendCsv(engine.GetPattern(), {});
+    const std::vector<std::uint8_t> preview = PreviewPng(engine.GetPattern());
     bytes = legend.size() + preview.size();
     benchmark::DoNotOptimize(bytes);
   }

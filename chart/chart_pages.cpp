@@ -50,7 +50,7 @@ void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
   for (int r = 0; r < page.rows; ++r) {
     for (int c = 0; c < page.columns; ++c)
       symbols[static_cast<std::size_t>(c)] =
-          source.glyphs->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
+          source.symbols->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
     SymbolFont::ShowRow(cr, symbols, grid.Left(0), grid.Top(r), grid.cell);
   }
 }

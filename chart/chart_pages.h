@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chart/symbol_font.h"
-#include "glyphs/glyph_set.h"
+#include "glyphs/symbol_assignment.h"
 #include "scheme/outline.h"
 #include "scheme/picture_model.h"
 
@@ -61,7 +61,7 @@ std::string PageRanges(const ChartPage& page);
 /// What a chart page draws from.
 struct ChartSource {
   const PictureModel* model = nullptr;
-  const GlyphSet* glyphs = nullptr;
+  const SymbolAssignment* symbols = nullptr;
   const FrameLines* frames = nullptr;
   const SymbolFont* font = nullptr;
   /// The fill of each palette entry's cells, or none for a black-and-white chart.

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "threads/thread_table.h"
+#include "threads/entry_threads.h"
 
 namespace kanvik {
 namespace {
@@ -23,21 +23,20 @@ void AppendNumber(std::string& out, Number value) {
   out.append(digits, result.ptr);
 }
 
-void AppendLine(std::string& out, const EntryThread& entry) {
-  const Thread& thread = DmcThreads()[static_cast<std::size_t>(entry.match.thread)];
+void AppendLine(std::string& out, const EntryThread& entry, Colour colour) {
   AppendNumber(out, entry.entry);
   out += ',';
   AppendNumber(out, entry.symbol);
   out += ',';
-  out += CsvField(thread.number);
+  if (entry.thread) out += CsvField(entry.thread->number);
   out += ',';
-  out += CsvField(thread.name);
-  for (const int channel : {RedOf(thread.colour), GreenOf(thread.colour), BlueOf(thread.colour)}) {
+  if (entry.thread) out += CsvField(entry.thread->name);
+  for (const int channel : {RedOf(colour), GreenOf(colour), BlueOf(colour)}) {
     out += ',';
     AppendNumber(out, channel);
   }
   out += ',';
-  AppendFixed2(out, entry.match.deltaE);
+  if (entry.thread) AppendFixed2(out, entry.thread->deltaE);
   out += ',';
   AppendNumber(out, entry.stitches);
   out += ',';
@@ -60,10 +59,12 @@ std::string CsvField(std::string_view text) {
   return quoted;
 }
 
-std::string LegendCsv(const Engine& engine, const ThreadUseSettings& use) {
+std::string LegendCsv(const Pattern& pattern, const ThreadUseSettings& use) {
   std::string csv(kLegendHeader);
   csv += kLineEnd;
-  for (const EntryThread& entry : EntryThreads(engine, use)) AppendLine(csv, entry);
+  const std::vector<EntryThread> entries = EntryThreads(pattern, use);
+  const std::array<Colour, kPaletteSize> colours = ThreadColours(pattern, entries);
+  for (const EntryThread& entry : entries) AppendLine(csv, entry, colours[static_cast<std::size_t>(entry.entry)]);
   return csv;
 }
 

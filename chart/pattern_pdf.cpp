@@ -13,7 +13,7 @@
 #include "chart/symbol_font.h"
 #include "raster/error.h"
 #include "threads/colour_science.h"
-#include "threads/thread_table.h"
+#include "threads/entry_threads.h"
 
 namespace kanvik {
 namespace {
@@ -51,26 +51,24 @@ void ThrowOnFailure(cairo_status_t status) {
     throw Error(std::string("Не удалось построить PDF: ") + cairo_status_to_string(status));
 }
 
-// The engine's state and the threads, as the cover and the chart read them.
-struct Pattern {
-  const Engine* engine;
+// The pattern and its threads, as the cover and the chart read them.
+struct PdfPattern {
+  const Pattern* pattern;
   const PdfSettings* settings;
   std::vector<EntryThread> threads;
-  std::array<Colour, kPaletteSize> threadColours{};  // each entry's thread colour
+  std::array<Colour, kPaletteSize> threadColours{};  // each entry's colour as stitched
   int columns;
   int rows;
 };
 
-Pattern CollectPattern(const Engine& engine, const PdfSettings& settings) {
-  // Before any picture there is no scheme to print, only the start model: an empty pattern.
-  const bool opened = engine.PictureOpened();
-  Pattern pattern{&engine, &settings, EntryThreads(engine, settings.use), {}, 0, 0};
-  if (opened) {
-    pattern.columns = engine.Model().lastColumn + 1;
-    pattern.rows = engine.Model().lastRow + 1;
+PdfPattern CollectPattern(const Pattern& pattern, const PdfSettings& settings) {
+  PdfPattern collected{&pattern, &settings, EntryThreads(pattern, settings.use), {}, 0, 0};
+  if (!pattern.Empty()) {
+    collected.columns = pattern.Columns();
+    collected.rows = pattern.Rows();
   }
-  pattern.threadColours = ThreadColours(pattern.threads);
-  return pattern;
+  collected.threadColours = ThreadColours(pattern, collected.threads);
+  return collected;
 }
 
 // The cover's parts, top to bottom, within the margins.
@@ -83,7 +81,7 @@ const double kFigureBelow = Mm(9);
 const double kLegendRow = Mm(4.8);
 const double kLegendNotes = Mm(15);
 
-double CoverHeader(cairo_t* cr, const Pattern& p, PageSize size) {
+double CoverHeader(cairo_t* cr, const PdfPattern& p, PageSize size) {
   const ThreadUseSettings& use = p.settings->use;
   double y = kCoverMargin + Mm(7);
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -98,12 +96,13 @@ double CoverHeader(cairo_t* cr, const Pattern& p, PageSize size) {
     stitches += used.stitches;
     skeins += used.skeins;
   }
+  const auto stitched = std::count_if(p.threads.begin(), p.threads.end(), [](const EntryThread& used) { return !used.cloth; });
   const std::string lines[] = {
       "Размер: " + std::to_string(p.columns) + " \u00D7 " + std::to_string(p.rows) +
-          " крестиков, цветов: " + std::to_string(p.threads.size()),
+          " крестиков, цветов: " + std::to_string(stitched),
       "Готовая работа: " + centimetres(p.columns) + " \u00D7 " + centimetres(p.rows) + " см на канве " +
           std::to_string(use.fabricCount) + " клеток на дюйм",
-      "Нитки DMC в " + std::to_string(use.strands) + " сложения, запас " + std::to_string(use.wastePercent) +
+      "Нитки " + p.pattern->brand + " в " + std::to_string(use.strands) + " сложения, запас " + std::to_string(use.wastePercent) +
           " %: всего крестиков " + std::to_string(stitches) + ", мотков " + std::to_string(skeins),
   };
   SelectTextFont(cr, 10);
@@ -124,14 +123,14 @@ struct Corner {
 // unsmoothed so that every stitch is a sharp square at any zoom. As an image it is a small part
 // of the size (and time) of a rectangle per run of cells, which a busy picture makes by the
 // hundred thousand.
-std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> StitchedLook(const Pattern& p) {
+std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> StitchedLook(const PdfPattern& p) {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> image(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.columns, p.rows), &cairo_surface_destroy);
   cairo_surface_flush(image.get());
   unsigned char* data = cairo_image_surface_get_data(image.get());
   if (data == nullptr) throw Error("Out of memory");
   const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(image.get()));
-  const std::uint8_t* cell = p.engine->Model().grid.Data();
+  const std::uint8_t* cell = p.pattern->model.grid.Data();
   for (int y = 0; y < p.rows; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
     for (int x = 0; x < p.columns; ++x, ++cell) {
@@ -143,7 +142,7 @@ std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> StitchedLook(
   return image;
 }
 
-void DrawPreview(cairo_t* cr, const Pattern& p, const Corner& box, double cell) {
+void DrawPreview(cairo_t* cr, const PdfPattern& p, const Corner& box, double cell) {
   const auto image = StitchedLook(p);
   cairo_save(cr);
   cairo_translate(cr, box.x, box.y);
@@ -174,11 +173,11 @@ void DrawPageMap(cairo_t* cr, const pdf::ChartLayout& layout, const Corner& box,
   }
 }
 
-double LegendHeight(const Pattern& p) { return kLegendRow * static_cast<double>(p.threads.size() + 1) + kLegendNotes; }
+double LegendHeight(const PdfPattern& p) { return kLegendRow * static_cast<double>(p.threads.size() + 1) + kLegendNotes; }
 
 // The preview, and the page map beside it, as high as the legend below leaves room for: 32
 // entries still fit one A4 or Letter page.
-double CoverFigures(cairo_t* cr, const Pattern& p, const pdf::ChartLayout& layout, PageSize size, double top) {
+double CoverFigures(cairo_t* cr, const PdfPattern& p, const pdf::ChartLayout& layout, PageSize size, double top) {
   if (p.columns <= 0 || p.rows <= 0) return top;
   const bool withMap = layout.pages.size() > 1;
   const double width = size.width - 2 * kCoverMargin;
@@ -206,23 +205,23 @@ struct LegendColumn {
   Align align;
 };
 const LegendColumn kLegendColumns[] = {
-    {"Символ", Mm(0), Align::Left},    {"Цвет", Mm(14), Align::Left},        {"DMC", Mm(27), Align::Left},
+    {"Символ", Mm(0), Align::Left},    {"Цвет", Mm(14), Align::Left},        {"", Mm(27), Align::Left},
     {"Название", Mm(41), Align::Left}, {"Крестиков", Mm(121), Align::Right}, {"Метров", Mm(140), Align::Right},
     {"Мотков", Mm(155), Align::Right}, {"ΔE", Mm(168), Align::Right},
 };
 
-void DrawLegendHeading(cairo_t* cr, double y) {
+void DrawLegendHeading(cairo_t* cr, const std::string& brand, double y) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   SelectTextFont(cr, 8, true);
   for (const LegendColumn& column : kLegendColumns)
-    ShowText(cr, kCoverMargin + column.x, y, column.heading, column.align);
+    ShowText(cr, kCoverMargin + column.x, y, &column == &kLegendColumns[2] ? brand : column.heading, column.align);
   cairo_move_to(cr, kCoverMargin, y + Mm(1.3));
   cairo_line_to(cr, kCoverMargin + Mm(180), y + Mm(1.3));
   cairo_set_line_width(cr, 0.5);
   cairo_stroke(cr);
 }
 
-void DrawLegendRow(cairo_t* cr, const EntryThread& used, const SymbolFont& font, double baseline) {
+void DrawLegendRow(cairo_t* cr, const EntryThread& used, Colour cloth, const SymbolFont& font, double baseline) {
   const double cell = pdf::ChartCellSide();
   const double top = baseline - Mm(2.6);
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -234,22 +233,23 @@ void DrawLegendRow(cairo_t* cr, const EntryThread& used, const SymbolFont& font,
   const int symbol = used.symbol;
   SymbolFont::ShowRow(cr, {&symbol, 1}, kCoverMargin + Mm(3), top, cell);
 
-  const auto threads = DmcThreads();
-  const bool known = used.match.thread >= 0 && static_cast<std::size_t>(used.match.thread) < threads.size();
-  if (known) {
+  if (used.cloth || used.thread) {
     cairo_rectangle(cr, kCoverMargin + kLegendColumns[1].x, top, Mm(9), cell);
-    SetColour(cr, threads[static_cast<std::size_t>(used.match.thread)].colour);
+    SetColour(cr, used.cloth ? cloth : used.thread->colour);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_stroke(cr);
   }
-  const Thread none{"—", "", kBlack};
-  const Thread& thread = known ? threads[static_cast<std::size_t>(used.match.thread)] : none;
-  const bool poor = used.match.deltaE > kPoorMatch;
-  const std::string cells[] = {std::string(thread.number),    std::string(thread.name),
-                               std::to_string(used.stitches), pdf::Decimal(used.metres),
-                               std::to_string(used.skeins),   pdf::Decimal(used.match.deltaE) + (poor ? " !" : "")};
   SelectTextFont(cr, 8);
+  if (used.cloth) {
+    ShowText(cr, kCoverMargin + kLegendColumns[2].x, baseline, "Ткань (не вышивается)");
+    return;
+  }
+  const double deltaE = used.thread ? used.thread->deltaE : 0.0;
+  const bool poor = deltaE > kPoorMatch;
+  const std::string cells[] = {used.thread ? used.thread->number : "—", used.thread ? used.thread->name : "",
+                               std::to_string(used.stitches),          pdf::Decimal(used.metres),
+                               std::to_string(used.skeins),            pdf::Decimal(deltaE) + (poor ? " !" : "")};
   for (std::size_t i = 0; i < std::size(cells); ++i) {
     const LegendColumn& column = kLegendColumns[i + 2];
     if (poor && i + 1 == std::size(cells)) SelectTextFont(cr, 8, true);
@@ -257,14 +257,14 @@ void DrawLegendRow(cairo_t* cr, const EntryThread& used, const SymbolFont& font,
   }
 }
 
-void DrawLegend(cairo_t* cr, const Pattern& p, const SymbolFont& font, double top) {
+void DrawLegend(cairo_t* cr, const PdfPattern& p, const SymbolFont& font, double top) {
   double y = top;
-  DrawLegendHeading(cr, y);
+  DrawLegendHeading(cr, p.pattern->brand, y);
   bool anyPoor = false;
   for (const EntryThread& used : p.threads) {
     y += kLegendRow;
-    DrawLegendRow(cr, used, font, y);
-    anyPoor = anyPoor || used.match.deltaE > kPoorMatch;
+    DrawLegendRow(cr, used, p.pattern->ClothColour(), font, y);
+    anyPoor = anyPoor || (used.thread && used.thread->deltaE > kPoorMatch);
   }
   SelectTextFont(cr, 7.5);
   y += Mm(7);
@@ -289,8 +289,8 @@ Colour ChartFill(Colour thread) {
   return MakeColour(lift(linear[0]), lift(linear[1]), lift(linear[2]));
 }
 
-std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& settings) {
-  const Pattern pattern = CollectPattern(engine, settings);
+std::vector<std::uint8_t> PatternPdf(const Pattern& source, const PdfSettings& settings) {
+  const PdfPattern pattern = CollectPattern(source, settings);
   const PageSize size = PaperSize(settings.paper);
   const pdf::ChartLayout layout = pdf::LayOutChart(pattern.columns, pattern.rows, size);
 
@@ -312,10 +312,10 @@ std::vector<std::uint8_t> PatternPdf(const Engine& engine, const PdfSettings& se
 
     std::array<Colour, kPaletteSize> fills{};
     for (std::size_t i = 0; i < fills.size(); ++i) fills[i] = ChartFill(pattern.threadColours[i]);
-    const pdf::ChartSource source{&engine.Model(), &engine.Glyphs(), &engine.Frames(), &font,
-                                  settings.colour ? &fills : nullptr};
+    const pdf::ChartSource chart{&source.model, &source.symbols, &source.frames, &font,
+                                 settings.colour ? &fills : nullptr};
     for (std::size_t i = 0; i < layout.pages.size(); ++i) {
-      pdf::DrawChartPage(cr, source, layout, i, size);
+      pdf::DrawChartPage(cr, chart, layout, i, size);
       cairo_show_page(cr);
     }
     ThrowOnFailure(cairo_status(cr));

@@ -8,29 +8,23 @@
 #include <string_view>
 
 #include "cli/same_file.h"
-#include "photo/photo_reduction.h"
 
 namespace kanvik::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: kanvik-cli PICTURE [--swap A:B]... [--outline N] [--scheme FILE] [--table FILE]\n"
-    "                  [--legend FILE] [--preview FILE] [--pdf FILE] [--paper a4|letter] [--pdf-colour]\n"
-    "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
+// The usage's lines after the output options; the outputs' own lines come from the output table.
+constexpr std::string_view kUsageSettings =
+    "                  [--paper a4|letter] [--pdf-colour] [--fabric N] [--strands N] [--waste PERCENT]\n"
     "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
     "\n"
-    "Turns PICTURE into a cross-stitch scheme and its colour/symbol table, written as two BMP\n"
-    "files, and on request a thread list, a preview and a printable pattern. PICTURE is .bmp,\n"
+    "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
+    "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
     ".png, .jpg, .jpeg, .gif or .webp; .ico, .emf and .wmf give an empty scheme.\n"
     "\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
-    "  --outline N       frame every same-colour area of more than N cells (0 to 32767)\n"
-    "  --scheme FILE     scheme file (default: PICTURE with .scheme.bmp for its extension)\n"
-    "  --table FILE      table file (default: PICTURE with .table.bmp for its extension)\n"
-    "\n"
-    "  --legend FILE     thread list (CSV): thread, stitches and skeins of every colour\n"
-    "  --preview FILE    PNG of one pixel per stitch in its thread colour\n"
-    "  --pdf FILE        printable pattern (PDF): cover with the legend, then the chart\n"
+    "  --outline N       frame every same-colour area of more than N cells (0 to 32767)\n";
+
+constexpr std::string_view kUsageOptions =
     "  --paper SIZE      a4 (default) or letter, for --pdf\n"
     "  --pdf-colour      fill the chart's cells with their thread colours, for --pdf\n"
     "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
@@ -47,20 +41,53 @@ constexpr const char* kUsage =
     "  --help            show this text\n"
     "  --version         show the version\n"
     "\n"
-    "Without --width and --height a picture larger than 500 x 500 is fitted into 500 x 500\n"
-    "stitches; a .bmp is read beyond 500 x 500 only with --width, --height or --colours.\n"
+    "Without --width and --height a chart (at most 500 x 500 pixels and 32 colours) keeps one\n"
+    "stitch a pixel, and any other picture is fitted into 150 x 150 stitches; a .bmp is read\n"
+    "beyond 500 x 500 only with --width, --height or --colours.\n"
     "Outputs may not be the picture or each other. \"--\" ends the options.\n"
     "\n"
     "Exit codes: 0 done, 1 more than 32 colours, 2 bad usage, 3 a file could not be read or written.\n";
+
+constexpr std::size_t kUsageWidth = 100;
+constexpr std::size_t kOptionColumn = 20;
+
+std::string MakeUsage() {
+  std::string usage = "Usage: kanvik-cli PICTURE [--swap A:B]... [--outline N]";
+  std::size_t lineStart = 0;
+  for (const Output& output : Outputs()) {
+    const std::string item = " [" + std::string(output.option) + " FILE]";
+    if (usage.size() - lineStart + item.size() > kUsageWidth) {
+      usage += "\n                 ";
+      lineStart = usage.size() - 17;
+    }
+    usage += item;
+  }
+  usage += "\n";
+  usage += kUsageSettings;
+  usage += "\n";
+  for (const Output& output : Outputs()) {
+    std::string line = "  " + std::string(output.option) + " FILE";
+    line.resize(std::max(kOptionColumn, line.size() + 1), ' ');
+    usage += line + std::string(output.usage) + "\n";
+  }
+  usage += "\n";
+  usage += kUsageOptions;
+  return usage;
+}
 
 // The usage and the manual page state these ranges in words.
 static_assert(kMaxStitchSide == 500 && kMaxThreadColours == 32 && kMaxMinArea == 100);
 static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 && kMaxStrands == 6 &&
               kMaxWastePercent == 100);
 
-constexpr std::string_view kValueOptions[] = {"--swap",    "--outline", "--scheme", "--table",   "--legend",
-                                              "--preview", "--pdf",     "--paper",  "--fabric",  "--strands",
-                                              "--waste",   "--width",   "--height", "--colours", "--min-area"};
+constexpr std::string_view kSettingOptions[] = {"--swap",    "--outline", "--paper",   "--fabric",  "--strands",
+                                                "--waste",   "--width",   "--height",  "--colours", "--min-area"};
+
+std::vector<std::string_view> ValueOptions() {
+  std::vector<std::string_view> names(std::begin(kSettingOptions), std::end(kSettingOptions));
+  for (const Output& output : Outputs()) names.push_back(output.option);
+  return names;
+}
 constexpr std::string_view kFlags[] = {"--pdf-colour", "--dither", "--help", "--version"};
 
 std::optional<int> ParseInt(std::string_view text, int low, int high) {
@@ -86,7 +113,7 @@ class RawCommandLine {
     app_.set_help_flag();
     app_.allow_extras();
     app_.add_option("PICTURE", pictures_);
-    for (const std::string_view name : kValueOptions) {
+    for (const std::string_view name : ValueOptions()) {
       app_.add_option(std::string(name), values_[name])
           ->expected(1)
           ->allow_extra_args(false)
@@ -132,8 +159,8 @@ class RawCommandLine {
   // "dither was given a disallowed flag override".
   static std::string MismatchText(const std::string& message) {
     const std::string name = message.substr(0, message.find(':'));
-    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions))
-      return name + " needs a value";
+    const std::vector<std::string_view> names = ValueOptions();
+    if (std::find(names.begin(), names.end(), name) != names.end()) return name + " needs a value";
     for (const std::string_view flag : kFlags) {
       if (message.rfind(std::string(flag.substr(2)) + " was given", 0) == 0)
         return std::string(flag) + " takes no value";
@@ -188,51 +215,56 @@ bool LetterPaper(const RawCommandLine& raw) {
   throw UsageError("--paper takes a4 or letter, not " + Quoted(*text));
 }
 
+bool Asked(const Options& options, OutputKind kind) {
+  return std::any_of(options.outputs.begin(), options.outputs.end(),
+                     [kind](const RequestedOutput& output) { return output.kind == kind; });
+}
+
 /// Options that only change another output refuse to be silently ignored.
 void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   const auto refuseWithout = [&](std::string_view name, bool given, bool needed, const char* what) {
     if (given && !needed) throw UsageError(std::string(name) + " has no effect without " + what);
   };
-  const bool pdf = !options.pdf.empty();
-  const bool threadUse = pdf || !options.legend.empty();
+  const bool pdf = Asked(options, OutputKind::Pdf);
+  const bool threadUse = pdf || Asked(options, OutputKind::Legend);
   refuseWithout("--paper", raw.Given("--paper"), pdf, "--pdf");
-  refuseWithout("--pdf-colour", options.pdfColour, pdf, "--pdf");
+  refuseWithout("--pdf-colour", options.output.pdfColour, pdf, "--pdf");
   for (const std::string_view name : {"--fabric", "--strands", "--waste"})
     refuseWithout(name, raw.Given(name), threadUse, "--legend or --pdf");
-  const bool reduced = options.colours != 0;
+  const bool reduced = options.intake.colours != 0;
   refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
-  refuseWithout("--dither", options.dither, reduced, "--colours");
-}
-
-struct NamedFile {
-  std::string role;  // how the message names it
-  std::string name;
-};
-
-std::string OutputRole(const char* option, bool given, const char* what) {
-  return given ? std::string(option) : std::string("the ") + what + " (default name)";
+  refuseWithout("--dither", options.intake.dither, reduced, "--colours");
 }
 
 /// Every output must be a file of its own: writing one over the picture or over another
 /// output would lose that file without a word.
-void RefuseSameFiles(const RawCommandLine& raw, const Options& options) {
-  std::vector<NamedFile> outputs = {
-      {OutputRole("--scheme", raw.Given("--scheme"), "scheme"), options.scheme},
-      {OutputRole("--table", raw.Given("--table"), "table"), options.table},
-  };
-  if (!options.legend.empty()) outputs.push_back({"--legend", options.legend});
-  if (!options.preview.empty()) outputs.push_back({"--preview", options.preview});
-  if (!options.pdf.empty()) outputs.push_back({"--pdf", options.pdf});
+void RefuseSameFiles(const Options& options) {
+  const std::vector<RequestedOutput>& outputs = options.outputs;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (SameFile(outputs[i].name, options.picture))
-      throw UsageError(outputs[i].role + " would overwrite the picture (" + outputs[i].name + ")");
+    if (SameFile(outputs[i].file, options.picture))
+      throw UsageError(outputs[i].role + " would overwrite the picture (" + outputs[i].file + ")");
     for (std::size_t j = 0; j < i; ++j) {
-      if (SameFile(outputs[i].name, outputs[j].name)) {
+      if (SameFile(outputs[i].file, outputs[j].file)) {
         throw UsageError(outputs[i].role + " and " + outputs[j].role + " would be written to the same file (" +
-                         outputs[i].name + ")");
+                         outputs[i].file + ")");
       }
     }
   }
+}
+
+/// The outputs named on the command line, in the table's order; with none named, the scheme
+/// and the table under their default names.
+std::vector<RequestedOutput> RequestedOutputs(const RawCommandLine& raw, const std::string& picture) {
+  std::vector<RequestedOutput> outputs;
+  for (const Output& output : Outputs()) {
+    const std::string file = FileName(raw, output.option);
+    if (!file.empty()) outputs.push_back({output.kind, file, std::string(output.option)});
+  }
+  if (outputs.empty()) {
+    outputs.push_back({OutputKind::Scheme, DefaultName(picture, ".scheme.bmp"), "the scheme (default name)"});
+    outputs.push_back({OutputKind::Table, DefaultName(picture, ".table.bmp"), "the table (default name)"});
+  }
+  return outputs;
 }
 
 Options OptionsOf(const RawCommandLine& raw) {
@@ -241,34 +273,33 @@ Options OptionsOf(const RawCommandLine& raw) {
   options.picture = Picture(raw);
   for (const std::string& swap : raw.All("--swap")) options.swaps.push_back(ParseSwap(swap));
   if (raw.Given("--outline")) options.outline = WholeNumber(raw, "--outline", 0, 32767, 0);
-  options.scheme = FileName(raw, "--scheme");
-  options.table = FileName(raw, "--table");
-  if (options.scheme.empty()) options.scheme = DefaultName(options.picture, ".scheme.bmp");
-  if (options.table.empty()) options.table = DefaultName(options.picture, ".table.bmp");
+  options.outputs = RequestedOutputs(raw, options.picture);
 
-  options.legend = FileName(raw, "--legend");
-  options.preview = FileName(raw, "--preview");
-  options.pdf = FileName(raw, "--pdf");
-  options.letterPaper = LetterPaper(raw);
-  options.pdfColour = raw.Flag("--pdf-colour");
-  options.use.fabricCount = WholeNumber(raw, "--fabric", kMinFabricCount, kMaxFabricCount, options.use.fabricCount);
-  options.use.strands = WholeNumber(raw, "--strands", kMinStrands, kMaxStrands, options.use.strands);
-  options.use.wastePercent = WholeNumber(raw, "--waste", 0, kMaxWastePercent, options.use.wastePercent);
+  OutputSettings& output = options.output;
+  output.paper = LetterPaper(raw) ? Paper::Letter : Paper::A4;
+  output.pdfColour = raw.Flag("--pdf-colour");
+  output.use.fabricCount = WholeNumber(raw, "--fabric", kMinFabricCount, kMaxFabricCount, output.use.fabricCount);
+  output.use.strands = WholeNumber(raw, "--strands", kMinStrands, kMaxStrands, output.use.strands);
+  output.use.wastePercent = WholeNumber(raw, "--waste", 0, kMaxWastePercent, output.use.wastePercent);
 
-  options.width = WholeNumber(raw, "--width", 1, kMaxStitchSide, 0);
-  options.height = WholeNumber(raw, "--height", 1, kMaxStitchSide, 0);
-  options.colours = WholeNumber(raw, "--colours", 1, kMaxThreadColours, 0);
-  options.minArea = WholeNumber(raw, "--min-area", 1, kMaxMinArea, options.minArea);
-  options.dither = raw.Flag("--dither");
+  IntakeSettings& intake = options.intake;
+  intake.width = WholeNumber(raw, "--width", 1, kMaxStitchSide, 0);
+  intake.height = WholeNumber(raw, "--height", 1, kMaxStitchSide, 0);
+  intake.colours = WholeNumber(raw, "--colours", 1, kMaxThreadColours, 0);
+  intake.minArea = WholeNumber(raw, "--min-area", 1, kMaxMinArea, intake.minArea);
+  intake.dither = raw.Flag("--dither");
 
   RefuseIdleOptions(raw, options);
-  RefuseSameFiles(raw, options);
+  RefuseSameFiles(options);
   return options;
 }
 
 }  // namespace
 
-const char* UsageText() { return kUsage; }
+const std::string& UsageText() {
+  static const std::string usage = MakeUsage();
+  return usage;
+}
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   RawCommandLine raw;

@@ -5,32 +5,28 @@
 #include <utility>
 #include <vector>
 
-#include "threads/thread_use.h"
+#include "chart/outputs.h"
+#include "intake/intake.h"
 
 namespace kanvik::cli {
+
+/// One file to write: which output, and its name as given or the default.
+struct RequestedOutput {
+  OutputKind kind;
+  std::string file;
+  std::string role;  // how messages name it: "--pdf", or "the scheme (default name)"
+};
 
 /// What the user asked kanvik-cli to do, every value checked and every default filled in.
 struct Options {
   std::string picture;
   std::vector<std::pair<int, int>> swaps;  // in the order given
   std::optional<int> outline;
-  std::string scheme;  // given or the default name
-  std::string table;   // given or the default name
-
-  // Further outputs; an empty name means not asked for.
-  std::string legend;
-  std::string preview;
-  std::string pdf;
-  bool letterPaper = false;
-  bool pdfColour = false;
-  ThreadUseSettings use;  // fabric count, strands and waste for the legend and the PDF
-
-  // Sizing and colour reduction; 0 means not given.
-  int width = 0;
-  int height = 0;
-  int colours = 0;
-  int minArea = 1;
-  bool dither = false;
+  /// The files to write, in the order of the output table; the scheme and the table under
+  /// their default names when no output is named.
+  std::vector<RequestedOutput> outputs;
+  OutputSettings output;  // thread use, paper and colour for the outputs
+  IntakeSettings intake;  // size in stitches and reduction to threads
 };
 
 /// The parsed command line: the usage, the version, or a job.
@@ -51,7 +47,7 @@ class UsageError {
 };
 
 /// The usage text shown by --help and after every usage error.
-const char* UsageText();
+const std::string& UsageText();
 
 /// Parses argv. Throws UsageError for an unknown option, a missing, repeated or invalid value,
 /// no picture or more than one, an option that has no effect on its own, and for outputs that

@@ -1,6 +1,7 @@
 #include "formats/jpeg_reader.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -147,12 +148,15 @@ int OrientationOf(const jpeg_decompress_struct& info) {
 
 // The largest reduction of 1/2, 1/4 and 1/8 whose stored picture keeps at least the sides
 // asked for (already swapped to the stored picture's sides); 1 when none is asked for.
-unsigned ScaleDenominator(const jpeg_decompress_struct& info, int minWidth, int minHeight) {
-  if (minWidth <= 0 && minHeight <= 0) return 1;
+unsigned ScaleDenominator(const jpeg_decompress_struct& info, const JpegScaling& least) {
+  if (least.minWidth <= 0 && least.minHeight <= 0 && least.minLongSide <= 0) return 1;
   for (unsigned denominator = 8; denominator > 1; denominator /= 2) {
     const auto width = (info.image_width + denominator - 1) / denominator;
     const auto height = (info.image_height + denominator - 1) / denominator;
-    if (width >= static_cast<unsigned>(minWidth) && height >= static_cast<unsigned>(minHeight)) return denominator;
+    if (width >= static_cast<unsigned>(std::max(least.minWidth, 0)) &&
+        height >= static_cast<unsigned>(std::max(least.minHeight, 0)) &&
+        std::max(width, height) >= static_cast<unsigned>(std::max(least.minLongSide, 0)))
+      return denominator;
   }
   return 1;
 }
@@ -233,7 +237,7 @@ void ConvertRow(const jpeg_decompress_struct& info, const std::uint8_t* samples,
 
 }  // namespace
 
-Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits, int minWidth, int minHeight) {
+Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits, const JpegScaling& least) {
   Decompressor decompressor(file, limits);
   jpeg_decompress_struct& info = decompressor.Info();
   decompressor.Guarded([&] { jpeg_read_header(&info, TRUE); });
@@ -243,7 +247,9 @@ Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limi
   const int orientation = OrientationOf(info);
   const bool swapped = SwapsSides(orientation);
   info.scale_num = 1;
-  info.scale_denom = ScaleDenominator(info, swapped ? minHeight : minWidth, swapped ? minWidth : minHeight);
+  const JpegScaling stored{swapped ? least.minHeight : least.minWidth, swapped ? least.minWidth : least.minHeight,
+                           least.minLongSide};
+  info.scale_denom = ScaleDenominator(info, stored);
   ChooseOutput(info);
   info.mem->max_memory_to_use = CoefficientBytes(info) + kWorkingMemory;
   decompressor.Guarded([&] { jpeg_start_decompress(&info); });

@@ -8,13 +8,20 @@
 
 namespace kanvik {
 
+/// The least size a JPEG may be scaled down to while it is decoded (0: no bound); as shown,
+/// after its EXIF orientation.
+struct JpegScaling {
+  int minWidth = 0;
+  int minHeight = 0;
+  int minLongSide = 0;
+};
+
 /// Decodes a whole JPEG file held in memory: baseline or progressive, greyscale, YCbCr, RGB,
 /// CMYK or YCCK (Adobe's inverted inks when an Adobe marker says so), turned as its EXIF
-/// orientation says. When minWidth or minHeight is above 0 the picture is scaled down while it
-/// is decoded, by the largest of 1/2, 1/4 and 1/8 that keeps the shown picture at least that
-/// large. Colour profiles are ignored. Throws Error "Stream read error" (cut short) or "JPEG
-/// image is not valid", and OverLimitError from the header for a picture beyond the limits.
-Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits, int minWidth = 0,
-                   int minHeight = 0);
+/// orientation says. When `least` gives any bound the picture is scaled down while it is
+/// decoded, by the largest of 1/2, 1/4 and 1/8 that keeps the shown picture within all of them.
+/// Colour profiles are ignored. Throws Error "Stream read error" (cut short) or "JPEG image is
+/// not valid", and OverLimitError from the header for a picture beyond the limits.
+Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits, const JpegScaling& least = {});
 
 }  // namespace kanvik

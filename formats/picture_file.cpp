@@ -105,7 +105,7 @@ Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kin
     case PictureKind::Png:
       return DecodePng(bytes, limits);
     case PictureKind::Jpeg:
-      return DecodeJpeg(bytes, limits, options.minWidth, options.minHeight);
+      return DecodeJpeg(bytes, limits, {options.minWidth, options.minHeight, options.minLongSide});
     case PictureKind::Gif:
       return DecodeGif(bytes, limits);
     case PictureKind::Webp:

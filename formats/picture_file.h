@@ -18,12 +18,14 @@ bool IsPhotoKind(PictureKind kind);
 
 /// How a picture is read. Photo kinds are always read up to kPhotoLimits; a BMP up to 500 x 500
 /// unless photoLimits is set. minWidth and minHeight let a JPEG be scaled down while it is
-/// decoded, by the largest of 1/2, 1/4 and 1/8 that keeps it at least that large (0: full size);
+/// decoded, by the largest of 1/2, 1/4 and 1/8 that keeps it at least that large, and
+/// minLongSide by the largest that keeps its longer side at least that long (0: full size);
 /// the other kinds are always read at full size.
 struct ReadOptions {
   bool photoLimits = false;
   int minWidth = 0;
   int minHeight = 0;
+  int minLongSide = 0;
 };
 
 /// The limits a read of this kind with these options decodes within.

@@ -96,13 +96,13 @@ void RunPipeline(std::span<const std::uint8_t> input) {
   const MonoImage& scheme = engine.SchemeImage();
   Require(scheme.Width() == 11 * (model.lastColumn + 1) && scheme.Height() == 11 * (model.lastRow + 1),
           "the scheme has 11 pixels per cell");
-  const std::vector<std::uint8_t> schemeFile = SchemeFile(engine);
+  const std::vector<std::uint8_t> schemeFile = SchemeFile(engine.SchemeImage());
   RequireBmpOf(schemeFile, scheme.Width(), scheme.Height(), scheme.Stride(), 62);
   RequireReadsBack(schemeFile, scheme.Width(), scheme.Height(),
                    [&](int x, int y) { return scheme.IsWhite(x, y) ? kWhite : kBlack; });
 
   const ColourImage& table = engine.TableImage();
-  const std::vector<std::uint8_t> tableFile = TableFile(engine);
+  const std::vector<std::uint8_t> tableFile = TableFile(engine.TableImage());
   RequireBmpOf(tableFile, table.Width(), table.Height(), (static_cast<std::size_t>(table.Width()) * 3 + 3) / 4 * 4, 54);
   RequireReadsBack(tableFile, table.Width(), table.Height(), [&](int x, int y) { return table.Pixel(x, y); });
 }

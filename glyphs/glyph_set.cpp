@@ -1,7 +1,5 @@
 #include "glyphs/glyph_set.h"
 
-#include <utility>
-
 namespace kanvik {
 
 MonoImage GlyphImage(const GlyphRows& glyph) {
@@ -14,16 +12,8 @@ MonoImage GlyphImage(const GlyphRows& glyph) {
 }
 
 GlyphSet::GlyphSet() {
-  for (std::size_t n = 0; n < symbols_.size(); ++n) {
-    symbols_[n] = GlyphImage(kSymbolRows[n]);
-    assignment_[n] = static_cast<int>(n);
-  }
+  for (std::size_t n = 0; n < symbols_.size(); ++n) symbols_[n] = GlyphImage(kSymbolRows[n]);
   for (std::size_t n = 0; n < frames_.size(); ++n) frames_[n] = GlyphImage(kFrameRows[n]);
-}
-
-void GlyphSet::Exchange(int entryA, int entryB) {
-  std::swap(assignment_.at(static_cast<std::size_t>(entryA)),
-            assignment_.at(static_cast<std::size_t>(entryB)));
 }
 
 }  // namespace kanvik

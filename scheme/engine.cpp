@@ -6,25 +6,54 @@
 
 namespace kanvik {
 
+namespace {
+
+// What the outputs see before any picture: no cells at all, not the one-cell start model.
+Pattern NoPicture() {
+  Pattern none;
+  none.model.grid = CellGrid(0, 0);
+  none.model.lastColumn = -1;
+  none.model.lastRow = -1;
+  return none;
+}
+
+}  // namespace
+
 Engine::Engine() : tableCells_(LayOutTable()) {}
+
+const Pattern& Engine::GetPattern() const {
+  static const Pattern none = NoPicture();
+  return pictureOpened_ ? pattern_ : none;
+}
 
 void Engine::SetCursor(Cursor cursor) const {
   if (cursorHandler_) cursorHandler_(cursor);
 }
 
 OpenSummary Engine::Open(Picture picture) {
-  PictureModel model;
-  const int colours = BuildPaletteAndGrid(picture, model);
-  MonoImage scheme = MakeSchemeImage(model);
+  Pattern pattern;
+  BuildPaletteAndGrid(picture, pattern.model);
+  return Open(std::move(pattern), std::move(picture));
+}
 
-  source_ = std::move(picture);
-  model_ = std::move(model);
+OpenSummary Engine::Open(Pattern pattern, Picture source, SymbolSource symbols) {
+  if (pattern.Columns() > kMaxPictureSide || pattern.Rows() > kMaxPictureSide)
+    throw OverLimitError(kPictureTooLargeMessage);
+  MonoImage scheme = MakeSchemeImage(pattern.model);
+  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
+  int colours = 0;
+  for (const long count : cells) colours += count > 0 ? 1 : 0;
+
+  // The assignment outlives a picture taken as it is: swaps stay until swapped back.
+  if (symbols == SymbolSource::Kept) pattern.symbols = pattern_.symbols;
+  pattern_ = std::move(pattern);
+  source_ = std::move(source);
   scheme_ = std::move(scheme);
   hasScheme_ = true;
   DrawScheme();
   pictureOpened_ = true;
   DrawTable();
-  return {source_.width, source_.height, colours};
+  return {pattern_.Columns(), pattern_.Rows(), colours};
 }
 
 void Engine::DrawScheme() {
@@ -34,13 +63,13 @@ void Engine::DrawScheme() {
     hasScheme_ = true;
   }
   SetCursor(Cursor::Hourglass);
-  outliner_.ForgetFrames();
-  kanvik::DrawScheme(model_, glyphs_, scheme_);
+  pattern_.frames.Clear();
+  kanvik::DrawScheme(pattern_.model, pattern_.symbols, glyphs_, scheme_);
   SetCursor(Cursor::Default);
 }
 
 int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
-  ClearFlags(model_);
+  ClearFlags(pattern_.model);
   DrawScheme();
   // The hourglass shows while each area is framed; the caller repaints after each one.
   Outliner::Hooks hooks;
@@ -49,13 +78,19 @@ int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
     SetCursor(Cursor::Default);
     if (onFramed) onFramed(changed);
   };
-  return outliner_.FrameAreas(model_, glyphs_, scheme_, threshold, hooks);
+  pattern_.frameThreshold = threshold;
+  return outliner_.FrameAreas(pattern_.model, glyphs_, scheme_, threshold, hooks, pattern_.frames);
 }
 
 void Engine::SwapSymbols(int entryA, int entryB) {
-  glyphs_.Exchange(entryA, entryB);
+  pattern_.symbols.Exchange(entryA, entryB);
   DrawScheme();
   DrawTable();
+}
+
+void Engine::SetThread(int entry, PatternThread thread) {
+  if (entry < 0 || entry >= kPaletteSize) throw Error("Range check error");
+  pattern_.threads[static_cast<std::size_t>(entry)] = std::move(thread);
 }
 
 void Engine::DrawTable() {
@@ -63,7 +98,7 @@ void Engine::DrawTable() {
     table_ = ColourImage(kTableWidth, kTableHeight);
     hasTable_ = true;
   }
-  kanvik::DrawTable(tableCells_, model_.palette, glyphs_, table_);
+  kanvik::DrawTable(tableCells_, pattern_.model.palette, pattern_.symbols, glyphs_, table_);
 }
 
 void Engine::PressTable(int x, int y) {

@@ -11,6 +11,7 @@
 #include "raster/picture.h"
 #include "scheme/key_table.h"
 #include "scheme/outline.h"
+#include "scheme/pattern.h"
 #include "scheme/picture_model.h"
 
 namespace kanvik {
@@ -30,9 +31,10 @@ struct OpenSummary {
   int colours = 0;
 };
 
-/// The one owner of the program's long-lived state: the source picture, the model, the glyph
-/// set, the table layout, the pick-up state and both drawings. The window and the command-line
-/// tool only forward actions to it and show or save what it holds.
+/// The one owner of the program's long-lived state: the pattern (model, symbols, frames,
+/// threads, cloth), the source picture, the glyph set, the table layout, the pick-up state and
+/// both drawings. The window and the command-line tool only forward actions to it and show or
+/// save what it holds.
 class Engine {
  public:
   using CursorHandler = std::function<void(Cursor)>;
@@ -44,9 +46,19 @@ class Engine {
   /// Called whenever the engine sets the application-wide cursor.
   void SetCursorHandler(CursorHandler handler) { cursorHandler_ = std::move(handler); }
 
-  /// Takes a decoded picture: builds the model, makes and draws the scheme, then draws the
-  /// table. Throws TooManyColoursError or OverLimitError with every part of the state as it was.
+  /// Takes a decoded picture as it is: builds the model, makes and draws the scheme, then draws
+  /// the table. The pattern names no threads. Throws TooManyColoursError or OverLimitError with
+  /// every part of the state as it was.
   OpenSummary Open(Picture picture);
+  /// Where an opened pattern's symbol assignment comes from.
+  enum class SymbolSource {
+    Kept,         ///< the assignment the engine has, swaps included, as for a picture taken as it is
+    FromPattern,  ///< the pattern's own (the blank given to the cloth, symbols chosen to read)
+  };
+  /// Takes a pattern made from `source` (its model built from it, its threads chosen), then
+  /// makes and draws the scheme and the table as Open(Picture) does. Throws OverLimitError for
+  /// a model over 500 x 500, with the state as it was.
+  OpenSummary Open(Pattern pattern, Picture source, SymbolSource symbols = SymbolSource::Kept);
   /// True once a picture has been opened (the outline and save actions are then available).
   bool PictureOpened() const { return pictureOpened_; }
 
@@ -58,6 +70,9 @@ class Engine {
   int OutlinePass(int threshold, const FramedHandler& onFramed = {});
   /// Exchanges the symbols of two palette entries and redraws the scheme and the table.
   void SwapSymbols(int entryA, int entryB);
+  /// Names the thread an entry is stitched in. The scheme and the table do not change: they
+  /// show the picture's colours. Throws Error "Range check error" past entry 31.
+  void SetThread(int entry, PatternThread thread);
 
   /// The table entry under a table-image position, or -1.
   int EntryAt(int x, int y) const { return kanvik::EntryAt(tableCells_, x, y); }
@@ -70,8 +85,11 @@ class Engine {
   /// The entry picked up, or -1.
   int DragSource() const { return dragSource_; }
 
+  /// The pattern of the picture opened; before any, a pattern without cells.
+  const Pattern& GetPattern() const;
   const Picture& SourcePicture() const { return source_; }
-  const PictureModel& Model() const { return model_; }
+  const PictureModel& Model() const { return pattern_.model; }
+  const SymbolAssignment& Symbols() const { return pattern_.symbols; }
   const GlyphSet& Glyphs() const { return glyphs_; }
   const TableCells& Cells() const { return tableCells_; }
   /// False until the first open or swap creates the scheme image.
@@ -79,7 +97,7 @@ class Engine {
   const MonoImage& SchemeImage() const { return scheme_; }
   /// The cell edges framed by the last outline pass, as the scheme shows them: empty after any
   /// redraw (an open, a swap, the start of the next pass).
-  const FrameLines& Frames() const { return outliner_.Frames(); }
+  const FrameLines& Frames() const { return pattern_.frames; }
   /// False until the first table drawing creates the table image.
   bool HasTable() const { return hasTable_; }
   const ColourImage& TableImage() const { return table_; }
@@ -91,8 +109,8 @@ class Engine {
   CursorHandler cursorHandler_;
   GlyphSet glyphs_;
   TableCells tableCells_;
+  Pattern pattern_;
   Picture source_;
-  PictureModel model_;
   Outliner outliner_;
   MonoImage scheme_;
   ColourImage table_;

@@ -16,12 +16,12 @@ TableCells LayOutTable() {
   return cells;
 }
 
-void DrawTable(const TableCells& cells, const Palette& palette, const GlyphSet& glyphs,
+void DrawTable(const TableCells& cells, const Palette& palette, const SymbolAssignment& symbols, const GlyphSet& glyphs,
                ColourImage& table) {
   for (int i = 0; i < kPaletteSize; ++i) {
     const StoredRect& cell = cells[static_cast<std::size_t>(i)];
     FillRect(table, cell, palette[static_cast<std::size_t>(i)]);
-    CopyGlyph(table, cell.left + 5, cell.top - 25, glyphs.SymbolFor(i));
+    CopyGlyph(table, cell.left + 5, cell.top - 25, glyphs.Symbol(symbols.SymbolNumber(i)));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "glyphs/glyph_set.h"
+#include "glyphs/symbol_assignment.h"
 #include "raster/colour_image.h"
 #include "scheme/picture_model.h"
 
@@ -19,7 +20,7 @@ using TableCells = std::array<StoredRect, kPaletteSize>;
 TableCells LayOutTable();
 
 /// Paints all 32 entries: each entry's colour block, then its symbol copied at (Left + 5, Top - 25).
-void DrawTable(const TableCells& cells, const Palette& palette, const GlyphSet& glyphs,
+void DrawTable(const TableCells& cells, const Palette& palette, const SymbolAssignment& symbols, const GlyphSet& glyphs,
                ColourImage& table);
 
 /// The entry under (x, y): Left < x < Right and Bottom < y < Top, all strict; -1 for none.

@@ -58,7 +58,7 @@ int Outliner::CountRegion(PictureModel& model, std::uint8_t b, int x, int y) {
   return count;
 }
 
-PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme) {
+PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme, FrameLines& frames) {
   const int columns = model.lastColumn + 1;
   const std::uint8_t* cells = model.grid.Data();
   // A side is drawn where the neighbour lies outside the area, unless the neighbour belongs
@@ -80,7 +80,7 @@ PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme) 
       // Each piece drawn is also kept as the cell edge it blackens.
       const auto edge = [&](FrameGlyph piece, int cx, int cy, std::uint8_t side) {
         edges_[static_cast<std::size_t>(piece)].AndOnto(scheme, px, py);
-        frames_.Add(cx, cy, side);
+        frames.Add(cx, cy, side);
         drawn = true;
       };
       // Inside a run the left and right neighbours belong to the area; only its ends can differ.
@@ -125,12 +125,12 @@ bool IsLoneCell(const PictureModel& model, int x, int y) {
 }  // namespace
 
 int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
-                         const Hooks& hooks) {
+                         const Hooks& hooks, FrameLines& frames) {
   static_assert(kFrameSize <= InkStamp::kMaxWidth, "a frame piece must fit an ink stamp whole");
   for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
     edges_[static_cast<std::size_t>(piece)] = InkStamp(glyphs.Frame(piece));
   framedCells_.assign(model.grid.Size(), 0);
-  frames_.Reset(model.lastColumn + 1, model.lastRow + 1);
+  frames.Reset(model.lastColumn + 1, model.lastRow + 1);
   int framed = 0;
   const std::uint8_t* cells = model.grid.Data();
   const int columns = model.lastColumn + 1;
@@ -143,7 +143,7 @@ int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage&
       if (threshold >= 1 && IsLoneCell(model, x, y)) continue;
       if (CountRegion(model, b, x, y) > threshold) {
         if (hooks.framing) hooks.framing();
-        const PixelRect changed = OutlineRegion(model, scheme);
+        const PixelRect changed = OutlineRegion(model, scheme, frames);
         ++framed;
         if (hooks.framed) hooks.framed(changed);
       }

@@ -66,18 +66,14 @@ class Outliner {
   /// One seed scan over every cell, column by column: each area of more than `threshold`
   /// cells is framed, with `hooks.framing` called before and `hooks.framed` after. Expects a freshly drawn scheme and flag-free cells; clears
   /// the flags again at the end. Returns the number of areas framed.
+  /// Every edge drawn is recorded in `frames`, which starts the pass empty.
   int FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
-                 const Hooks& hooks);
-
-  /// The lines of the last pass, until ForgetFrames.
-  const FrameLines& Frames() const { return frames_; }
-  /// Drops the lines of the last pass (the scheme was redrawn without them).
-  void ForgetFrames() { frames_.Clear(); }
+                 const Hooks& hooks, FrameLines& frames);
 
  private:
   /// ANDs the edge pieces onto every side of the marked area that has a neighbour outside it,
   /// and returns the scheme pixels it touched.
-  PixelRect OutlineRegion(const PictureModel& model, MonoImage& scheme);
+  PixelRect OutlineRegion(const PictureModel& model, MonoImage& scheme, FrameLines& frames);
 
   std::array<InkStamp, 4> edges_;  // KW-L, KW-U, KW-R, KW-D
   struct CellAt {
@@ -92,7 +88,6 @@ class Outliner {
   std::vector<CellAt> seeds_;  // cells still to grow into runs
   std::vector<Span> spans_;    // the runs of the area being counted
   std::vector<std::uint8_t> framedCells_;  // 1 for each cell of an area framed in this pass
-  FrameLines frames_;                      // every edge drawn in this pass
 };
 
 /// Clears bits 5 to 7 of every cell.

@@ -97,14 +97,15 @@ class RowPacker {
 // The per-cell blits of the cells in the last column and row, where the image reaches past the
 // grid and the squares' 12th column or row stays visible. Drawing them again in their order
 // gives the same image, since a square's row 11 and column 11 equal its row 0 and column 0.
-void RedrawBorderCells(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme) {
+void RedrawBorderCells(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs,
+                       MonoImage& scheme) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   const bool wider = scheme.Width() > kBlock * columns;
   const bool higher = scheme.Height() > kBlock * rows;
   const auto redraw = [&](int x, int y) {
     Blit(scheme, kBlock * x, kBlock * y, glyphs.Frame(kCellSquare), RasterOp::Copy);
-    Blit(scheme, kBlock * x + 1, kBlock * y + 1, glyphs.SymbolFor(model.grid.At(x, y) & kColourIndexMask),
+    Blit(scheme, kBlock * x + 1, kBlock * y + 1, glyphs.Symbol(symbols.SymbolNumber(model.grid.EntryAt(x, y))),
          RasterOp::And);
   };
   for (int y = 0; y < rows; ++y) {
@@ -207,14 +208,14 @@ MonoImage MakeSchemeImage(const PictureModel& model) {
   return {kCellPitch * (model.lastColumn + 1), kCellPitch * (model.lastRow + 1)};
 }
 
-void DrawScheme(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme) {
+void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   if (columns <= 0 || rows <= 0 || scheme.Empty()) return;
 
   const RowPatterns patterns = MakeRowPatterns(glyphs);
   std::array<int, kPaletteSize> numbers{};
-  for (int i = 0; i < kPaletteSize; ++i) numbers[static_cast<std::size_t>(i)] = glyphs.SymbolNumber(i);
+  for (int i = 0; i < kPaletteSize; ++i) numbers[static_cast<std::size_t>(i)] = symbols.SymbolNumber(i);
 
   const EntryPatterns byEntry = MakeEntryPatterns(patterns, numbers);
   const int drawnWidth = std::min(scheme.Width(), kBlock * columns);
@@ -241,7 +242,7 @@ void DrawScheme(const PictureModel& model, const GlyphSet& glyphs, MonoImage& sc
       }
     }
   }
-  RedrawBorderCells(model, glyphs, scheme);
+  RedrawBorderCells(model, symbols, glyphs, scheme);
 }
 
 }  // namespace kanvik

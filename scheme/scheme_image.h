@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glyphs/glyph_set.h"
+#include "glyphs/symbol_assignment.h"
 #include "raster/mono_image.h"
 #include "scheme/picture_model.h"
 
@@ -16,6 +17,6 @@ MonoImage MakeSchemeImage(const PictureModel& model);
 /// symbol ANDed at (11x + 1, 11y + 1), row by row, each cell after its left neighbour, clipped
 /// to the image. The result is that of the per-cell blits, built a whole pixel row at a time.
 /// Every cell byte must be a bare colour index (no outline flags).
-void DrawScheme(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme);
+void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme);
 
 }  // namespace kanvik

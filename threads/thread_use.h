@@ -1,11 +1,5 @@
 #pragma once
 
-#include <array>
-#include <vector>
-
-#include "scheme/engine.h"
-#include "threads/thread_match.h"
-
 namespace kanvik {
 
 /// What the thread use depends on besides the stitch count.
@@ -31,22 +25,7 @@ constexpr double kSkeinMetres = 48.0;
 double ThreadMetres(long stitches, const ThreadUseSettings& settings);
 /// Skeins to buy for a length of single strand: whole skeins, rounded up.
 int Skeins(double metres);
-
-/// One palette entry that occurs in the picture, with its thread and what it takes.
-struct EntryThread {
-  int entry;          // palette index 0-31
-  int symbol;         // the glyph the entry shows now, after swaps
-  ThreadMatch match;  // the nearest DMC thread to the entry's colour
-  long stitches;      // cells of this entry
-  double metres;
-  int skeins;
-};
-
-/// The entries of the engine's picture that occur in it, in entry order; none before a picture
-/// is opened.
-std::vector<EntryThread> EntryThreads(const Engine& engine, const ThreadUseSettings& settings);
-
-/// Each listed entry's thread colour by palette index; black for entries not listed.
-std::array<Colour, kPaletteSize> ThreadColours(const std::vector<EntryThread>& entries);
+/// Throws Error "Range check error" for settings outside the ranges above.
+void CheckThreadUse(const ThreadUseSettings& settings);
 
 }  // namespace kanvik

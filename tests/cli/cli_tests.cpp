@@ -15,6 +15,7 @@
 #include "formats/png_writer.h"
 #include "formats/scheme_files.h"
 #include "scheme/engine.h"
+#include "support/opened_pattern.h"
 #include "support/bmp_builder.h"
 #include "support/jpeg_writer.h"
 #include "support/scratch_folder.h"
@@ -99,8 +100,8 @@ TEST_F(CliTest, WritesWhatTheEngineDrawsForTheSameActions) {
   engine.SwapSymbols(0, 3);
   engine.SwapSymbols(3, 17);
   engine.OutlinePass(20);
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine));
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
 }
 
 TEST_F(CliTest, NamedOutputFilesAndNoOutlinePass) {
@@ -201,15 +202,14 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --scheme s.bmp --table ./s.bmp", "--table and --scheme would be written to the same file (./s.bmp)"},
       {"ok.bmp --scheme new.bmp --table here/sub/../new.bmp",
        "--table and --scheme would be written to the same file (here/sub/../new.bmp)"},
-      {"ok.bmp --table ok.scheme.bmp",
-       "--table and the scheme (default name) would be written to the same file (ok.scheme.bmp)"},
+      {"ok.bmp --scheme ok.table.bmp --table ok.table.bmp",
+       "--table and --scheme would be written to the same file (ok.table.bmp)"},
       {"ok.bmp --legend k.csv --preview ok.bmp", "--preview would overwrite the picture (ok.bmp)"},
       {"ok.bmp --legend k.csv --preview ./k.csv", "--preview and --legend would be written to the same file (./k.csv)"},
       {"ok.bmp --preview k.png --pdf sub/../k.png",
        "--pdf and --preview would be written to the same file (sub/../k.png)"},
       {"ok.bmp --pdf ./ok.bmp", "--pdf would overwrite the picture (./ok.bmp)"},
-      {"ok.bmp --pdf here/ok.table.bmp",
-       "--pdf and the table (default name) would be written to the same file (here/ok.table.bmp)"},
+      {"ok.bmp --table t.bmp --pdf ./t.bmp", "--pdf and --table would be written to the same file (./t.bmp)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -267,21 +267,21 @@ TEST_F(CliTest, APhotoThatFitsKeepsOneStitchAPixel) {
 TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   const std::string picture = Put("blocks.bmp", Blocks());
   const Result result =
-      Run("blocks.bmp --swap 0:3 --outline 20 --legend k.csv --preview k.png --pdf k.pdf --paper letter --pdf-colour "
-          "--fabric 16 --strands 3 --waste 10");
+      Run("blocks.bmp --swap 0:3 --outline 20 --scheme blocks.scheme.bmp --table blocks.table.bmp --legend k.csv "
+          "--preview k.png --pdf k.pdf --paper letter --pdf-colour --fabric 16 --strands 3 --waste 10");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
             "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp, k.csv, k.png and "
             "k.pdf\n");
 
   Engine engine;
-  engine.Open(LoadPictureFile(picture));
+  test::OpenWithThreads(engine, LoadPictureFile(picture));
   engine.SwapSymbols(0, 3);
   engine.OutlinePass(20);
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine));
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine));
-  EXPECT_EQ(TextOf(folder_ / "k.csv"), LegendCsv(engine, ThreadUseSettings{16, 3, 10}));
-  EXPECT_EQ(test::ReadBytes((folder_ / "k.png").string()), PreviewPng(engine));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
+  EXPECT_EQ(TextOf(folder_ / "k.csv"), LegendCsv(engine.GetPattern(), ThreadUseSettings{16, 3, 10}));
+  EXPECT_EQ(test::ReadBytes((folder_ / "k.png").string()), PreviewPng(engine.GetPattern()));
   // The pattern's own content is the PDF tests' matter; here: a PDF, titled with the picture's
   // name, on Letter paper.
   const std::string pdf = TextOf(folder_ / "k.pdf");
@@ -339,7 +339,7 @@ TEST_F(CliTest, APhotoIsSizedInStitchesAndReducedToThreadColours) {
       {"--width 32 --colours 6", "resized to 32 x 24 stitches", 32, 24, 6},
       {"--height 12 --colours 1", "resized to 16 x 12 stitches", 16, 12, 1},
       {"--width 10 --height 30 --colours 32 --dither", "resized to 10 x 30 stitches", 10, 30, 32},
-      {"--colours 4 --min-area 3", "64 x 48 pixels", 64, 48, 4},
+      {"--colours 4 --min-area 3", "fitted into 150 x 150 as 150 x 113 stitches", 150, 113, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -365,14 +365,14 @@ TEST_F(CliTest, AJpegDecodedScaledStillFillsTheStitchesAskedFor) {
   EXPECT_EQ(SchemeSize(test::ReadBytes((folder_ / "photo.scheme.bmp").string())), std::make_pair(1100, 825));
 }
 
-TEST_F(CliTest, ALargePictureIsFittedInto500By500) {
+TEST_F(CliTest, APictureThatIsNoChartYetIsFittedInto150By150) {
   const Picture wide = Gradient(600, 300);
   PutPng("wide.png", wide);
   const Result photo = Run("wide.png --colours 8");
   ASSERT_EQ(photo.exitCode, 0) << photo.err;
-  EXPECT_EQ(photo.out.rfind("fitted into 500 x 500 as 500 x 250 stitches, ", 0), 0U) << photo.out;
+  EXPECT_EQ(photo.out.rfind("fitted into 150 x 150 as 150 x 75 stitches, ", 0), 0U) << photo.out;
   const auto scheme = test::ReadBytes((folder_ / "wide.scheme.bmp").string());
-  EXPECT_EQ(SchemeSize(scheme), std::make_pair(5500, 2750));
+  EXPECT_EQ(SchemeSize(scheme), std::make_pair(1650, 825));
 
   // A BMP keeps its limit unless it is to be sized or reduced.
   Put("wide.bmp", wide);

@@ -86,7 +86,7 @@ TEST(Engine, AssignmentSurvivesANewPictureAndASwapErasesOutlines) {
 
   engine.SwapSymbols(0, 7);
   engine.Open(Stripes(6, 4));
-  EXPECT_EQ(engine.Glyphs().SymbolNumber(0), 7);
+  EXPECT_EQ(engine.Symbols().SymbolNumber(0), 7);
 }
 
 TEST(Engine, OutlinePassReportsEachFramedAreaWithTheHourglassAroundIt) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "glyphs/glyph_set.h"
+#include "glyphs/symbol_assignment.h"
 #include "support/ascii_image.h"
 
 namespace kanvik {
@@ -85,8 +86,8 @@ TEST(GlyphSet, EachEdgePieceBlackensExactlyOneFullLine) {
   }
 }
 
-TEST(GlyphSet, ExchangesPermuteTheAssignment) {
-  GlyphSet glyphs;
+TEST(SymbolAssignment, ExchangesPermuteTheAssignment) {
+  SymbolAssignment glyphs;
   for (int i = 0; i < kSymbolCount; ++i) EXPECT_EQ(glyphs.SymbolNumber(i), i);
   glyphs.Exchange(0, 3);
   EXPECT_EQ(glyphs.SymbolNumber(0), 3);
@@ -97,6 +98,7 @@ TEST(GlyphSet, ExchangesPermuteTheAssignment) {
   std::set<int> shown;
   for (int i = 0; i < kSymbolCount; ++i) shown.insert(glyphs.SymbolNumber(i));
   EXPECT_EQ(shown.size(), 32U);
+  for (int i = 0; i < kSymbolCount; ++i) EXPECT_EQ(glyphs.SymbolNumber(glyphs.EntryShowing(i)), i);
 }
 
 }  // namespace

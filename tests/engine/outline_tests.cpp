@@ -17,7 +17,7 @@ struct Outlined {
     for (int i = 0; i < 26; ++i) colours.push_back(MakeColour(static_cast<std::uint8_t>(i * 9), 50, 100));
     BuildPaletteAndGrid(test::PictureFromArt(art, colours), model);
     plain = MakeSchemeImage(model);
-    DrawScheme(model, glyphs, plain);
+    DrawScheme(model, {}, glyphs, plain);
     scheme = plain;
   }
 
@@ -25,7 +25,7 @@ struct Outlined {
     changed.clear();
     Outliner::Hooks hooks;
     hooks.framed = [this](const PixelRect& rect) { changed.push_back(rect); };
-    return outliner.FrameAreas(model, glyphs, scheme, threshold, hooks);
+    return outliner.FrameAreas(model, glyphs, scheme, threshold, hooks, frames);
   }
 
   // True when every pixel that differs from the plain scheme lies in a reported rectangle.
@@ -43,6 +43,7 @@ struct Outlined {
   GlyphSet glyphs;
   PictureModel model;
   Outliner outliner;
+  FrameLines frames;
   MonoImage plain;
   MonoImage scheme;
   std::vector<PixelRect> changed;
@@ -128,6 +129,7 @@ TEST(Outline, WholePictureAreasAndCheckerboardsUseNoCallStack) {
   const Picture checkerboard = test::MakePicture(500, 500, [](int x, int y) { return (x + y) % 2 ? kWhite : kBlack; });
   GlyphSet glyphs;
   Outliner outliner;
+  FrameLines frames;
   for (const Picture* picture : {&oneArea, &checkerboard}) {
     PictureModel model;
     BuildPaletteAndGrid(*picture, model);
@@ -135,8 +137,8 @@ TEST(Outline, WholePictureAreasAndCheckerboardsUseNoCallStack) {
     outliner.RetireRegion(model);
     ClearFlags(model);
     MonoImage scheme = MakeSchemeImage(model);
-    DrawScheme(model, glyphs, scheme);
-    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, 0, {}), picture == &oneArea ? 1 : 250000);
+    DrawScheme(model, {}, glyphs, scheme);
+    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, 0, {}, frames), picture == &oneArea ? 1 : 250000);
   }
 }
 
@@ -220,11 +222,12 @@ TEST(Outline, MatchesThePlainPassOnRandomPictures) {
     BuildPaletteAndGrid(picture, model);
     const GlyphSet glyphs;
     MonoImage expected = MakeSchemeImage(model);
-    DrawScheme(model, glyphs, expected);
+    DrawScheme(model, {}, glyphs, expected);
     MonoImage scheme = expected;
     const int plainFramed = PlainOutline(model, glyphs, expected, threshold);
     Outliner outliner;
-    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, threshold, {}), plainFramed);
+    FrameLines frames;
+    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, threshold, {}, frames), plainFramed);
     EXPECT_EQ(scheme, expected);
   }
 }

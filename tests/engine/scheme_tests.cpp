@@ -17,9 +17,10 @@ PictureModel ModelOf(const Picture& picture) {
   return model;
 }
 
-MonoImage DrawnScheme(const PictureModel& model, const GlyphSet& glyphs) {
+MonoImage DrawnScheme(const PictureModel& model, const SymbolAssignment& symbols = {}) {
+  const GlyphSet glyphs;
   MonoImage scheme = MakeSchemeImage(model);
-  DrawScheme(model, glyphs, scheme);
+  DrawScheme(model, symbols, glyphs, scheme);
   return scheme;
 }
 
@@ -30,19 +31,18 @@ const std::vector<std::string> kEmptyCell = {
 };
 
 TEST(SchemeImage, OnePixelGivesOneElevenPixelCellWithoutRightOrBottomLine) {
-  const GlyphSet glyphs;
-  const MonoImage scheme = DrawnScheme(ModelOf(test::MakePicture(1, 1, [](int, int) { return kWhite; })), glyphs);
+  const MonoImage scheme = DrawnScheme(ModelOf(test::MakePicture(1, 1, [](int, int) { return kWhite; })));
   ASSERT_EQ(scheme.Width(), 11);
   ASSERT_EQ(scheme.Height(), 11);
   EXPECT_TRUE(test::MatchesArt(scheme, 0, 0, kEmptyCell));
 }
 
 TEST(SchemeImage, CellsShowTheirSymbolsAndShareFrameLines) {
-  GlyphSet glyphs;
-  glyphs.Exchange(0, 3);  // entry 0 shows the vertical bar of K3, entry 3 shows nothing
+  SymbolAssignment symbols;
+  symbols.Exchange(0, 3);  // entry 0 shows the vertical bar of K3, entry 3 shows nothing
   const Colour red = MakeColour(255, 0, 0);
   const PictureModel model = ModelOf(test::PictureFromArt({"ab", "aa"}, {red, kBlack}));
-  const MonoImage scheme = DrawnScheme(model, glyphs);
+  const MonoImage scheme = DrawnScheme(model, symbols);
   ASSERT_EQ(scheme.Width(), 22);
   ASSERT_EQ(scheme.Height(), 22);
   EXPECT_TRUE(test::MatchesArt(scheme, 0, 0,
@@ -73,11 +73,10 @@ TEST(SchemeImage, CellsShowTheirSymbolsAndShareFrameLines) {
 }
 
 TEST(SchemeImage, SizeIsElevenPixelsPerCell) {
-  const GlyphSet glyphs;
-  const MonoImage scheme = DrawnScheme(ModelOf(test::MakePicture(3, 2, [](int, int) { return kWhite; })), glyphs);
+  const MonoImage scheme = DrawnScheme(ModelOf(test::MakePicture(3, 2, [](int, int) { return kWhite; })));
   EXPECT_EQ(scheme.Width(), 33);
   EXPECT_EQ(scheme.Height(), 22);
-  EXPECT_TRUE(DrawnScheme(ModelOf(Picture{}), glyphs).Empty());
+  EXPECT_TRUE(DrawnScheme(ModelOf(Picture{})).Empty());
 }
 
 // The fast drawing must give exactly the image of the per-cell blits, padding bits included.
@@ -91,13 +90,14 @@ TEST(SchemeImage, MatchesThePerCellBlitsOnRandomGrids) {
     const PictureModel model = ModelOf(test::MakePicture(width, height, [&](int, int) {
       return static_cast<Colour>(random() % static_cast<unsigned>(colours));
     }));
-    GlyphSet glyphs;
-    for (int i = 0; i < 10; ++i) glyphs.Exchange(static_cast<int>(random() % 32), static_cast<int>(random() % 32));
+    const GlyphSet glyphs;
+    SymbolAssignment symbols;
+    for (int i = 0; i < 10; ++i) symbols.Exchange(static_cast<int>(random() % 32), static_cast<int>(random() % 32));
 
     MonoImage fast = MakeSchemeImage(model);
     MonoImage reference = fast;
-    DrawScheme(model, glyphs, fast);
-    test::DrawSchemeByBlits(model, glyphs, reference);
+    DrawScheme(model, symbols, glyphs, fast);
+    test::DrawSchemeByBlits(model, symbols, glyphs, reference);
     EXPECT_EQ(fast, reference);
   }
 }
@@ -108,8 +108,8 @@ TEST(SchemeImage, RedrawReplacesEverythingUnderTheCells) {
   MonoImage scheme = MakeSchemeImage(model);
   for (int y = 0; y < scheme.Height(); ++y)
     for (int x = 0; x < scheme.Width(); ++x) scheme.SetPixel(x, y, (x * 31 + y * 17) % 3 == 0);
-  DrawScheme(model, glyphs, scheme);
-  EXPECT_EQ(scheme, DrawnScheme(model, glyphs));
+  DrawScheme(model, {}, glyphs, scheme);
+  EXPECT_EQ(scheme, DrawnScheme(model));
 }
 
 // A swap before any picture draws the one-cell start model on a blank 601 x 257 image, where
@@ -124,7 +124,7 @@ TEST(SchemeImage, SwapBeforeAnyPictureDrawsTheStartCellOnTheBlankControl) {
   ASSERT_EQ(scheme.Height(), 257);
 
   MonoImage reference(601, 257);
-  test::DrawSchemeByBlits(engine.Model(), engine.Glyphs(), reference);
+  test::DrawSchemeByBlits(engine.Model(), engine.Symbols(), engine.Glyphs(), reference);
   EXPECT_EQ(scheme, reference);
   EXPECT_TRUE(test::MatchesArt(scheme, 0, 0,
                                {

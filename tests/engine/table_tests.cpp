@@ -89,8 +89,8 @@ TEST(KeyTable, DragSwapsTheSymbolsOfTwoEntries) {
   EXPECT_EQ(cursors, std::vector<Cursor>{Cursor::Drag});
   EXPECT_TRUE(engine.ReleaseTable(20, 100));  // entry 16
   EXPECT_EQ(engine.DragSource(), -1);
-  EXPECT_EQ(engine.Glyphs().SymbolNumber(2), 16);
-  EXPECT_EQ(engine.Glyphs().SymbolNumber(16), 2);
+  EXPECT_EQ(engine.Symbols().SymbolNumber(2), 16);
+  EXPECT_EQ(engine.Symbols().SymbolNumber(16), 2);
   ASSERT_FALSE(cursors.empty());
   EXPECT_EQ(cursors.back(), Cursor::Default);
   EXPECT_NE(engine.SchemeImage(), schemeBefore);
@@ -126,7 +126,7 @@ TEST(KeyTable, ReleasesThatSwapNothingStillEndThePickUp) {
     EXPECT_EQ(engine.DragSource(), -1);
     ASSERT_FALSE(cursors.empty());
     EXPECT_EQ(cursors.back(), Cursor::Default);
-    EXPECT_EQ(engine.Glyphs().SymbolNumber(0), c.swapped ? c.secondEntry : 0);
+    EXPECT_EQ(engine.Symbols().SymbolNumber(0), c.swapped ? c.secondEntry : 0);
   }
 }
 
@@ -139,7 +139,7 @@ TEST(KeyTable, SwapBeforeAnyPictureDrawsAllBlackEntries) {
   EXPECT_EQ(engine.TableImage().Pixel(12, 0), kBlack);
   EXPECT_EQ(engine.TableImage().Pixel(36, 120), kBlack);
   EXPECT_EQ(engine.TableImage().Pixel(0, 0), kWhite);
-  EXPECT_EQ(engine.Glyphs().SymbolNumber(0), 1);
+  EXPECT_EQ(engine.Symbols().SymbolNumber(0), 1);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void ExpectHeader(const HeaderCase& c) {
 std::vector<std::uint8_t> SchemeFileOf(int width, int height) {
   Engine engine;
   engine.Open(test::MakePicture(width, height, [](int x, int) { return x % 2 ? kWhite : kBlack; }));
-  return SchemeFile(engine);
+  return SchemeFile(engine.SchemeImage());
 }
 
 TEST(BmpWriter, FileLayouts) {
@@ -67,7 +67,7 @@ TEST(BmpWriter, FileLayouts) {
   engine.Open(test::MakePicture(2, 2, [](int x, int) { return static_cast<Colour>(x); }));
   ExpectHeader({"1 x 1 scheme", SchemeFileOf(1, 1), 106, 62, 11, 11, 1, 44, 2});
   ExpectHeader({"3 x 2 scheme", SchemeFileOf(3, 2), 238, 62, 33, 22, 1, 176, 2});
-  ExpectHeader({"table", TableFile(engine), 54 + 1260 * 129, 54, 420, 129, 24, 1260 * 129, 0});
+  ExpectHeader({"table", TableFile(engine.TableImage()), 54 + 1260 * 129, 54, 420, 129, 24, 1260 * 129, 0});
 }
 
 TEST(BmpWriter, SchemeFileHoldsBlackWhiteTableAndRowsBottomFirst) {
@@ -87,7 +87,7 @@ TEST(BmpWriter, SchemeFileHoldsBlackWhiteTableAndRowsBottomFirst) {
 TEST(BmpWriter, TablePixelsAreBlueGreenRedBottomRowFirst) {
   Engine engine;
   engine.Open(test::MakePicture(1, 1, [](int, int) { return MakeColour(0x11, 0x22, 0x33); }));
-  const std::vector<std::uint8_t> file = TableFile(engine);
+  const std::vector<std::uint8_t> file = TableFile(engine.TableImage());
   // Row 0 of the image (entry 0's block, column 12) is the last stored row.
   const std::size_t topRow = 54 + 1260 * 128;
   const std::size_t column12 = topRow + std::size_t{12} * 3;
@@ -100,8 +100,8 @@ TEST(BmpWriter, TablePixelsAreBlueGreenRedBottomRowFirst) {
 TEST(BmpWriter, EmptySchemeIsAnEmptyFile) {
   Engine engine;
   engine.Open(Picture{});
-  EXPECT_TRUE(SchemeFile(engine).empty());
-  EXPECT_EQ(TableFile(engine).size(), 54U + 1260 * 129);
+  EXPECT_TRUE(SchemeFile(engine.SchemeImage()).empty());
+  EXPECT_EQ(TableFile(engine.TableImage()).size(), 54U + 1260 * 129);
 }
 
 class SaveTest : public testing::Test {

@@ -71,7 +71,7 @@ QByteArray FormTest::FileBytes(const QString& fileName) const {
 }
 
 FormTest::Shown FormTest::WhatIsShown() {
-  return {Form().SRCimage->Image(), SchemeFile(TheEngine()),        TableFile(TheEngine()),
+  return {Form().SRCimage->Image(), SchemeFile(TheEngine().SchemeImage()),        TableFile(TheEngine().TableImage()),
           Form().DSTimage->size(),  Form().PreoButton->isEnabled(), Form().SaveButton->isEnabled()};
 }
 

@@ -262,7 +262,7 @@ TEST_P(OpenFailureTest, ShowsTheErrorBoxAndKeepsThePreviousPictureWorking) {
 
   // The previous picture still outlines like before.
   ClickAndAnswer(Form().PreoButton, {});
-  EXPECT_EQ(SchemeFile(TheEngine()).size(), before.scheme.size());
+  EXPECT_EQ(SchemeFile(TheEngine().SchemeImage()).size(), before.scheme.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailure, OpenFailureTest, testing::ValuesIn(FailureCases()),

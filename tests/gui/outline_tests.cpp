@@ -67,7 +67,7 @@ TEST_F(OutlineTest, FramesTheSameAreasAsTheCommandLineTool) {
     ASSERT_EQ(RunCli({fileName, QStringLiteral("--outline"), QString::number(threshold), QStringLiteral("--scheme"),
                       expected, QStringLiteral("--table"), Path(QStringLiteral("cli.table.bmp"))}),
               0);
-    const std::vector<std::uint8_t> shown = SchemeFile(TheEngine());
+    const std::vector<std::uint8_t> shown = SchemeFile(TheEngine().SchemeImage());
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(shown.data()), static_cast<qsizetype>(shown.size())),
               FileBytes(expected));
     EXPECT_TRUE(GrabMono(Form().DSTimage) == TheEngine().SchemeImage());

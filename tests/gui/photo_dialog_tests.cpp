@@ -65,11 +65,11 @@ class PhotoDialogTest : public testing::Test {
   PhotoDialog dialog_;
 };
 
-TEST_F(PhotoDialogTest, StartsFromTheFittedSizeTwentyFourColoursAndNoCleanUpOrDithering) {
+TEST_F(PhotoDialogTest, StartsFittedInto150By150WithTwentyFourColoursAndNoCleanUpOrDithering) {
   EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Фотография"));
   EXPECT_TRUE(dialog_.isModal());
-  EXPECT_EQ(dialog_.WidthEdit->value(), 300);
-  EXPECT_EQ(dialog_.HeightEdit->value(), 200);
+  EXPECT_EQ(dialog_.WidthEdit->value(), 150);
+  EXPECT_EQ(dialog_.HeightEdit->value(), 100);
   EXPECT_EQ(dialog_.WidthEdit->maximum(), 500);
   EXPECT_EQ(dialog_.HeightEdit->maximum(), FitStitchSize(300, 200, 500, 0).height);
   EXPECT_EQ(dialog_.ColoursEdit->value(), 24);
@@ -79,7 +79,7 @@ TEST_F(PhotoDialogTest, StartsFromTheFittedSizeTwentyFourColoursAndNoCleanUpOrDi
   EXPECT_FALSE(dialog_.DitherCheck->isChecked());
   // The first preview is there as soon as the dialog shows.
   EXPECT_FALSE(dialog_.PreviewPending());
-  EXPECT_EQ(dialog_.PreviewImage->Stitches().size(), QSize(300, 200));
+  EXPECT_EQ(dialog_.PreviewImage->Stitches().size(), QSize(150, 100));
   EXPECT_FALSE(dialog_.ErrorLabel->text().isEmpty());
   EXPECT_FALSE(dialog_.ConfettiLabel->text().isEmpty());
 }
@@ -133,9 +133,11 @@ TEST_F(PhotoDialogTest, TheCleanUpAndDitheringReachTheReduction) {
   const Picture plain = dialog_.Result().picture;
   dialog_.AreaEdit->setValue(5);
   ASSERT_TRUE(PreviewSettles(dialog_));
-  EXPECT_EQ(
-      dialog_.Result().picture.pixels,
-      ReduceToThreads(ResizeToStitches(MakePicture(300, 200, Gradient), {300, 200}), {8, 5, false}).picture.pixels);
+  IntakeSettings asked;
+  asked.colours = 8;
+  asked.minArea = 5;
+  EXPECT_EQ(dialog_.Result().picture.pixels,
+            ReduceForIntake(SizedToStitches(MakePicture(300, 200, Gradient), {150, 100}), asked).picture.pixels);
   dialog_.DitherCheck->setChecked(true);
   ASSERT_TRUE(PreviewSettles(dialog_));
   EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true}));

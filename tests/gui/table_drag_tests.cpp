@@ -74,7 +74,7 @@ TEST_P(TableDragTest, SwapsOnlyWhenPressAndReleaseAreOverTwoEntries) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   for (int entry = 0; entry < kPaletteSize; ++entry) {
     const int expected = entry == c.swappedA ? c.swappedB : entry == c.swappedB ? c.swappedA : entry;
-    EXPECT_EQ(TheEngine().Glyphs().SymbolNumber(entry), expected) << "entry " << entry;
+    EXPECT_EQ(TheEngine().Symbols().SymbolNumber(entry), expected) << "entry " << entry;
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(TableShowTest, ASwapRedrawsTheSchemeAndTableOnScreen) {
   const MonoImage before = TheEngine().SchemeImage();
   const QImage tableBefore = Form().TABimage->grab().toImage();
   DragOnTable({13, 20}, {38, 20});
-  ASSERT_EQ(TheEngine().Glyphs().SymbolNumber(0), 1);
+  ASSERT_EQ(TheEngine().Symbols().SymbolNumber(0), 1);
   EXPECT_FALSE(TheEngine().SchemeImage() == before);
   EXPECT_TRUE(GrabMono(Form().DSTimage) == TheEngine().SchemeImage());
   const QImage tableAfter = Form().TABimage->grab().toImage();
@@ -107,7 +107,7 @@ TEST_F(TableShowTest, ASwapRedrawsTheSchemeAndTableOnScreen) {
 
 TEST_F(TableShowTest, ASwapBeforeAnyPictureDrawsTheStartModelOnABlankScheme) {
   DragOnTable({13, 20}, {88, 20});
-  EXPECT_EQ(TheEngine().Glyphs().SymbolNumber(0), 3);
+  EXPECT_EQ(TheEngine().Symbols().SymbolNumber(0), 3);
   EXPECT_EQ(Form().DSTimage->size(), QSize(601, 257));
   const MonoImage shown = GrabMono(Form().DSTimage);
   // One cell at the corner: its square and the vertical bar of the symbol now shown for entry 0.

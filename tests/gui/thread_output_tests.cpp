@@ -121,18 +121,18 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   const QByteArray pdf = FileBytes(Path(QStringLiteral("out.pdf")));
   EXPECT_TRUE(pdf.startsWith("%PDF-"));
   EXPECT_TRUE(pdf.contains("/Title (flower.bmp)"));
-  EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine(), settings))));
-  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine(), {})));
-  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine())));
+  EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine().GetPattern(), settings))));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine().GetPattern())));
 }
 
 TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
   OpenThroughDialog(kFlower);
-  const std::string before = LegendCsv(TheEngine(), {});
+  const std::string before = LegendCsv(TheEngine().GetPattern(), {});
   DragOnTable({13, 20}, {38, 20});
   ChooseItem(Menu().CsvAction(), {ChooseFile(Path(QStringLiteral("threads.csv")))});
   const QByteArray saved = FileBytes(Path(QStringLiteral("threads.csv")));
-  EXPECT_EQ(saved, QByteArray::fromStdString(LegendCsv(TheEngine(), {})));
+  EXPECT_EQ(saved, QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   EXPECT_NE(saved, QByteArray::fromStdString(before));
 }
 
@@ -176,18 +176,19 @@ TEST_F(TableHintTest, OverAnEntryTheHintNamesItsThreadOnASecondLine) {
   EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause), designed);
 
   OpenThroughDialog(kFlower);
-  const std::string legend = LegendCsv(TheEngine(), {});
+  const std::string legend = LegendCsv(TheEngine().GetPattern(), {});
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
   QTest::qWait(50);
+  // Entry 0 shows the blank symbol: its cells are the cloth.
   EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause),
-            designed + u'\n' + ThreadLineFromLegend(legend, 0));
+            designed + QStringLiteral("\nТкань (не вышивается)"));
   // Straight on to the next entry: its own thread, after the short pause.
   EXPECT_EQ(TableHintAt(Form().TABimage, {45, 20}, 4 * HintController::kShortPause),
             designed + u'\n' + ThreadLineFromLegend(legend, 1));
   // Between the entries, and over an entry the picture does not use: the designed hint alone.
   EXPECT_EQ(Form().TABimage->HintAt({100, 55}), designed);
   EXPECT_EQ(Form().TABimage->HintAt({13 + 25 * 15, 100}), designed);
-  EXPECT_FALSE(ThreadLineFromLegend(legend, 0).isEmpty());
+  EXPECT_FALSE(ThreadLineFromLegend(legend, 1).isEmpty());
 }
 
 }  // namespace

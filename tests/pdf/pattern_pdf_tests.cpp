@@ -16,6 +16,9 @@
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
 #include "chart/pdf_draw.h"
+#include "scheme/engine.h"
+#include "support/opened_pattern.h"
+#include "threads/entry_threads.h"
 #include "support/scratch_folder.h"
 #include "test_pictures.h"
 #include "threads/colour_science.h"
@@ -115,7 +118,7 @@ class PatternPdfTest : public testing::Test {
 
   // Writes the engine's pattern and returns the file's quoted path for the tools.
   std::string Write(const Engine& engine, const PdfSettings& settings = {}) const {
-    const std::vector<std::uint8_t> bytes = PatternPdf(engine, settings);
+    const std::vector<std::uint8_t> bytes = PatternPdf(engine.GetPattern(), settings);
     const fs::path file = folder_ / "pattern.pdf";
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -142,7 +145,7 @@ TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontOnce) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdffonts");
   Engine engine;
-  engine.Open(Bands(61, 89, 20));
+  test::OpenWithThreads(engine, Bands(61, 89, 20));
   engine.OutlinePass(5);
   PdfSettings settings;
   settings.title = "узор.bmp";
@@ -193,14 +196,16 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
   // Pure primaries and greys lie far from some threads and near others.
   const Colour colours[] = {MakeColour(0, 255, 0),     MakeColour(255, 0, 255),   MakeColour(0, 0, 0),
                             MakeColour(255, 255, 255), MakeColour(128, 128, 128), MakeColour(0, 255, 255)};
-  engine.Open(test::MakePicture(30, 20, [&](int x, int y) { return colours[std::min(5, (x + y) / 8)]; }));
+  test::OpenWithThreads(engine, test::MakePicture(30, 20, [&](int x, int y) { return colours[std::min(5, (x + y) / 8)]; }));
   engine.SwapSymbols(2, 9);
+  engine.SwapSymbols(0, 20);  // every colour stitched: the blank on an unused entry
   const std::string cover = PageText(Write(engine), 1, 1);
-  const std::vector<EntryThread> threads = EntryThreads(engine, {});
+  const std::vector<EntryThread> threads = EntryThreads(engine.GetPattern(), {});
   ASSERT_EQ(threads.size(), 6U);
   int poor = 0;
   for (const EntryThread& used : threads) {
-    const Thread& thread = DmcThreads()[static_cast<std::size_t>(used.match.thread)];
+    ASSERT_TRUE(used.thread);
+    const PatternThread& thread = *used.thread;
     // The legend line: the entry's symbol, thread number and name, stitches, and the flag for a
     // poor match.
     const std::string row =
@@ -210,8 +215,8 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
     const std::size_t start = cover.rfind('\n', at) + 1;
     const std::string line = cover.substr(start, cover.find('\n', at) - start);
     EXPECT_EQ(SymbolsIn(line), std::vector<int>{used.symbol}) << line;
-    EXPECT_EQ(line.back() == '!', used.match.deltaE > 5) << line;
-    poor += used.match.deltaE > 5 ? 1 : 0;
+    EXPECT_EQ(line.back() == '!', thread.deltaE > 5) << line;
+    poor += thread.deltaE > 5 ? 1 : 0;
   }
   EXPECT_GT(poor, 0) << "the pure colours should include a poor match";
   EXPECT_NE(cover.find("30 × 20"), std::string::npos);
@@ -221,7 +226,7 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
 TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  engine.Open(Bands(61, 89, 24));
+  test::OpenWithThreads(engine, Bands(61, 89, 24));
   engine.SwapSymbols(0, 17);
   engine.SwapSymbols(3, 31);
   engine.OutlinePass(8);
@@ -238,7 +243,7 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
       std::vector<int> expected;
       for (int y = r.row; y < r.row + r.rows; ++y)
         for (int x = r.column; x < r.column + r.columns; ++x)
-          expected.push_back(engine.Glyphs().SymbolNumber(engine.Model().grid.At(x, y)));
+          expected.push_back(engine.Symbols().SymbolNumber(engine.Model().grid.At(x, y)));
       const int number = static_cast<int>(page) + 2;  // after the cover
       const std::string text = PageText(pdf, number, number);
       EXPECT_EQ(SymbolsIn(text), expected) << "page " << number << " colour " << colour;
@@ -267,7 +272,7 @@ TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
   REQUIRE_TOOL("pdftotext");
   const BreakCase& c = GetParam();
   Engine engine;
-  engine.Open(Bands(c.width, c.height, 32));
+  test::OpenWithThreads(engine, Bands(c.width, c.height, 32));
   PdfSettings settings;
   settings.paper = c.paper;
   const std::string pdf = Write(engine, settings);
@@ -390,7 +395,7 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
   REQUIRE_TOOL("pdftoppm");
   // Row 2 holds entries 1 to 31 in columns 1 to 31; everything else is entry 0 (empty glyph).
   Engine engine;
-  engine.Open(test::MakePicture(40, 12, [](int x, int y) { return EntryColour(y == 2 && x < 32 ? x : 0); }));
+  test::OpenWithThreads(engine, test::MakePicture(40, 12, [](int x, int y) { return EntryColour(y == 2 && x < 32 ? x : 0); }));
   engine.SwapSymbols(1, 2);
   engine.SwapSymbols(5, 30);
   const RenderedPage page = RenderChart(engine, 40);
@@ -405,7 +410,7 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
   }
 
   for (int x = 0; x < 32; ++x) {
-    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Glyphs().SymbolNumber(x))];
+    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(x))];
     for (int gy = 0; gy < kSymbolSize; ++gy)
       for (int gx = 0; gx < kSymbolSize; ++gx) {
         // The middle of glyph pixel (gx, gy): the glyph's 10 pixels are centred in 11ths of the cell.
@@ -423,7 +428,7 @@ TEST_F(RenderedChartTest, ShowsTheLastOutlinePassFramesUntilARedraw) {
   REQUIRE_TOOL("pdftoppm");
   // A 6 x 6 square of entry 1 in columns and rows 4 to 9 on entry 0.
   Engine engine;
-  engine.Open(test::MakePicture(
+  test::OpenWithThreads(engine, test::MakePicture(
       20, 20, [](int x, int y) { return EntryColour(x >= 4 && x <= 9 && y >= 4 && y <= 9 ? 1 : 0); }));
   engine.OutlinePass(5);
   const RenderedPage framed = RenderChart(engine, 20);
@@ -439,17 +444,19 @@ TEST_F(RenderedChartTest, ShowsTheLastOutlinePassFramesUntilARedraw) {
 TEST_F(RenderedChartTest, FillsEachCellWithItsThreadColourLightenedInColour) {
   REQUIRE_TOOL("pdftoppm");
   Engine engine;
-  engine.Open(test::MakePicture(20, 20, [](int x, int y) {
+  test::OpenWithThreads(engine, test::MakePicture(20, 20, [](int x, int y) {
     return x >= 4 && x <= 9 && y >= 4 && y <= 9 ? MakeColour(20, 40, 120) : MakeColour(240, 180, 40);
   }));
+  engine.SwapSymbols(0, 2);  // both colours stitched: the blank on an unused entry
   const RenderedPage page = RenderChart(engine, 20, true);
   ASSERT_EQ(page.channels, 3);
-  for (const EntryThread& used : EntryThreads(engine, {})) {
+  for (const EntryThread& used : EntryThreads(engine.GetPattern(), {})) {
+    ASSERT_TRUE(used.thread);
     const int cell = used.entry == 0 ? 1 : 5;  // a cell of the entry, on the diagonal
     // A quarter into the cell: paper in both entries' glyphs, clear of the grid lines.
     const Colour shown = page.Rgb(static_cast<int>(gridLeft_ + kCell * (cell + 0.25)),
                                   static_cast<int>(kGridTop + kCell * (cell + 0.25)));
-    const Colour expected = ChartFill(DmcThreads()[static_cast<std::size_t>(used.match.thread)].colour);
+    const Colour expected = ChartFill(used.thread->colour);
     for (const auto channel : {RedOf, GreenOf, BlueOf})
       EXPECT_NEAR(channel(shown), channel(expected), 3) << std::hex << shown << " " << expected;
   }
@@ -489,7 +496,7 @@ TEST_F(PatternPdfTest, ATitleThatIsNotUtf8OrTooLongStillPrints) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  engine.Open(Bands(5, 5, 2));
+  test::OpenWithThreads(engine, Bands(5, 5, 2));
   PdfSettings settings;
   settings.title = "рисунок\xFF\xC0\xAF" + std::string(200, 'w') + ".bmp";
   const std::string pdf = Write(engine, settings);

@@ -11,6 +11,7 @@
 #include "engine/test_pictures.h"
 #include "formats/png_writer.h"
 #include "scheme/engine.h"
+#include "support/opened_pattern.h"
 #include "threads/thread_match.h"
 #include "threads/thread_table.h"
 
@@ -22,7 +23,7 @@ constexpr Colour kNearBlack = MakeColour(1, 1, 1);        // nearest: 310 Black
 
 Engine EngineWith(const Picture& picture) {
   Engine engine;
-  engine.Open(picture);
+  test::OpenWithThreads(engine, picture);
   return engine;
 }
 
@@ -31,30 +32,32 @@ TEST(LegendCsv, ListsTheEntriesOfASmallPictureWithTheirThreadsSymbolsAndUse) {
       EngineWith(test::PictureFromArt({"aaab", "abbc", "dddc"}, {kBetweenReds, kBlack, kNearBlack, kWhite}));
   engine.SwapSymbols(1, 3);
   engine.OutlinePass(1);
-  EXPECT_EQ(LegendCsv(engine, {}),
+  // Entry 0 shows the blank symbol: its cells are the cloth, in the picture's own colour.
+  EXPECT_EQ(LegendCsv(engine.GetPattern(), {}),
             "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
-            "0,0,321,Red,199,43,59,1.76,4,0.08,1\r\n"
+            "0,0,,,200,40,64,,0,0.00,0\r\n"
             "1,3,310,Black,0,0,0,0.00,3,0.06,1\r\n"
             "2,2,310,Black,0,0,0,0.16,2,0.04,1\r\n"
             "3,1,B5200,Snow White,255,255,255,0.00,3,0.06,1\r\n");
 }
 
 TEST(LegendCsv, RoundsMetresAndCountsSkeinsForLargeAreasAndOtherSettings) {
-  // 100 x 30 cells of one colour: 3,000 stitches.
-  const Engine engine = EngineWith(test::MakePicture(100, 30, [](int, int) { return MakeColour(240, 234, 218); }));
-  EXPECT_EQ(LegendCsv(engine, {}),
+  // 100 x 30 cells of one colour, stitched (the blank moved to an unused entry): 3,000 stitches.
+  Engine engine = EngineWith(test::MakePicture(100, 30, [](int, int) { return MakeColour(240, 234, 218); }));
+  engine.SwapSymbols(0, 1);
+  EXPECT_EQ(LegendCsv(engine.GetPattern(), {}),
             "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
-            "0,0,Ecru,Ecru,240,234,218,0.00,3000,63.07,2\r\n");
+            "0,1,Ecru,Ecru,240,234,218,0.00,3000,63.07,2\r\n");
   // 18-count, 3 strands, no waste: 3,000 x 0.0204403 m.
-  EXPECT_EQ(LegendCsv(engine, {18, 3, 0}),
+  EXPECT_EQ(LegendCsv(engine.GetPattern(), {18, 3, 0}),
             "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
-            "0,0,Ecru,Ecru,240,234,218,0.00,3000,61.32,2\r\n");
+            "0,1,Ecru,Ecru,240,234,218,0.00,3000,61.32,2\r\n");
 }
 
 TEST(LegendCsv, HoldsOnlyTheHeaderWithoutStitches) {
   const std::string header = "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n";
-  EXPECT_EQ(LegendCsv(Engine(), {}), header);
-  EXPECT_EQ(LegendCsv(EngineWith(Picture{}), {}), header);
+  EXPECT_EQ(LegendCsv(Engine().GetPattern(), {}), header);
+  EXPECT_EQ(LegendCsv(EngineWith(Picture{}).GetPattern(), {}), header);
 }
 
 TEST(CsvField, QuotesOnlyFieldsHoldingACommaAQuoteOrALineBreak) {
@@ -100,9 +103,10 @@ TEST(PreviewPng, HasOnePixelPerStitchInItsEntrysThreadColour) {
   const std::vector<Colour> colours = {kBetweenReds, kBlack, kNearBlack, kWhite, MakeColour(255, 128, 0)};
   const Picture picture = test::PictureFromArt({"aaabe", "abbce", "dddce"}, colours);
   Engine engine = EngineWith(picture);
-  engine.OutlinePass(1);  // flags in the grid must not reach the pixels
+  engine.SwapSymbols(0, 5);  // every colour stitched: the blank on an unused entry
+  engine.OutlinePass(1);     // flags in the grid must not reach the pixels
 
-  const DecodedPng preview = DecodePng(PreviewPng(engine));
+  const DecodedPng preview = DecodePng(PreviewPng(engine.GetPattern()));
   ASSERT_EQ(preview.width, 5);
   ASSERT_EQ(preview.height, 3);
   EXPECT_EQ(preview.colourType, SPNG_COLOR_TYPE_INDEXED);
@@ -116,20 +120,23 @@ TEST(PreviewPng, HasOnePixelPerStitchInItsEntrysThreadColour) {
 TEST(PreviewPng, KeepsEveryCellOfAFullSizePicture) {
   const Picture picture =
       test::MakePicture(500, 500, [](int x, int y) { return static_cast<Colour>((x / 7 + y / 5) % 32) * 0x070503; });
-  const DecodedPng preview = DecodePng(PreviewPng(EngineWith(picture)));
+  // All 32 entries occur, so entry 0 shows the blank and its cells keep the picture's colour.
+  const Engine engine = EngineWith(picture);
+  const DecodedPng preview = DecodePng(PreviewPng(engine.GetPattern()));
   ASSERT_EQ(preview.width, 500);
   ASSERT_EQ(preview.height, 500);
   std::map<Colour, Colour> threadColours;
   for (const Colour colour : picture.pixels)
     if (!threadColours.contains(colour)) threadColours[colour] = ThreadColourOf(colour);
+  threadColours[picture.pixels[0]] = picture.pixels[0];
   ASSERT_EQ(threadColours.size(), 32U);
   for (std::size_t i = 0; i < picture.pixels.size(); ++i)
     ASSERT_EQ(preview.pixels[i], threadColours[picture.pixels[i]]) << "pixel " << i;
 }
 
 TEST(PreviewPng, IsNoBytesWithoutStitches) {
-  EXPECT_TRUE(PreviewPng(Engine()).empty());
-  EXPECT_TRUE(PreviewPng(EngineWith(Picture{})).empty());
+  EXPECT_TRUE(PreviewPng(Engine().GetPattern()).empty());
+  EXPECT_TRUE(PreviewPng(EngineWith(Picture{}).GetPattern()).empty());
 }
 
 TEST(EncodeIndexedPng, RefusesSizesAndIndicesThatDoNotFit) {

@@ -10,6 +10,9 @@
 #include "threads/colour_science.h"
 #include "threads/thread_match.h"
 #include "threads/thread_table.h"
+#include "support/opened_pattern.h"
+#include "threads/entry_threads.h"
+#include "threads/thread_range.h"
 #include "threads/thread_use.h"
 
 namespace kanvik {
@@ -125,8 +128,7 @@ TEST(ThreadMatcher, GivesATieToTheCandidateListedFirst) {
 // The worked example of docs/threads.md: 14-count, 2 strands, 20 % waste.
 TEST(ThreadUse, FollowsTheWorkedExample) {
   const ThreadUseSettings defaults;
-  const double perStitch = (2 * std::sqrt(2.0) + 2) * (0.0254 / 14) * 2 * 1.2;
-  EXPECT_NEAR(perStitch, 0.021024, 1e-6);
+  EXPECT_NEAR(ThreadMetres(1, defaults), 0.021024, 1e-6);
   EXPECT_NEAR(ThreadMetres(1000, defaults), 21.02, 0.005);
   EXPECT_EQ(Skeins(ThreadMetres(1000, defaults)), 1);
   // 2,283 stitches still fit in one 48 m skein, one more needs a second.
@@ -150,36 +152,69 @@ TEST(ThreadUse, RefusesSettingsOutsideTheirRanges) {
     EXPECT_GT(ThreadMetres(10, edge), 0.0);
 }
 
-TEST(EntryThreads, CountsTheStitchesOfEachEntryWithItsThreadAndTheSymbolItShowsNow) {
+TEST(EntryThreads, CountsEachEntryWithItsThreadAndTheSymbolItShowsNowAndTheBlankIsTheCloth) {
   Engine engine;
-  EXPECT_TRUE(EntryThreads(engine, {}).empty());
+  EXPECT_TRUE(EntryThreads(engine.GetPattern(), {}).empty());
 
-  // a: Black 310, b: Red 321, c: a colour between threads.
+  // a: Black 310, b: Red 321, c: a colour between threads, d: the background.
   const Colour between = MakeColour(200, 40, 64);
-  engine.Open(test::PictureFromArt({"aab", "abb", "cab"}, {ColourOf("310"), ColourOf("321"), between}));
-  engine.SwapSymbols(0, 2);
-  engine.OutlinePass(1);  // sets flags in the grid's high bits, which must not count
+  test::OpenWithThreads(engine, test::PictureFromArt({"daab", "dabb", "dcab"},
+                                                     {ColourOf("310"), ColourOf("321"), between, kWhite}));
+  engine.SwapSymbols(0, 2);  // entry 0 shows K2; entry 2 (between) now shows the blank
+  engine.OutlinePass(1);     // sets flags in the grid's high bits, which must not count
 
-  const std::vector<EntryThread> entries = EntryThreads(engine, {});
-  ASSERT_EQ(entries.size(), 3U);
+  // Entries by first appearance: d (white) 0, a (310) 1, b (321) 2, c (between) 3.
+  const std::vector<EntryThread> entries = EntryThreads(engine.GetPattern(), {});
+  ASSERT_EQ(entries.size(), 4U);
   EXPECT_EQ(entries[0].entry, 0);
   EXPECT_EQ(entries[0].symbol, 2);
-  EXPECT_EQ(entries[0].match.thread, ThreadNumbered("310"));
-  EXPECT_EQ(entries[0].stitches, 4);
-  EXPECT_EQ(entries[1].entry, 1);
+  EXPECT_FALSE(entries[0].cloth);
+  ASSERT_TRUE(entries[0].thread);
+  EXPECT_EQ(entries[0].thread->number, "B5200");
+  EXPECT_EQ(entries[0].stitches, 3);
   EXPECT_EQ(entries[1].symbol, 1);
-  EXPECT_EQ(entries[1].match.thread, ThreadNumbered("321"));
-  EXPECT_EQ(entries[1].match.deltaE, 0.0);
+  ASSERT_TRUE(entries[1].thread);
+  EXPECT_EQ(entries[1].thread->number, "310");
+  EXPECT_EQ(entries[1].thread->deltaE, 0.0);
   EXPECT_EQ(entries[1].stitches, 4);
+  EXPECT_DOUBLE_EQ(entries[1].metres, ThreadMetres(4, {}));
+  EXPECT_EQ(entries[1].skeins, 1);
+  // The blank symbol's cells are the cloth: no thread and nothing to stitch.
   EXPECT_EQ(entries[2].entry, 2);
   EXPECT_EQ(entries[2].symbol, 0);
-  EXPECT_EQ(entries[2].match.thread, NearestThread(between).thread);
-  EXPECT_GT(entries[2].match.deltaE, 0.0);
-  EXPECT_EQ(entries[2].stitches, 1);
-  EXPECT_DOUBLE_EQ(entries[0].metres, ThreadMetres(4, {}));
-  EXPECT_EQ(entries[0].skeins, 1);
+  EXPECT_TRUE(entries[2].cloth);
+  EXPECT_FALSE(entries[2].thread);
+  EXPECT_EQ(entries[2].cells, 4);
+  EXPECT_EQ(entries[2].stitches, 0);
+  EXPECT_EQ(entries[2].metres, 0.0);
+  EXPECT_EQ(entries[2].skeins, 0);
+  ASSERT_TRUE(entries[3].thread);
+  EXPECT_EQ(entries[3].thread->number, std::string(DmcRange().At(DmcRange().Nearest(between).thread).number));
+  EXPECT_GT(entries[3].thread->deltaE, 0.0);
+  EXPECT_EQ(entries[3].stitches, 1);
 
-  EXPECT_THROW(EntryThreads(engine, {14, 9, 20}), Error);
+  EXPECT_THROW(EntryThreads(engine.GetPattern(), {14, 9, 20}), Error);
+}
+
+TEST(ThreadRange, FindsNumbersInAnyCaseWithOrWithoutTheBrand) {
+  const ThreadRange& dmc = DmcRange();
+  EXPECT_EQ(dmc.Brand(), "DMC");
+  EXPECT_EQ(dmc.Find("310"), ThreadNumbered("310"));
+  EXPECT_EQ(dmc.Find("DMC 310"), ThreadNumbered("310"));
+  EXPECT_EQ(dmc.Find("  dmc    310 "), ThreadNumbered("310"));
+  EXPECT_EQ(dmc.Find("ecru"), ThreadNumbered("Ecru"));
+  EXPECT_EQ(dmc.Find("b5200"), ThreadNumbered("B5200"));
+  EXPECT_EQ(dmc.Find("9999"), -1);
+  EXPECT_EQ(dmc.Find(""), -1);
+}
+
+TEST(ThreadSelection, MatchesOnlyAmongTheThreadsAllowed) {
+  const ThreadRange& dmc = DmcRange();
+  const ThreadSelection stash(dmc, {ThreadNumbered("321"), ThreadNumbered("310"), ThreadNumbered("310")});
+  EXPECT_EQ(stash.Allowed().size(), 2U);
+  EXPECT_EQ(stash.Nearest(ColourOf("3799")).thread, ThreadNumbered("310"));
+  EXPECT_EQ(stash.Nearest(MakeColour(250, 10, 10)).thread, ThreadNumbered("321"));
+  EXPECT_EQ(ThreadSelection(dmc).Nearest(ColourOf("3799")).thread, ThreadNumbered("3799"));
 }
 
 }  // namespace

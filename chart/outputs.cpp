@@ -1,0 +1,54 @@
+#include "chart/outputs.h"
+
+#include <algorithm>
+#include <array>
+
+#include "chart/legend.h"
+#include "chart/preview.h"
+#include "formats/scheme_files.h"
+
+namespace kanvik {
+namespace {
+
+std::vector<std::uint8_t> WriteScheme(const OutputSource& source) { return SchemeFile(source.scheme); }
+
+std::vector<std::uint8_t> WriteTable(const OutputSource& source) { return TableFile(source.table); }
+
+std::vector<std::uint8_t> WriteLegend(const OutputSource& source) {
+  const std::string text = LegendCsv(source.pattern, source.settings.use);
+  return {text.begin(), text.end()};
+}
+
+std::vector<std::uint8_t> WritePreview(const OutputSource& source) { return PreviewPng(source.pattern); }
+
+std::vector<std::uint8_t> WritePdf(const OutputSource& source) {
+  PdfSettings settings;
+  settings.title = source.pattern.title;
+  settings.paper = source.settings.paper;
+  settings.colour = source.settings.pdfColour;
+  settings.use = source.settings.use;
+  return PatternPdf(source.pattern, settings);
+}
+
+constexpr std::array kOutputs{
+    Output{OutputKind::Scheme, "--scheme", "scheme file (BMP; default: PICTURE with .scheme.bmp for its extension)",
+           "BMP", "bmp", false, WriteScheme},
+    Output{OutputKind::Table, "--table", "table file (BMP; default: PICTURE with .table.bmp for its extension)", "BMP",
+           "bmp", false, WriteTable},
+    Output{OutputKind::Legend, "--legend", "thread list (CSV): thread, stitches and skeins of every colour", "CSV",
+           "csv", true, WriteLegend},
+    Output{OutputKind::Preview, "--preview", "PNG of one pixel per stitch in its thread colour", "PNG", "png", true,
+           WritePreview},
+    Output{OutputKind::Pdf, "--pdf", "printable pattern (PDF): cover with the legend, then the chart", "PDF", "pdf",
+           true, WritePdf},
+};
+
+}  // namespace
+
+std::span<const Output> Outputs() { return kOutputs; }
+
+const Output& OutputOf(OutputKind kind) {
+  return *std::find_if(kOutputs.begin(), kOutputs.end(), [kind](const Output& output) { return output.kind == kind; });
+}
+
+}  // namespace kanvik

@@ -1,0 +1,110 @@
+#include "intake/intake.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "formats/picture_file.h"
+#include "threads/pattern_threads.h"
+
+namespace kanvik {
+namespace {
+
+bool AtMostChartColours(const Picture& picture) {
+  Colour seen[kPaletteSize];
+  int count = 0;
+  for (const Colour colour : picture.pixels) {
+    bool known = false;
+    for (int i = 0; i < count && !known; ++i) known = seen[i] == colour;
+    if (known) continue;
+    if (count == kPaletteSize) return false;
+    seen[count++] = colour;
+  }
+  return true;
+}
+
+// The cloth's entry is the one whose colour no thread has; failing that, an unused entry.
+int ClothEntryFor(const Pattern& pattern) {
+  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
+  for (std::size_t e = 0; e < cells.size(); ++e)
+    if (cells[e] > 0 && !pattern.threads[e] && pattern.cloth) return static_cast<int>(e);
+  for (std::size_t e = 0; e < cells.size(); ++e)
+    if (cells[e] == 0) return static_cast<int>(e);
+  return -1;
+}
+
+void GiveBlankToCloth(Pattern& pattern) {
+  const int entry = ClothEntryFor(pattern);
+  if (entry >= 0) pattern.symbols.Exchange(pattern.ClothEntry(), entry);
+}
+
+}  // namespace
+
+Picture ReadForIntake(const std::string& fileName, bool photoLimits) {
+  ReadOptions options;
+  options.photoLimits = photoLimits;
+  options.minLongSide = kPixelsPerStitch * kMaxStitchSide;
+  return LoadPictureFile(fileName, options);
+}
+
+bool IsChart(const Picture& picture) {
+  return picture.width <= kMaxPictureSide && picture.height <= kMaxPictureSide && AtMostChartColours(picture);
+}
+
+StitchSize IntakeStitchSize(const Picture& picture, int width, int height) {
+  if (width != 0 || height != 0) return FitStitchSize(picture.width, picture.height, width, height);
+  if (IsChart(picture)) return {picture.width, picture.height};
+  return picture.width >= picture.height ? FitStitchSize(picture.width, picture.height, kDefaultStitchSide, 0)
+                                         : FitStitchSize(picture.width, picture.height, 0, kDefaultStitchSide);
+}
+
+Picture SizedToStitches(const Picture& picture, StitchSize size) {
+  if (picture.Empty() || (size.width == picture.width && size.height == picture.height)) return picture;
+  return ResizeToStitches(picture, size);
+}
+
+Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings) {
+  return ReduceToThreads(sized, {settings.colours, settings.minArea, settings.dither});
+}
+
+Pattern PatternOfPicture(const Picture& sized, const ThreadRange& range) {
+  return PatternOf(sized, ThreadSelection(range));
+}
+
+Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const IntakeSettings& settings,
+                           const ThreadRange& range) {
+  Pattern pattern;
+  BuildPaletteAndGrid(reduction.picture, pattern.model);
+  pattern.stitchPicture = std::move(sized);
+  pattern.cloth = settings.cloth;
+  // Every colour of a reduction is a thread's own, and no two threads share a colour.
+  NameThreads(pattern, range, ThreadSource::Reduction, [&](int entry) {
+    const Colour colour = pattern.model.palette[static_cast<std::size_t>(entry)];
+    const ThreadMatch nearest = range.Nearest(colour);
+    return nearest.thread >= 0 && range.At(nearest.thread).colour == colour ? nearest.thread : -1;
+  });
+  GiveBlankToCloth(pattern);
+  return pattern;
+}
+
+Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
+  const bool reshaped = settings.width != 0 || settings.height != 0 || settings.colours != 0;
+  Picture read = ReadForIntake(fileName, reshaped);
+  Intake intake;
+  intake.size = IntakeStitchSize(read, settings.width, settings.height);
+  intake.resized = !read.Empty() && (intake.size.width != read.width || intake.size.height != read.height);
+  Picture sized = SizedToStitches(read, intake.size);
+  if (settings.colours != 0 && !sized.Empty()) {
+    Reduction reduction = ReduceForIntake(sized, settings);
+    intake.cleanedStitches = reduction.cleanedStitches;
+    intake.pattern = PatternOfReduction(reduction, std::move(sized), settings, DmcRange());
+    intake.picture = std::move(reduction.picture);
+    intake.symbols = Engine::SymbolSource::FromPattern;
+  } else {
+    intake.pattern = PatternOfPicture(sized, DmcRange());
+    intake.picture = std::move(sized);
+  }
+  intake.pattern.title = std::filesystem::path(fileName).filename().string();
+  return intake;
+}
+
+}  // namespace kanvik

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "photo/photo_reduction.h"
+#include "raster/colour.h"
+#include "raster/picture.h"
+#include "scheme/engine.h"
+#include "scheme/pattern.h"
+#include "threads/thread_range.h"
+
+namespace kanvik {
+
+/// How a picture is made into a pattern: its size in stitches and its reduction to threads.
+/// Both programs take a picture in with these, so the same picture and settings give the
+/// same pattern in each.
+struct IntakeSettings {
+  int width = 0;    ///< stitches across, 1 to 500; 0 = follow the height, or the default size
+  int height = 0;   ///< rows of stitches likewise
+  int colours = 0;  ///< reduce to at most this many colours, 1 to 32; 0 = keep the picture's own
+  int minArea = 1;  ///< with colours: areas of fewer stitches take a neighbouring colour
+  bool dither = false;
+  /// The cloth the pattern is stitched on: a colour that costs no thread, white Aida unless
+  /// chosen otherwise; none for a pattern stitched all over.
+  std::optional<Colour> cloth = kWhite;
+};
+
+/// The side a picture that is not a chart yet is first fitted into.
+constexpr int kDefaultStitchSide = 150;
+/// Photos are decoded to keep at least this many pixels a stitch at the largest size.
+constexpr int kPixelsPerStitch = 2;
+
+/// Reads a picture file for the intake: a photo kind within the photo limits, a BMP within
+/// 500 x 500 unless `photoLimits`, a JPEG scaled down while it is decoded only as far as keeps
+/// two pixels a stitch at 500 stitches along its longer side, whatever size is chosen later.
+Picture ReadForIntake(const std::string& fileName, bool photoLimits);
+
+/// True for a picture that already is a chart: at most 500 x 500 pixels and 32 colours.
+bool IsChart(const Picture& picture);
+
+/// The size in stitches: the sides asked for (a side not given follows the proportions);
+/// with neither, one stitch a pixel for a chart, else fitted into 150 x 150.
+StitchSize IntakeStitchSize(const Picture& picture, int width, int height);
+
+/// The picture at the given size in stitches: resized when the size differs from its own.
+Picture SizedToStitches(const Picture& picture, StitchSize size);
+
+/// The reduction to thread colours the settings ask for (settings.colours above 0).
+Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings);
+
+/// The pattern of a sized picture as it is, each colour named by its nearest thread.
+Pattern PatternOfPicture(const Picture& sized, const ThreadRange& range);
+/// The pattern of a reduction: each colour named by the thread the reduction chose, the
+/// picture at stitch size kept for colour errors. The blank symbol goes to the cloth's entry,
+/// or where there is none to an unused entry, so that no stitched colour shows it.
+Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const IntakeSettings& settings,
+                           const ThreadRange& range);
+
+/// A picture file made into a pattern, and how, for the tool's summary.
+struct Intake {
+  Pattern pattern;
+  Picture picture;  ///< the picture the pattern was built from, as the window shows it
+  StitchSize size;
+  bool resized = false;
+  long cleanedStitches = 0;
+  /// A reduced pattern brings its own symbols; a picture taken as it is keeps the engine's.
+  Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
+};
+
+/// The whole intake for one file: read, sized, reduced when asked, made into a pattern titled
+/// with the file's name. Throws the readers' errors, OverLimitError and TooManyColoursError.
+Intake TakeIn(const std::string& fileName, const IntakeSettings& settings);
+
+}  // namespace kanvik

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "glyphs/symbol_assignment.h"
+#include "raster/colour.h"
+#include "raster/picture.h"
+#include "scheme/outline.h"
+#include "scheme/picture_model.h"
+
+namespace kanvik {
+
+/// The symbol with no ink: its cells are the cloth, left unstitched.
+constexpr int kBlankSymbol = 0;
+
+/// How an entry's thread was chosen.
+enum class ThreadSource {
+  Nearest,    ///< the nearest thread to the entry's colour
+  Reduction,  ///< chosen for the picture by the reduction to thread colours
+  Hand,       ///< chosen by the stitcher
+};
+
+/// The thread an entry is stitched in, named as its maker names it.
+struct PatternThread {
+  std::string number;  ///< "310", "B5200", "Ecru"
+  std::string name;
+  Colour colour = kBlack;
+  ThreadSource source = ThreadSource::Nearest;
+  /// CIEDE2000 from the colours the entry stands for to the thread: the mean over the entry's
+  /// stitches of the picture's own colours where the pattern keeps them, else the entry's colour.
+  double deltaE = 0;
+
+  bool operator==(const PatternThread&) const = default;
+};
+
+/// The document every output is made from: what the stitcher will stitch, and nothing of how
+/// the window shows it.
+struct Pattern {
+  PictureModel model;
+  SymbolAssignment symbols;
+  /// The cell edges framed by the last outline pass, as the scheme shows them; empty once the
+  /// scheme has been redrawn without them.
+  FrameLines frames;
+  /// The threshold of the pass that drew `frames`: areas of more than this many cells.
+  int frameThreshold = 0;
+  /// The thread range's maker, "DMC"; empty until threads are chosen.
+  std::string brand;
+  /// The thread of each entry that occurs; none for unused entries.
+  std::array<std::optional<PatternThread>, kPaletteSize> threads;
+  /// The cloth's colour where the stitcher chose one (the photo path); otherwise the cloth is
+  /// the colour of the entry that shows the blank symbol.
+  std::optional<Colour> cloth;
+  /// The picture at stitch size before it was reduced to thread colours; empty when the
+  /// picture was opened as it is.
+  Picture stitchPicture;
+  /// The picture's file name, for titles.
+  std::string title;
+
+  int Columns() const { return model.lastColumn + 1; }
+  int Rows() const { return model.lastRow + 1; }
+  /// True when there is no cell to stitch (no picture, or an empty one).
+  bool Empty() const { return Columns() <= 0 || Rows() <= 0; }
+  /// The entry whose cells are the cloth: the one showing the blank symbol.
+  int ClothEntry() const { return symbols.EntryShowing(kBlankSymbol); }
+  /// The colour the cloth cells show.
+  Colour ClothColour() const { return cloth.value_or(model.palette[static_cast<std::size_t>(ClothEntry())]); }
+  /// The number of cells of each entry.
+  std::array<long, kPaletteSize> CellsPerEntry() const;
+};
+
+}  // namespace kanvik

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "scheme/pattern.h"
+#include "threads/thread_use.h"
+
+namespace kanvik {
+
+/// One palette entry that occurs in the pattern, with its thread and what it takes.
+struct EntryThread {
+  int entry;   // palette index 0-31
+  int symbol;  // the glyph the entry shows now, after swaps
+  /// True for the entry showing the blank symbol: its cells are the cloth, not stitches.
+  bool cloth;
+  std::optional<PatternThread> thread;  // none for the cloth
+  long cells;                           // cells of this entry
+  long stitches;                        // cells stitched: 0 for the cloth
+  double metres;
+  int skeins;
+};
+
+/// The entries of the pattern that occur in it, in entry order; none for an empty pattern.
+/// Throws Error "Range check error" for thread use settings out of range.
+std::vector<EntryThread> EntryThreads(const Pattern& pattern, const ThreadUseSettings& settings);
+
+/// Each listed entry's colour as stitched, by palette index: its thread's colour, the cloth's
+/// colour for the cloth entry; black for entries not listed.
+std::array<Colour, kPaletteSize> ThreadColours(const Pattern& pattern, const std::vector<EntryThread>& entries);
+
+}  // namespace kanvik

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "raster/picture.h"
+#include "scheme/pattern.h"
+#include "threads/thread_range.h"
+
+namespace kanvik {
+
+/// The pattern of a picture taken as it is: its model, and every entry that occurs named by
+/// its nearest thread among `threads`. Throws TooManyColoursError past 32 colours and
+/// OverLimitError past 500 x 500.
+Pattern PatternOf(const Picture& picture, const ThreadSelection& threads);
+
+/// A thread of the range as the pattern names it, with its colour error for `entry` measured
+/// as PatternThread::deltaE says.
+PatternThread ThreadForEntry(const Pattern& pattern, int entry, const ThreadRange& range, int thread,
+                          ThreadSource source);
+
+/// Names every entry that occurs by the thread `threadOf(entry)` gives (an index into the
+/// range), measuring each one's colour error in one pass over the cells.
+template <typename ThreadOf>
+void NameThreads(Pattern& pattern, const ThreadRange& range, ThreadSource source, ThreadOf threadOf);
+
+/// The mean CIEDE2000 from the colours each entry stands for to `thread`'s colour (see
+/// PatternThread::deltaE), for every entry at once; entries that do not occur get 0.
+std::array<double, kPaletteSize> ThreadErrors(const Pattern& pattern, const std::array<Colour, kPaletteSize>& thread);
+
+template <typename ThreadOf>
+void NameThreads(Pattern& pattern, const ThreadRange& range, ThreadSource source, ThreadOf threadOf) {
+  pattern.brand = std::string(range.Brand());
+  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
+  std::array<Colour, kPaletteSize> colours{};
+  std::array<int, kPaletteSize> chosen{};
+  chosen.fill(-1);
+  for (int entry = 0; entry < kPaletteSize; ++entry) {
+    const auto e = static_cast<std::size_t>(entry);
+    pattern.threads[e].reset();
+    if (cells[e] == 0) continue;
+    chosen[e] = threadOf(entry);
+    if (chosen[e] >= 0) colours[e] = range.At(chosen[e]).colour;
+  }
+  const std::array<double, kPaletteSize> errors = ThreadErrors(pattern, colours);
+  for (std::size_t e = 0; e < chosen.size(); ++e) {
+    if (chosen[e] < 0) continue;
+    const Thread& thread = range.At(chosen[e]);
+    pattern.threads[e] = PatternThread{std::string(thread.number), std::string(thread.name), thread.colour, source,
+                                       errors[e]};
+  }
+}
+
+}  // namespace kanvik
