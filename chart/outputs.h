@@ -31,7 +31,7 @@ struct OutputSource {
 };
 
 /// Which output a description is.
-enum class OutputKind { Scheme, Table, Legend, Preview, Pdf };
+enum class OutputKind { Scheme, Table, Legend, Preview, Pdf, Oxs };
 
 /// One output, described once for both programs: the tool's option and usage line, the file
 /// type a save dialog offers, and the function that writes its bytes.

@@ -19,7 +19,7 @@ constexpr std::string_view kUsageSettings =
     "\n"
     "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
     "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
-    ".png, .jpg, .jpeg, .gif or .webp; .ico, .emf and .wmf give an empty scheme.\n"
+    ".png, .jpg, .jpeg, .gif, .webp or an .oxs pattern; .ico, .emf and .wmf give an empty scheme.\n"
     "\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
     "  --outline N       frame every same-colour area of more than N cells (0 to 32767)\n";
@@ -227,10 +227,13 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   };
   const bool pdf = Asked(options, OutputKind::Pdf);
   const bool threadUse = pdf || Asked(options, OutputKind::Legend);
+  // The OXS file names the cloth's count and the strands, but no thread lengths.
+  const bool cloth = threadUse || Asked(options, OutputKind::Oxs);
   refuseWithout("--paper", raw.Given("--paper"), pdf, "--pdf");
   refuseWithout("--pdf-colour", options.output.pdfColour, pdf, "--pdf");
-  for (const std::string_view name : {"--fabric", "--strands", "--waste"})
-    refuseWithout(name, raw.Given(name), threadUse, "--legend or --pdf");
+  for (const std::string_view name : {"--fabric", "--strands"})
+    refuseWithout(name, raw.Given(name), cloth, "--legend, --pdf or --oxs");
+  refuseWithout("--waste", raw.Given("--waste"), threadUse, "--legend or --pdf");
   const bool reduced = options.intake.colours != 0;
   refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
   refuseWithout("--dither", options.intake.dither, reduced, "--colours");

@@ -1,6 +1,7 @@
 #include "cli/job.h"
 
 #include <filesystem>
+#include <iostream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "chart/outputs.h"
 #include "formats/file_save.h"
 #include "intake/intake.h"
+#include "intake/oxs_intake.h"
 #include "scheme/engine.h"
 
 namespace kanvik::cli {
@@ -61,6 +63,7 @@ std::string RunJob(const Options& options) {
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
   const int framed = options.outline ? engine.OutlinePass(*options.outline) : 0;
   const std::vector<std::string> written = WriteOutputs(engine, options);
+  if (!intake.dropped.empty()) std::cerr << OxsDroppedLine(intake.dropped) << "\n";
 
   std::string line = SizingText(intake, options) + ", " + Counted(summary.colours, "colour", "colours");
   if (options.intake.minArea > 1) {

@@ -118,18 +118,22 @@ Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind, con
   return DecodePictureWithin(bytes, kind, LimitsFor(kind, options), options);
 }
 
-Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options) {
-  const PictureKind kind = KindForName(fileName);
+std::vector<std::uint8_t> LoadFileBytes(const std::string& fileName, std::size_t limit) {
   // Only a regular file is read: a FIFO or a device named *.bmp would block the open or the read.
   std::string reason;
   const FileHandle in = OpenRegularFileForReading(fileName, reason);
   if (!in) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
-  const PictureLimits limits = LimitsFor(kind, options);
-  const std::size_t cap = limits.maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
   // The size is only a hint: it may be unknown (then -1, taken as 0) or change while reading.
   std::error_code noSize;
   const std::uintmax_t size = std::filesystem::file_size(fileName, noSize);
-  return DecodePictureWithin(ReadAtMost(in.get(), cap, noSize ? 0 : size), kind, limits, options);
+  return ReadAtMost(in.get(), limit, noSize ? 0 : size);
+}
+
+Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options) {
+  const PictureKind kind = KindForName(fileName);
+  const PictureLimits limits = LimitsFor(kind, options);
+  const std::size_t cap = limits.maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
+  return DecodePictureWithin(LoadFileBytes(fileName, cap), kind, limits, options);
 }
 
 }  // namespace kanvik

@@ -187,7 +187,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       // Options that would change nothing.
       {"ok.bmp --paper letter", "--paper has no effect without --pdf"},
       {"ok.bmp --pdf-colour", "--pdf-colour has no effect without --pdf"},
-      {"ok.bmp --fabric 16", "--fabric has no effect without --legend or --pdf"},
+      {"ok.bmp --fabric 16", "--fabric has no effect without --legend, --pdf or --oxs"},
       {"ok.bmp --waste 0", "--waste has no effect without --legend or --pdf"},
       {"ok.bmp --min-area 3", "--min-area has no effect without --colours"},
       {"ok.bmp --dither", "--dither has no effect without --colours"},
