@@ -9,7 +9,9 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/about_form.h"
 #include "app/fonts.h"
@@ -29,6 +31,13 @@
 
 namespace kanvik {
 namespace {
+
+// What an OXS pattern held that could not be kept, one kind a line under the heading.
+QString DroppedText(const std::vector<std::string>& dropped) {
+  QString text = QStringLiteral("Из схемы OXS не перенесено:");
+  for (const std::string& line : dropped) text += u'\n' + QString::fromStdString(line);
+  return text;
+}
 
 constexpr int kExitTooManyColours = 1;
 constexpr int kScrollStep = 8;
@@ -193,6 +202,7 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
   SaveButton->setEnabled(true);
   TABimage->Refresh();
   UpdateScrollRange();
+  if (!opened->dropped.empty()) ShowProgramMessage(DroppedText(opened->dropped));
 }
 
 void TMainForm::PreoButtonClick() {

@@ -22,6 +22,7 @@
 #include "app/fonts.h"
 #include "app/message_boxes.h"
 #include "app/stitch_preview.h"
+#include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
 #include "threads/thread_range.h"
 
@@ -262,6 +263,11 @@ void PhotoDialog::accept() {
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent) {
   const std::string title = std::filesystem::path(fileName).filename().string();
+  if (IsOxsFileName(fileName)) {
+    Intake intake = TakeIn(fileName, {});
+    return OpenedPicture{std::move(intake.pattern), std::move(intake.picture), intake.symbols,
+                         std::move(intake.dropped)};
+  }
   if (!IsPhotoKind(KindForName(fileName))) {
     Picture picture = ReadForIntake(fileName, false);
     Pattern pattern = PatternOfPicture(picture, DmcRange());

@@ -14,9 +14,9 @@ QStringList PictureFilters() {
 
 QStringList OpenPictureFilters() {
   QStringList filters = PictureFilters();
-  filters.front() = QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp)");
+  filters.front() = QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp *.oxs)");
   filters << QStringLiteral("PNG (*.png)") << QStringLiteral("JPEG (*.jpg *.jpeg)") << QStringLiteral("GIF (*.gif)")
-          << QStringLiteral("WebP (*.webp)");
+          << QStringLiteral("WebP (*.webp)") << QStringLiteral("Схемы OXS (*.oxs)");
   return filters;
 }
 

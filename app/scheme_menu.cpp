@@ -9,6 +9,7 @@
 
 #include "app/message_boxes.h"
 #include "chart/legend.h"
+#include "chart/outputs.h"
 #include "chart/pattern_pdf.h"
 #include "chart/preview.h"
 #include "formats/file_save.h"
@@ -53,6 +54,17 @@ SchemeMenu::SchemeMenu(const Engine& engine, QWidget* scheme)
            QStringLiteral("png"),
            QStringLiteral("-вышивка"),
            [this] { return PreviewPng(engine_.GetPattern()); },
+           nullptr,
+           {}},
+          {QStringLiteral("Сохранить для других программ (OXS)"),
+           QStringLiteral("OXS (*.oxs)"),
+           QStringLiteral("oxs"),
+           {},
+           [this] {
+             const OutputSettings settings{kUse};
+             return OutputOf(OutputKind::Oxs)
+                 .write({engine_.GetPattern(), engine_.SchemeImage(), engine_.TableImage(), settings});
+           },
            nullptr,
            {}},
       }} {

@@ -16,7 +16,7 @@ class QWidget;
 namespace kanvik {
 
 /// The scheme's context menu (right button over the scheme): the printable pattern, the thread
-/// list and the look of the finished embroidery, each saved through a save dialog of its own
+/// list, the look of the finished embroidery and the pattern for other programs (OXS), each saved through a save dialog of its own
 /// type from what the window shows at that moment, swaps and outlines included. Its items are
 /// enabled once a picture has been opened.
 class SchemeMenu : public QObject {
@@ -33,6 +33,7 @@ class SchemeMenu : public QObject {
   QAction* PdfAction() const { return outputs_[0].action; }
   QAction* CsvAction() const { return outputs_[1].action; }
   QAction* PngAction() const { return outputs_[2].action; }
+  QAction* OxsAction() const { return outputs_[3].action; }
 
  private:
   struct Output {
@@ -53,7 +54,7 @@ class SchemeMenu : public QObject {
   QWidget* scheme_;
   QMenu* menu_;
   QString pictureFile_;
-  std::array<Output, 3> outputs_;
+  std::array<Output, 4> outputs_;
 };
 
 }  // namespace kanvik
