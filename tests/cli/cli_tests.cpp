@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "chart/legend.h"
 #include "chart/preview.h"
@@ -19,6 +15,7 @@
 #include "support/bmp_builder.h"
 #include "support/jpeg_writer.h"
 #include "support/scratch_folder.h"
+#include "support/tool_run.h"
 #include "test_pictures.h"
 
 namespace kanvik {
@@ -26,18 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using Result = test::ToolResult;
+using test::FileText;
 
-std::string TextOf(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string TextOf(const fs::path& file) { return FileText(file); }
 
 // A PNG file of a picture of at most 256 colours, through the program's own PNG writer.
 std::vector<std::uint8_t> PngOf(const Picture& picture) {
@@ -57,13 +46,7 @@ class CliTest : public testing::Test {
   void SetUp() override { folder_ = test::MakeScratchFolder("kanvik-cli"); }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // A tool that hangs (blocked on a FIFO, say) fails the test with exit 124 instead of stalling it.
-  Result Run(const std::string& arguments) const {
-    const std::string command =
-        "cd '" + folder_.string() + "' && timeout 60 '" KANVIK_CLI_PATH "' " + arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TextOf(folder_ / "out.txt"), TextOf(folder_ / "err.txt")};
-  }
+  Result Run(const std::string& arguments) const { return test::RunTool(KANVIK_CLI_PATH, folder_, arguments); }
   std::string Put(const std::string& name, const Picture& picture) const {
     test::WriteBytes((folder_ / name).string(), test::Make24BitBmp(picture));
     return (folder_ / name).string();

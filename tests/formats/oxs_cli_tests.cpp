@@ -2,12 +2,7 @@
 // other writers opened with what was dropped said on one line, and the refusals with their exits.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,39 +10,26 @@
 #include "oxs_fixtures.h"
 #include "support/bmp_builder.h"
 #include "support/scratch_folder.h"
+#include "support/tool_run.h"
 
 namespace kanvik {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::string TextOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class OxsCli : public testing::Test {
  protected:
   void SetUp() override { folder_ = test::MakeScratchFolder("kanvik-oxs-cli"); }
   void TearDown() override { fs::remove_all(folder_); }
 
-  Result Run(const std::string& arguments) const {
-    const std::string command =
-        "cd '" + folder_.string() + "' && timeout 60 '" KANVIK_CLI_PATH "' " + arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TextOf(folder_ / "out.txt"), TextOf(folder_ / "err.txt")};
+  test::ToolResult Run(const std::string& arguments) const {
+    return test::RunTool(KANVIK_CLI_PATH, folder_, arguments);
   }
   void Put(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     test::WriteBytes((folder_ / name).string(), bytes);
   }
   OxsChart ChartIn(const std::string& name) const {
-    const std::string text = TextOf(folder_ / name);
+    const std::string text = test::FileText(folder_ / name);
     return ReadOxs(test::Bytes(text)).chart;
   }
 
@@ -74,9 +56,9 @@ Picture FourColours() {
 
 TEST_F(OxsCli, WrittenPatternReadsBackToTheSameStitchesAndThreads) {
   Put("four.bmp", test::Make24BitBmp(FourColours()));
-  const Result first = Run("four.bmp --swap 1:2 --fabric 16 --strands 3 --oxs four.oxs");
+  const test::ToolResult first = Run("four.bmp --swap 1:2 --fabric 16 --strands 3 --oxs four.oxs");
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  const Result second = Run("four.oxs --oxs again.oxs --legend again.csv");
+  const test::ToolResult second = Run("four.oxs --oxs again.oxs --legend again.csv");
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(second.err, "");
   EXPECT_EQ(second.out, "6 x 4 pixels, 4 colours, 0 areas framed; wrote again.csv and again.oxs\n");
@@ -90,7 +72,7 @@ TEST_F(OxsCli, WrittenPatternReadsBackToTheSameStitchesAndThreads) {
 
 TEST_F(OxsCli, OtherWritersFileOpensAndWhatWasDroppedIsOneLine) {
   Put("ursa.oxs", test::OxsFile("ursa-style.oxs"));
-  const Result result = Run("ursa.oxs --preview ursa.png");
+  const test::ToolResult result = Run("ursa.oxs --preview ursa.png");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "5 x 4 pixels, 4 colours, 0 areas framed; wrote ursa.png\n");
   EXPECT_EQ(result.err,
@@ -103,20 +85,20 @@ TEST_F(OxsCli, RefusalsHaveTheirExitsAndMessages) {
   Put("broken.oxs", test::Bytes("<chart><palette>"));
   Put("wide.oxs", test::Bytes(R"(<chart><properties chartwidth="501" chartheight="1"/></chart>)"));
 
-  const Result tooMany = Run("many.oxs --preview many.png");
+  const test::ToolResult tooMany = Run("many.oxs --preview many.png");
   EXPECT_EQ(tooMany.exitCode, 1);
   EXPECT_EQ(tooMany.err, "Ваша картинка более 32-х цветов\nUse --colours N (1 to 32) to reduce it to N thread colours.\n");
   EXPECT_EQ(Run("many.oxs --colours 8 --preview many.png").exitCode, 0);
 
-  const Result broken = Run("broken.oxs --preview broken.png");
+  const test::ToolResult broken = Run("broken.oxs --preview broken.png");
   EXPECT_EQ(broken.exitCode, 3);
   EXPECT_EQ(broken.err, "OXS pattern is not valid\n");
 
-  const Result wide = Run("wide.oxs --preview wide.png");
+  const test::ToolResult wide = Run("wide.oxs --preview wide.png");
   EXPECT_EQ(wide.exitCode, 3);
   EXPECT_EQ(wide.err, "Картинка больше 500 x 500 пикселов\n");
 
-  const Result missing = Run("missing.oxs --preview missing.png");
+  const test::ToolResult missing = Run("missing.oxs --preview missing.png");
   EXPECT_EQ(missing.exitCode, 3);
   EXPECT_EQ(missing.err.substr(0, missing.err.find('\n')), "Cannot open file " + (folder_ / "missing.oxs").string());
 }

@@ -23,14 +23,20 @@ constexpr const char* kChart = R"(<?xml version="1.0" encoding="UTF-8"?>
 </backstitches><ornaments_inc_knots_and_beads><object x1="1" y1="2" palindex="2" objecttype="knot"/>
 </ornaments_inc_knots_and_beads></chart>)";
 
-using OxsOpenTest = FormTest;
+class OxsOpenTest : public FormTest {
+ protected:
+  // The chart's text as a file of the scratch folder; its full name.
+  QString WriteChart(const QString& name, const char* text) {
+    const QString file = Path(name);
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    return file;
+  }
+};
 
 TEST_F(OxsOpenTest, TheChartBecomesThePictureAndOneBoxListsWhatWasDropped) {
-  const QString file = Path(QStringLiteral("rose.oxs"));
-  QFile out(file);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(kChart);
-  out.close();
+  const QString file = WriteChart(QStringLiteral("rose.oxs"), kChart);
   ClickAndAnswer(Form().OpenButton, {ChooseFile(file), PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 2u);
   EXPECT_EQ(Seen().back().text, QStringLiteral("Из схемы OXS не перенесено:\nчастичные стежки: 1\nбэкстич: 2\n"
@@ -51,11 +57,7 @@ TEST_F(OxsOpenTest, TheChartBecomesThePictureAndOneBoxListsWhatWasDropped) {
 }
 
 TEST_F(OxsOpenTest, ABrokenChartShowsTheErrorBox) {
-  const QString file = Path(QStringLiteral("broken.oxs"));
-  QFile out(file);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write("<chart><palette>");
-  out.close();
+  const QString file = WriteChart(QStringLiteral("broken.oxs"), "<chart><palette>");
   ClickAndAnswer(Form().OpenButton, {ChooseFile(file), PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 2u);
   EXPECT_EQ(Seen().back().text, QStringLiteral("OXS pattern is not valid."));
