@@ -27,7 +27,7 @@ class OxsOpenTest : public FormTest {
  protected:
   // The chart's text as a file of the scratch folder; its full name.
   QString WriteChart(const QString& name, const char* text) {
-    const QString file = Path(name);
+    QString file = Path(name);
     QFile out(file);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(text);
