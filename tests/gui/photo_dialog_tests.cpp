@@ -261,11 +261,12 @@ TEST_F(PhotoOpenTest, TheOpenDialogListsThePhotoTypesAfterTheDesignedOnesAndInTh
   ClickAndAnswer(Form().OpenButton, {CancelDialog()});
   ASSERT_EQ(Seen().size(), 1u);
   EXPECT_EQ(Seen().front().filters,
-            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp)"),
+            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp *.oxs)"),
                          QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),
                          QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("Metafiles (*.wmf)"),
                          QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"),
-                         QStringLiteral("GIF (*.gif)"), QStringLiteral("WebP (*.webp)")}));
+                         QStringLiteral("GIF (*.gif)"), QStringLiteral("WebP (*.webp)"),
+                         QStringLiteral("Схемы OXS (*.oxs)")}));
   EXPECT_EQ(Seen().front().selectedFilter, Seen().front().filters.front());
   // Saving writes BMP files only, and the save dialog offers just that.
   EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), SavePictureFilters());
