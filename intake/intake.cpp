@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "formats/picture_file.h"
+#include "scheme/symbol_contrast.h"
 #include "threads/pattern_threads.h"
 
 namespace kanvik {
@@ -83,6 +84,7 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
     return nearest.thread >= 0 && range.At(nearest.thread).colour == colour ? nearest.thread : -1;
   });
   GiveBlankToCloth(pattern);
+  ChooseReadableSymbols(pattern.model, pattern.symbols);
   return pattern;
 }
 
