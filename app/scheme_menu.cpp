@@ -23,7 +23,7 @@ std::vector<std::uint8_t> Utf8Bytes(const std::string& text) { return {text.begi
 
 }  // namespace
 
-SchemeMenu::SchemeMenu(const Engine& engine, QWidget* scheme)
+SchemeMenu::SchemeMenu(Engine& engine, QWidget* scheme)
     : QObject(scheme),
       engine_(engine),
       scheme_(scheme),
@@ -61,6 +61,14 @@ SchemeMenu::SchemeMenu(const Engine& engine, QWidget* scheme)
     output.action->setEnabled(false);
     connect(output.action, &QAction::triggered, this, [this, &output] { Save(output); });
   }
+  menu_->addSeparator();
+  readableSymbols_ = menu_->addAction(QStringLiteral("Расставить символы для чтения"));
+  readableSymbols_->setEnabled(false);
+  connect(readableSymbols_, &QAction::triggered, this, [this] {
+    engine_.ChooseReadableSymbols();
+    // The scheme and the table paint straight from the engine's drawings.
+    scheme_->window()->update();
+  });
   scheme_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(scheme_, &QWidget::customContextMenuRequested, this,
           [this](QPoint position) { menu_->popup(scheme_->mapToGlobal(position)); });
@@ -69,6 +77,7 @@ SchemeMenu::SchemeMenu(const Engine& engine, QWidget* scheme)
 void SchemeMenu::PictureOpened(const QString& pictureFile) {
   pictureFile_ = pictureFile;
   for (const Output& output : outputs_) output.action->setEnabled(true);
+  readableSymbols_->setEnabled(true);
 }
 
 QString SchemeMenu::ProposedName(const Output& output) const {

@@ -18,11 +18,12 @@ namespace kanvik {
 /// The scheme's context menu (right button over the scheme): the printable pattern, the thread
 /// list and the look of the finished embroidery, each saved through a save dialog of its own
 /// type from what the window shows at that moment, swaps and outlines included. Its items are
-/// enabled once a picture has been opened.
+/// enabled once a picture has been opened. One more item gives the symbols to read (touching
+/// colours showing unlike symbols), as the tool's --symbols contrast does.
 class SchemeMenu : public QObject {
   Q_OBJECT
  public:
-  SchemeMenu(const Engine& engine, QWidget* scheme);
+  SchemeMenu(Engine& engine, QWidget* scheme);
 
   /// A picture has been opened from this file: the items are enabled, the pattern takes the
   /// file's name as its title, and each dialog proposes the picture's name with its own ending,
@@ -33,6 +34,7 @@ class SchemeMenu : public QObject {
   QAction* PdfAction() const { return outputs_[0].action; }
   QAction* CsvAction() const { return outputs_[1].action; }
   QAction* PngAction() const { return outputs_[2].action; }
+  QAction* ReadableSymbolsAction() const { return readableSymbols_; }
 
  private:
   struct Output {
@@ -49,11 +51,12 @@ class SchemeMenu : public QObject {
   /// The name the dialog proposes: the picture's name with the output's ending and suffix.
   QString ProposedName(const Output& output) const;
 
-  const Engine& engine_;
+  Engine& engine_;
   QWidget* scheme_;
   QMenu* menu_;
   QString pictureFile_;
   std::array<Output, 3> outputs_;
+  QAction* readableSymbols_ = nullptr;
 };
 
 }  // namespace kanvik

@@ -21,6 +21,8 @@ constexpr std::string_view kUsageSettings =
     "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
     ".png, .jpg, .jpeg, .gif or .webp; .ico, .emf and .wmf give an empty scheme.\n"
     "\n"
+    "  --symbols contrast  give the symbols so that touching colours look unlike (a reduced\n"
+    "                    picture always has it), before any --swap\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
     "  --outline N       frame every same-colour area of more than N cells (0 to 32767)\n";
 
@@ -52,7 +54,7 @@ constexpr std::size_t kUsageWidth = 100;
 constexpr std::size_t kOptionColumn = 20;
 
 std::string MakeUsage() {
-  std::string usage = "Usage: kanvik-cli PICTURE [--swap A:B]... [--outline N]";
+  std::string usage = "Usage: kanvik-cli PICTURE [--symbols contrast] [--swap A:B]... [--outline N]";
   std::size_t lineStart = 0;
   for (const Output& output : Outputs()) {
     const std::string item = " [" + std::string(output.option) + " FILE]";
@@ -80,8 +82,9 @@ static_assert(kMaxStitchSide == 500 && kMaxThreadColours == 32 && kMaxMinArea ==
 static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 && kMaxStrands == 6 &&
               kMaxWastePercent == 100);
 
-constexpr std::string_view kSettingOptions[] = {"--swap",    "--outline", "--paper",   "--fabric",  "--strands",
-                                                "--waste",   "--width",   "--height",  "--colours", "--min-area"};
+constexpr std::string_view kSettingOptions[] = {"--symbols", "--swap",   "--outline", "--paper",
+                                                "--fabric",  "--strands", "--waste",   "--width",
+                                                "--height",  "--colours", "--min-area"};
 
 std::vector<std::string_view> ValueOptions() {
   std::vector<std::string_view> names(std::begin(kSettingOptions), std::end(kSettingOptions));
@@ -215,6 +218,13 @@ bool LetterPaper(const RawCommandLine& raw) {
   throw UsageError("--paper takes a4 or letter, not " + Quoted(*text));
 }
 
+bool ContrastSymbols(const RawCommandLine& raw) {
+  const auto text = raw.Once("--symbols");
+  if (!text) return false;
+  if (*text == "contrast") return true;
+  throw UsageError("--symbols takes contrast, not " + Quoted(*text));
+}
+
 bool Asked(const Options& options, OutputKind kind) {
   return std::any_of(options.outputs.begin(), options.outputs.end(),
                      [kind](const RequestedOutput& output) { return output.kind == kind; });
@@ -271,6 +281,7 @@ Options OptionsOf(const RawCommandLine& raw) {
   if (!raw.Unknown().empty()) throw UsageError("unknown option " + raw.Unknown().front());
   Options options;
   options.picture = Picture(raw);
+  options.contrastSymbols = ContrastSymbols(raw);
   for (const std::string& swap : raw.All("--swap")) options.swaps.push_back(ParseSwap(swap));
   if (raw.Given("--outline")) options.outline = WholeNumber(raw, "--outline", 0, 32767, 0);
   options.outputs = RequestedOutputs(raw, options.picture);

@@ -20,6 +20,7 @@ struct RequestedOutput {
 /// What the user asked kanvik-cli to do, every value checked and every default filled in.
 struct Options {
   std::string picture;
+  bool contrastSymbols = false;            // symbols given to read, before the swaps
   std::vector<std::pair<int, int>> swaps;  // in the order given
   std::optional<int> outline;
   /// The files to write, in the order of the output table; the scheme and the table under

@@ -17,6 +17,7 @@
 #include "chart/legend.h"
 #include "chart/pattern_pdf.h"
 #include "chart/preview.h"
+#include "scheme/symbol_contrast.h"
 #include "form_fixture.h"
 
 namespace kanvik::test {
@@ -57,19 +58,21 @@ class SchemeMenuTest : public FormTest {
   }
 };
 
-TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsThreeItemsEnabledOnceAPictureIsOpen) {
+TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsFourItemsEnabledOnceAPictureIsOpen) {
   RightClickOnScheme();
   QMenu* menu = Menu().Menu();
   ASSERT_TRUE(menu->isVisible());
   EXPECT_TRUE(menu->geometry().contains(Form().DSTimage->mapToGlobal(QPoint(30, 30)) + QPoint(1, 1)));
   QStringList texts;
   for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
     texts << action->text();
     EXPECT_FALSE(action->isEnabled());
   }
   EXPECT_EQ(texts,
             QStringList({QStringLiteral("Сохранить для печати (PDF)…"), QStringLiteral("Сохранить список ниток (CSV)…"),
-                         QStringLiteral("Сохранить вид вышивки (PNG)…")}));
+                         QStringLiteral("Сохранить вид вышивки (PNG)…"),
+                         QStringLiteral("Расставить символы для чтения")}));
   menu->hide();
 
   OpenThroughDialog(kFlower);
@@ -124,6 +127,20 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine().GetPattern(), settings))));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine().GetPattern())));
+}
+
+TEST_F(SchemeMenuTest, SymbolsForReadingAreGivenAsTheEngineGivesThemAndShown) {
+  OpenThroughDialog(kFlower);
+  DragOnTable({13, 20}, {38, 20});
+  SymbolAssignment expected = TheEngine().Symbols();
+  ChooseReadableSymbols(TheEngine().Model(), expected);
+  ASSERT_NE(expected, TheEngine().Symbols());
+  ChooseItem(Menu().ReadableSymbolsAction(), {});
+  EXPECT_EQ(TheEngine().Symbols(), expected);
+  EXPECT_EQ(GrabMono(Form().DSTimage), TheEngine().SchemeImage());
+  // A drag still swaps on the result.
+  DragOnTable({13, 20}, {38, 20});
+  EXPECT_NE(TheEngine().Symbols(), expected);
 }
 
 TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
