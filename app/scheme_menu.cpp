@@ -16,7 +16,7 @@
 namespace kanvik {
 namespace {
 
-// Thread use as a stitcher starts: 14-count fabric, 2 strands, a fifth on top.
+// Thread use as a stitcher starts: 14-count fabric, 2 strands, a tenth on top of the model.
 const ThreadUseSettings kUse{};
 
 std::vector<std::uint8_t> Utf8Bytes(const std::string& text) { return {text.begin(), text.end()}; }

@@ -31,7 +31,7 @@ constexpr std::string_view kUsageOptions =
     "  --pdf-colour      fill the chart's cells with their thread colours, for --pdf\n"
     "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
     "  --strands N       strands stitched together (1 to 6, default 2)\n"
-    "  --waste PERCENT   thread allowed for waste (0 to 100, default 20)\n"
+    "  --waste PERCENT   thread added for mistakes, on top of the model (0 to 100, default 10)\n"
     "\n"
     "  --width N         size in stitches (1 to 500); with only one of --width and --height\n"
     "  --height N          the other keeps the picture's proportions\n"
