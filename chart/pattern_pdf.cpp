@@ -11,6 +11,7 @@
 #include "chart/chart_pages.h"
 #include "chart/pdf_draw.h"
 #include "chart/symbol_font.h"
+#include "glyphs/glyph_data.h"
 #include "raster/error.h"
 #include "threads/colour_science.h"
 #include "threads/entry_threads.h"
@@ -97,6 +98,14 @@ double CoverHeader(cairo_t* cr, const PdfPattern& p, PageSize size) {
     skeins += used.skeins;
   }
   const auto stitched = std::count_if(p.threads.begin(), p.threads.end(), [](const EntryThread& used) { return !used.cloth; });
+  // Over the stitches: the mean colour error, and how many stand alone among their neighbours.
+  double errorSum = 0;
+  long lone = 0;
+  for (const EntryThread& used : p.threads) {
+    if (used.thread) errorSum += used.thread->deltaE * static_cast<double>(used.stitches);
+    lone += used.loneStitches;
+  }
+  const double perStitch = stitches > 0 ? 1.0 / static_cast<double>(stitches) : 0.0;
   const std::string lines[] = {
       "Размер: " + std::to_string(p.columns) + " \u00D7 " + std::to_string(p.rows) +
           " крестиков, цветов: " + std::to_string(stitched),
@@ -104,6 +113,8 @@ double CoverHeader(cairo_t* cr, const PdfPattern& p, PageSize size) {
           std::to_string(use.fabricCount) + " клеток на дюйм",
       "Нитки " + p.pattern->brand + " в " + std::to_string(use.strands) + " сложения, запас " + std::to_string(use.wastePercent) +
           " %: всего крестиков " + std::to_string(stitches) + ", мотков " + std::to_string(skeins),
+      "Средняя ΔE: " + pdf::Decimal(errorSum * perStitch, 2) + ", одиночных крестиков: " +
+          pdf::Decimal(100.0 * static_cast<double>(lone) * perStitch) + " %",
   };
   SelectTextFont(cr, 10);
   y += Mm(3);
@@ -221,7 +232,46 @@ void DrawLegendHeading(cairo_t* cr, const std::string& brand, double y) {
   cairo_stroke(cr);
 }
 
-void DrawLegendRow(cairo_t* cr, const EntryThread& used, Colour cloth, const SymbolFont& font, double baseline) {
+// The width the name takes, leaving the stitch count's column clear.
+const double kNameRoom = Mm(63);
+
+// A symbol drawn from its pixels as shapes, so that the text layer keeps one symbol a row.
+void DrawSymbolShape(cairo_t* cr, int symbol, double x, double top, double side) {
+  const GlyphRows& glyph = kSymbolRows.at(static_cast<std::size_t>(symbol));
+  const double pixel = side / kSymbolSize;
+  for (int row = 0; row < kSymbolSize; ++row)
+    for (int column = 0; column < kSymbolSize; ++column)
+      if ((glyph.rows[static_cast<std::size_t>(row)] >> (kSymbolSize - 1 - column)) & 1U)
+        cairo_rectangle(cr, x + column * pixel, top + row * pixel, pixel, pixel);
+  cairo_fill(cr);
+  cairo_rectangle(cr, x, top, side, side);
+  cairo_set_line_width(cr, 0.3);
+  cairo_stroke(cr);
+}
+
+// The name of a thread that another entry has too, then the other entry's symbol.
+void ShowNameAndTwin(cairo_t* cr, const std::string& name, int twinSymbol, double baseline, double top) {
+  const double cell = pdf::ChartCellSide();
+  const double x = kCoverMargin + kLegendColumns[3].x;
+  const double end = x + kNameRoom;
+  const std::string note = "та же нитка, что у символа";
+  const double noteX = end - cell - Mm(1) - pdf::TextWidth(cr, note);
+  ShowFitted(cr, x, baseline, name, 8, noteX - x - Mm(2));
+  SelectTextFont(cr, 8);
+  ShowText(cr, noteX, baseline, note);
+  DrawSymbolShape(cr, twinSymbol, end - cell, top, cell);
+}
+
+// Another entry stitched in the same thread, if any.
+const EntryThread* TwinOf(const std::vector<EntryThread>& threads, const EntryThread& used) {
+  if (!used.thread) return nullptr;
+  for (const EntryThread& other : threads)
+    if (&other != &used && other.thread && other.thread->number == used.thread->number) return &other;
+  return nullptr;
+}
+
+void DrawLegendRow(cairo_t* cr, const EntryThread& used, const EntryThread* twin, Colour cloth,
+                   const SymbolFont& font, double baseline) {
   const double cell = pdf::ChartCellSide();
   const double top = baseline - Mm(2.6);
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -253,7 +303,10 @@ void DrawLegendRow(cairo_t* cr, const EntryThread& used, Colour cloth, const Sym
   for (std::size_t i = 0; i < std::size(cells); ++i) {
     const LegendColumn& column = kLegendColumns[i + 2];
     if (poor && i + 1 == std::size(cells)) SelectTextFont(cr, 8, true);
-    ShowText(cr, kCoverMargin + column.x, baseline, cells[i], column.align);
+    if (i == 1 && twin != nullptr)
+      ShowNameAndTwin(cr, cells[i], twin->symbol, baseline, top);
+    else
+      ShowText(cr, kCoverMargin + column.x, baseline, cells[i], column.align);
   }
 }
 
@@ -263,7 +316,7 @@ void DrawLegend(cairo_t* cr, const PdfPattern& p, const SymbolFont& font, double
   bool anyPoor = false;
   for (const EntryThread& used : p.threads) {
     y += kLegendRow;
-    DrawLegendRow(cr, used, p.pattern->ClothColour(), font, y);
+    DrawLegendRow(cr, used, TwinOf(p.threads, used), p.pattern->ClothColour(), font, y);
     anyPoor = anyPoor || (used.thread && used.thread->deltaE > kPoorMatch);
   }
   SelectTextFont(cr, 7.5);
