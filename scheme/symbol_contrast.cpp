@@ -46,7 +46,8 @@ constexpr std::array<int, kSymbolCount> kFamilies = Families();
 
 std::size_t Index(int value) { return static_cast<std::size_t>(value); }
 
-using Softened = std::array<int, kSymbolSize * kSymbolSize>;
+constexpr std::size_t kSymbolPixels = static_cast<std::size_t>(kSymbolSize) * kSymbolSize;
+using Softened = std::array<int, kSymbolPixels>;
 
 bool Ink(const GlyphRows& glyph, int x, int y) {
   if (x < 0 || y < 0 || x >= kSymbolSize || y >= kSymbolSize) return false;
@@ -63,7 +64,7 @@ Softened Soften(const GlyphRows& glyph) {
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
           if (Ink(glyph, x + dx, y + dy))
-            soft[static_cast<std::size_t>(y * kSymbolSize + x)] += kWeight[dy + 1] * kWeight[dx + 1];
+            soft[Index(y) * Index(kSymbolSize) + Index(x)] += kWeight[dy + 1] * kWeight[dx + 1];
   return soft;
 }
 
