@@ -24,20 +24,27 @@ SymbolAssignment InEntryOrder(const Pattern& pattern) {
 }
 
 TEST(ReadableSymbols, LookAlikesTouchOnAtMostOnePercentOfTheEdgesBetweenColours) {
-  const char* const pictures[] = {"astronaut.jpg", "coffee.jpg", "chelsea.jpg", "motorcycle_left.jpg",
-                                  "rocket.jpg",    "ihc.jpg",    "logo.png",    "debian-logo.png",
-                                  "python3.png"};
-  for (const int colours : {12, 24, 32}) {
+  const char* const pictures[] = {"astronaut.jpg", "coffee.jpg",    "chelsea.jpg", "motorcycle_left.jpg",
+                                  "rocket.jpg",    "ihc.jpg",       "logo.png",    "debian-logo.png",
+                                  "python3.png",   "park.png",      "saturn.png",  "balloons.png",
+                                  "robot.png",     "feast.png"};
+  struct Reduction {
+    int colours;
+    bool dither;
+  };
+  for (const auto [colours, dither] : {Reduction{12, false}, Reduction{24, false}, Reduction{32, false},
+                                       Reduction{24, true}}) {
     for (const char* name : pictures) {
       IntakeSettings settings;
       settings.colours = colours;
+      settings.dither = dither;
       const Intake intake = TakeIn(kPictures + "/" + name, settings);
       const Pattern& pattern = intake.pattern;
       const double before = LookAlikeShare(pattern.model, InEntryOrder(pattern));
       const double after = LookAlikeShare(pattern.model, pattern.symbols);
-      std::printf("%-20s %2d colours: look-alike edges %5.2f %% in entry order, %5.2f %% chosen\n", name, colours,
-                  100 * before, 100 * after);
-      EXPECT_LE(after, 0.01) << name << " at " << colours << " colours";
+      std::printf("%-20s %2d colours%s: look-alike edges %5.2f %% in entry order, %5.2f %% chosen\n", name, colours,
+                  dither ? ", dithered" : "", 100 * before, 100 * after);
+      EXPECT_LE(after, 0.01) << name << " at " << colours << " colours" << (dither ? ", dithered" : "");
       EXPECT_NE(pattern.symbols.SymbolNumber(pattern.ClothEntry()), -1);
     }
   }
