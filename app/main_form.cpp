@@ -91,6 +91,10 @@ void TMainForm::FormCreate() {
   DSTimage->move(8, 136);
   DSTimage->setToolTip(QStringLiteral("Схема"));
   SchemeMenu1 = new SchemeMenu(engine_, DSTimage);
+  connect(SchemeMenu1, &SchemeMenu::SymbolsRearranged, this, [this] {
+    DSTimage->Refresh();
+    TABimage->Refresh();
+  });
 
   TABimage = new TableView(engine_, client_);
   TABimage->setObjectName(QStringLiteral("TABimage"));

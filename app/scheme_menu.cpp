@@ -66,8 +66,7 @@ SchemeMenu::SchemeMenu(Engine& engine, QWidget* scheme)
   readableSymbols_->setEnabled(false);
   connect(readableSymbols_, &QAction::triggered, this, [this] {
     engine_.ChooseReadableSymbols();
-    // The scheme and the table paint straight from the engine's drawings.
-    scheme_->window()->update();
+    emit SymbolsRearranged();
   });
   scheme_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(scheme_, &QWidget::customContextMenuRequested, this,

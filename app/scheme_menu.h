@@ -36,6 +36,10 @@ class SchemeMenu : public QObject {
   QAction* PngAction() const { return outputs_[2].action; }
   QAction* ReadableSymbolsAction() const { return readableSymbols_; }
 
+ signals:
+  /// The symbols were given to read: the scheme and the table show other symbols now.
+  void SymbolsRearranged();
+
  private:
   struct Output {
     QString title;       // the dialog's caption; the item adds an ellipsis

@@ -2,6 +2,8 @@
 // printable pattern, the thread list and the stitched look through dialogs of their own, and
 // the table's hint, which names the thread of the entry under the pointer.
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
@@ -129,14 +131,37 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine().GetPattern())));
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Paints() const { return paints_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints_;
+    return false;
+  }
+
+ private:
+  int paints_ = 0;
+};
+
 TEST_F(SchemeMenuTest, SymbolsForReadingAreGivenAsTheEngineGivesThemAndShown) {
   OpenThroughDialog(kFlower);
   DragOnTable({13, 20}, {38, 20});
   SymbolAssignment expected = TheEngine().Symbols();
   ChooseReadableSymbols(TheEngine().Model(), expected);
   ASSERT_NE(expected, TheEngine().Symbols());
+  QCoreApplication::processEvents();
+  const PaintCounter scheme(Form().DSTimage);
+  const PaintCounter table(Form().TABimage);
   ChooseItem(Menu().ReadableSymbolsAction(), {});
   EXPECT_EQ(TheEngine().Symbols(), expected);
+  // Both views are repainted with the new symbols, not only when something else redraws them.
+  QCoreApplication::processEvents();
+  EXPECT_GT(scheme.Paints(), 0);
+  EXPECT_GT(table.Paints(), 0);
   EXPECT_EQ(GrabMono(Form().DSTimage), TheEngine().SchemeImage());
   // A drag still swaps on the result.
   DragOnTable({13, 20}, {38, 20});
