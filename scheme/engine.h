@@ -75,7 +75,7 @@ class Engine {
   /// The blank stays where it is, and with it the cloth.
   void ChooseReadableSymbols();
   /// Names the thread an entry is stitched in. The scheme and the table do not change: they
-  /// show the picture's colours. Throws Error "Range check error" past entry 31.
+  /// show the picture's colours. Throws Error kRangeCheckError past entry 31.
   void SetThread(int entry, PatternThread thread);
 
   /// The table entry under a table-image position, or -1.

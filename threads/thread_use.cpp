@@ -19,13 +19,13 @@ bool InRange(int value, int lowest, int highest) { return value >= lowest && val
 void CheckThreadUse(const ThreadUseSettings& settings) {
   if (!InRange(settings.fabricCount, kMinFabricCount, kMaxFabricCount) ||
       !InRange(settings.strands, kMinStrands, kMaxStrands) || !InRange(settings.wastePercent, 0, kMaxWastePercent))
-    throw Error("Range check error");
+    throw Error(kRangeCheckError);
 }
 
 double ThreadMetres(long stitches, long areas, const ThreadUseSettings& settings) {
   CheckThreadUse(settings);
   if (stitches < 0 || areas < 0 || areas > stitches || (stitches > 0 && areas == 0))
-    throw Error("Range check error");
+    throw Error(kRangeCheckError);
   if (stitches == 0) return 0.0;
   const double spacing = kMetresPerInch / settings.fabricCount;
   const double path = static_cast<double>(stitches) * (kBarePathSpacings + kClothAndTravelSpacings) * spacing;

@@ -36,12 +36,12 @@ constexpr double kNeedleEndMetres = 0.05;
 /// the stitches' path, a start and an end tail for every area and for every change of needleful
 /// inside an area, and the needle's end of every needleful, all times the strands, with the
 /// waste share on top.
-/// Throws Error "Range check error" for settings outside the ranges above, a negative count,
+/// Throws Error kRangeCheckError for settings outside the ranges above, a negative count,
 /// more areas than stitches, or stitches without an area.
 double ThreadMetres(long stitches, long areas, const ThreadUseSettings& settings);
 /// Skeins to buy for a length of single strand: whole skeins, rounded up.
 int Skeins(double metres);
-/// Throws Error "Range check error" for settings outside the ranges above.
+/// Throws Error kRangeCheckError for settings outside the ranges above.
 void CheckThreadUse(const ThreadUseSettings& settings);
 
 }  // namespace kanvik

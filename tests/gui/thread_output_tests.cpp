@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
@@ -17,10 +18,10 @@
 #include "app/table_view.h"
 #include "app/up_down.h"
 #include "chart/legend.h"
+#include "chart/look.h"
 #include "chart/pattern_pdf.h"
-#include "chart/preview.h"
-#include "scheme/symbol_contrast.h"
 #include "form_fixture.h"
+#include "scheme/symbol_contrast.h"
 
 namespace kanvik::test {
 namespace {
@@ -31,10 +32,11 @@ QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
-// A PDF without its dates of creation, which differ from one making to the next.
+// A PDF without its dates of creation and its /ID, which differ from one making to the next.
 QByteArray WithoutDates(const QByteArray& pdf) {
   static const QRegularExpression dates(QStringLiteral("/(CreationDate|ModDate) \\(D:[^)]*\\)"));
-  return QString::fromLatin1(pdf).remove(dates).toLatin1();
+  static const QRegularExpression id(QStringLiteral("/ID \\[<[0-9a-f]*> ?<[0-9a-f]*>\\]"));
+  return QString::fromLatin1(pdf).remove(dates).remove(id).toLatin1();
 }
 
 class SchemeMenuTest : public FormTest {
@@ -60,7 +62,7 @@ class SchemeMenuTest : public FormTest {
   }
 };
 
-TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsFourItemsEnabledOnceAPictureIsOpen) {
+TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsTheOutputsEnabledOnceAPictureIsOpen) {
   RightClickOnScheme();
   QMenu* menu = Menu().Menu();
   ASSERT_TRUE(menu->isVisible());
@@ -71,9 +73,10 @@ TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsFourItemsEnabledOnceAPictureIs
     texts << action->text();
     EXPECT_FALSE(action->isEnabled());
   }
+  // In the output table's order, as the tool writes them, then the symbols for reading.
   EXPECT_EQ(texts,
-            QStringList({QStringLiteral("Сохранить для печати (PDF)…"), QStringLiteral("Сохранить список ниток (CSV)…"),
-                         QStringLiteral("Сохранить вид вышивки (PNG)…"),
+            QStringList({QStringLiteral("Сохранить список ниток (CSV)…"), QStringLiteral("Сохранить вид вышивки (PNG)…"),
+                         QStringLiteral("Сохранить для печати (PDF)…"),
                          QStringLiteral("Расставить символы для чтения")}));
   menu->hide();
 
@@ -95,13 +98,13 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   OpenThroughDialog(kFlower);
   SwapAndOutline();
   const std::vector<std::pair<QAction*, ItemCase>> items = {
-      {Menu().PdfAction(),
+      {Menu().Action(OutputKind::Pdf),
        {"pdf", QStringLiteral("Сохранить для печати (PDF)"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
         QStringLiteral("flower.pdf")}},
-      {Menu().CsvAction(),
+      {Menu().Action(OutputKind::Legend),
        {"csv", QStringLiteral("Сохранить список ниток (CSV)"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
         QStringLiteral("flower-нитки.csv")}},
-      {Menu().PngAction(),
+      {Menu().Action(OutputKind::Look),
        {"png", QStringLiteral("Сохранить вид вышивки (PNG)"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"),
         QStringLiteral("flower-вышивка.png")}},
   };
@@ -118,7 +121,8 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
     EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.proposedName, c.proposedName);
     EXPECT_EQ(dialog.directory, QFileInfo(kFlower).absolutePath());
-    EXPECT_TRUE(dialog.asksBeforeOverwriting);
+    // The window asks itself, so that the files it wrote in this run are replaced without a question.
+    EXPECT_FALSE(dialog.asksBeforeOverwriting);
     EXPECT_TRUE(dialog.qtOwnDialog);
   }
   PdfSettings settings;
@@ -128,7 +132,7 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   EXPECT_TRUE(pdf.contains("/Title (flower.bmp)"));
   EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine().GetPattern(), settings))));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
-  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine().GetPattern())));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(LookPng(TheEngine().GetPattern(), kDefaultLookScale)));
 }
 
 // Counts the paint events a widget gets.
@@ -172,7 +176,7 @@ TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
   OpenThroughDialog(kFlower);
   const std::string before = LegendCsv(TheEngine().GetPattern(), {});
   DragOnTable({13, 20}, {38, 20});
-  ChooseItem(Menu().CsvAction(), {ChooseFile(Path(QStringLiteral("threads.csv")))});
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(Path(QStringLiteral("threads.csv")))});
   const QByteArray saved = FileBytes(Path(QStringLiteral("threads.csv")));
   EXPECT_EQ(saved, QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   EXPECT_NE(saved, QByteArray::fromStdString(before));
@@ -181,16 +185,41 @@ TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
 TEST_F(SchemeMenuTest, AFailedWriteShowsTheErrorBoxAndTheNextDialogStartsInTheLastFolder) {
   OpenThroughDialog(kFlower);
   const QString missing = Path(QStringLiteral("no such folder/pattern.pdf"));
-  ChooseItem(Menu().PdfAction(), {ChooseFile(missing), PressKey(Qt::Key_Return)});
+  ChooseItem(Menu().Action(OutputKind::Pdf), {ChooseFile(missing), PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 3u);
   EXPECT_EQ(Seen().back().text, QStringLiteral("Cannot create file %1.").arg(missing));
   EXPECT_EQ(Seen().back().icon, QMessageBox::Critical);
 
-  ChooseItem(Menu().PdfAction(), {ChooseFile(Path(QStringLiteral("pattern.pdf")))});
-  ChooseItem(Menu().PdfAction(), {CancelDialog()});
+  ChooseItem(Menu().Action(OutputKind::Pdf), {ChooseFile(Path(QStringLiteral("pattern.pdf")))});
+  ChooseItem(Menu().Action(OutputKind::Pdf), {CancelDialog()});
   EXPECT_EQ(Seen().back().directory, QFileInfo(Path(QStringLiteral("pattern.pdf"))).absolutePath());
   EXPECT_EQ(Seen().back().proposedName, QStringLiteral("flower.pdf"));
   EXPECT_TRUE(FileBytes(Path(QStringLiteral("pattern.pdf"))).startsWith("%PDF-"));
+}
+
+TEST_F(SchemeMenuTest, AUsersFileIsAskedAboutAndAFileThisRunWroteIsNot) {
+  OpenThroughDialog(kFlower);
+  const QString csv = Path(QStringLiteral("threads.csv"));
+  {
+    QFile old(csv);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the user's list");
+  }
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(csv), PressKey(Qt::Key_Return), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 4u);
+  EXPECT_EQ(Seen()[2].text, QStringLiteral("Файл %1 уже существует. Заменить?").arg(csv));
+  EXPECT_EQ(Seen()[2].buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
+  // "Нет" goes back to the dialog, with the name as it was typed.
+  EXPECT_TRUE(Seen()[3].fileDialog);
+  EXPECT_EQ(Seen()[3].proposedName, QStringLiteral("threads.csv"));
+  EXPECT_EQ(FileBytes(csv), QByteArray("the user's list"));
+
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(csv), ClickButton(QStringLiteral("Да"))});
+  EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  DragOnTable({13, 20}, {38, 20});
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(csv)});
+  EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  EXPECT_EQ(Seen().size(), 7u);
 }
 
 // The legend's line for an entry, as "DMC number name: крестиков N, мотков M".
