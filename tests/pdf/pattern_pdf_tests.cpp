@@ -297,8 +297,11 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes)
       const pdf::ChartPage& own = layout.pages[page];
       std::vector<int> expected;
       for (int y = own.row; y < own.row + own.rows; ++y)
-        for (int x = own.column; x < own.column + own.columns; ++x)
-          expected.push_back(engine.Symbols().SymbolNumber(engine.Model().grid.At(x, y)));
+        for (int x = own.column; x < own.column + own.columns; ++x) {
+          // The cloth's cells carry no character.
+          const int symbol = engine.Symbols().SymbolNumber(engine.Model().grid.At(x, y));
+          if (symbol != kBlankSymbol) expected.push_back(symbol);
+        }
       const int number = static_cast<int>(page) + 2;  // after the cover
       const std::string text = PageText(pdf, number, number);
       EXPECT_EQ(SymbolsIn(text), expected) << "page " << number << " colour " << colour;
@@ -380,8 +383,13 @@ TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
           << reader << " cell " << column << "," << row;
     }
     EXPECT_EQ(misplaced, 0) << reader << " colour " << colour;
-    EXPECT_EQ(std::count(found.begin(), found.end(), 1), kColumns * kRows)
-        << reader << " colour " << colour << ": every cell's symbol once";
+    // Every stitched cell's symbol once; the cloth's cells (the blank symbol) carry none.
+    for (int row = 0; row < kRows; ++row)
+      for (int column = 0; column < kColumns; ++column) {
+        const bool cloth = engine.Symbols().SymbolNumber(engine.Model().grid.EntryAt(column, row)) == kBlankSymbol;
+        EXPECT_EQ(found[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)], cloth ? 0 : 1)
+            << reader << " colour " << colour << " cell " << column << "," << row;
+      }
   }
 }
 
