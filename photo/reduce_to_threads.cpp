@@ -325,6 +325,7 @@ std::vector<std::size_t> ChooseSlots(const CandidateTable& table, Choice choice,
 std::vector<Lab> SlotLabs(const std::vector<std::size_t>& slotRow, const CandidateTable& table,
                           const Palette& palette) {
   std::vector<Lab> labs;
+  labs.reserve(slotRow.size());
   for (const std::size_t row : slotRow) labs.push_back(palette.lab[table.candidates[row]]);
   return labs;
 }
@@ -406,6 +407,7 @@ std::vector<ReducedColour> UsedColours(const SlotPicture& picture, const std::ve
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   std::vector<ReducedColour> used;
+  used.reserve(entries.size());
   for (const std::size_t e : entries) used.push_back({palette.colour[e], palette.thread[e]});
   return used;
 }
@@ -509,6 +511,7 @@ Reduction ReductionCache::Reduce(const ReductionSettings& settings) {
   }
 
   std::vector<std::size_t> slotEntry;
+  slotEntry.reserve(slotRow.size());
   for (const std::size_t row : slotRow) slotEntry.push_back(table.candidates[row]);
   reduction.picture.pixels.reserve(sized.pixels.size());
   for (const std::uint8_t slot : picture.slotOfPixel) reduction.picture.pixels.push_back(palette.colour[slotEntry[slot]]);
