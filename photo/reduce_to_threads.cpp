@@ -522,8 +522,7 @@ Reduction ReductionCache::Reduce(const ReductionSettings& settings) {
 }
 
 Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& settings) {
-  CheckSettings(settings);
-  CheckPixels(sized);
+  CheckSettings(settings);  // before the picture is copied
   return ReductionCache(sized).Reduce(settings);
 }
 
