@@ -10,6 +10,7 @@
 #include "app/fonts.h"
 #include "app/help_text.h"
 #include "app/program_icon.h"
+#include "app/window_texts.h"
 
 namespace kanvik {
 namespace {
@@ -70,7 +71,7 @@ TAbout::TAbout()
                            Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("About"));
   setAttribute(Qt::WA_QuitOnClose, false);
-  setWindowTitle(QStringLiteral("О программе"));
+  setWindowTitle(Tr(texts::kAboutTitle));
   setWindowIcon(ProgramIcon());
   setFont(DesignFont(kFontHeight));
   move(kLeft, kTop);

@@ -26,6 +26,7 @@
 #include "app/table_view.h"
 #include "app/thread_dialog.h"
 #include "app/up_down.h"
+#include "app/window_texts.h"
 #include "formats/file_save.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
@@ -50,7 +51,7 @@ QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.
 TMainForm::TMainForm() : client_(new QWidget) {
   new HintController(this);
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QStringLiteral("        Канвик"));
+  setWindowTitle(Tr(texts::kWindowTitle));
   setWindowIcon(ProgramIcon());
   setFont(DesignFont(11));
   setFrameShape(QFrame::NoFrame);
@@ -83,44 +84,44 @@ void TMainForm::FormCreate() {
   SRCimage = new SourceView(client_);
   SRCimage->setObjectName(QStringLiteral("SRCimage"));
   SRCimage->setGeometry(8, 0, 161, 129);
-  SRCimage->setToolTip(QStringLiteral("Исходная картинка"));
+  SRCimage->setToolTip(Tr(texts::kSourceHint));
 
   DSTimage = new SchemeView(engine_, client_);
   DSTimage->setObjectName(QStringLiteral("DSTimage"));
   DSTimage->move(8, 136);
-  DSTimage->setToolTip(QStringLiteral("Схема"));
+  DSTimage->setToolTip(Tr(texts::kSchemeHint));
   SchemeMenu1 = new SchemeMenu(engine_, written_, DSTimage);
 
   TABimage = new TableView(engine_, client_);
   TABimage->setObjectName(QStringLiteral("TABimage"));
   TABimage->move(256, 0);
-  TABimage->setToolTip(QStringLiteral("Таблица цветов/значков"));
+  TABimage->setToolTip(Tr(texts::kTableHint));
   connect(TABimage, &TableView::MouseDown, this, &TMainForm::TABimageMouseDown);
   connect(TABimage, &TableView::MouseUp, this, &TMainForm::TABimageMouseUp);
   connect(TABimage, &TableView::MenuRequested, this, &TMainForm::TABimageMenu);
   entryMenu_ = new QMenu(TABimage);
-  connect(entryMenu_->addAction(QStringLiteral("Выбрать нитку…")), &QAction::triggered, this,
+  connect(entryMenu_->addAction(Tr(texts::kChooseThreadItem)), &QAction::triggered, this,
           [this] { ChooseThread(menuEntry_); });
 
-  NSos = new QLabel(QStringLiteral("S=20"), client_);
+  NSos = new QLabel(Tr(texts::kThresholdLabel) + QString::number(kThresholdStart), client_);
   NSos->setObjectName(QStringLiteral("NSos"));
   NSos->setGeometry(176, 96, 41, 16);
-  NSos->setToolTip(QStringLiteral("Сколько обводить"));
+  NSos->setToolTip(Tr(texts::kThresholdHint));
   NSos->setAutoFillBackground(true);
   NSos->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
   NSos->setFont(DesignFont(13));
 
-  OpenButton = MakeButton(QStringLiteral("Исходная"), QStringLiteral("Прочесть исходную картинку"), {176, 0, 73, 25});
+  OpenButton = MakeButton(Tr(texts::kOpenCaption), Tr(texts::kOpenHint), {176, 0, 73, 25});
   OpenButton->setObjectName(QStringLiteral("OpenButton"));
   connect(OpenButton, &QPushButton::clicked, this, &TMainForm::OpenButtonClick);
 
   PreoButton =
-      MakeButton(QStringLiteral("Обвести"), QStringLiteral("Очертить группу одинаковых точек"), {176, 32, 73, 25});
+      MakeButton(Tr(texts::kOutlineCaption), Tr(texts::kOutlineHint), {176, 32, 73, 25});
   PreoButton->setObjectName(QStringLiteral("PreoButton"));
   PreoButton->setEnabled(false);
   connect(PreoButton, &QPushButton::clicked, this, &TMainForm::PreoButtonClick);
 
-  SaveButton = MakeButton(QStringLiteral("Сохранить "), QStringLiteral("Записать на диск схему и таблицу цветов"),
+  SaveButton = MakeButton(Tr(texts::kSaveCaption), Tr(texts::kSaveHint),
                           {176, 64, 73, 25});
   SaveButton->setObjectName(QStringLiteral("SaveButton"));
   SaveButton->setEnabled(false);
@@ -129,10 +130,10 @@ void TMainForm::FormCreate() {
   UpDown1 = new UpDown(kThresholdMinimum, kThresholdMaximum, kThresholdStart, client_);
   UpDown1->setObjectName(QStringLiteral("UpDown1"));
   UpDown1->setGeometry(176, 112, 41, 17);
-  UpDown1->setToolTip(QStringLiteral("Изменить количество обводимых"));
+  UpDown1->setToolTip(Tr(texts::kArrowsHint));
   connect(UpDown1, &UpDown::Click, this, &TMainForm::UpDown1Click);
 
-  HelpButton = MakeButton(QStringLiteral("?"), QString(), {224, 96, 25, 33});
+  HelpButton = MakeButton(Tr(texts::kHelpCaption), QString(), {224, 96, 25, 33});
   HelpButton->setObjectName(QStringLiteral("HelpButton"));
   HelpButton->setFont(DesignFont(24));
   connect(HelpButton, &QPushButton::clicked, this, &TMainForm::HelpButtonClick);
@@ -154,7 +155,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::AddKeys() {
   // Keys for what the buttons do; the buttons' captions and hints stay as they are.
-  const auto key = [this](QKeySequence sequence, void (TMainForm::*handler)()) {
+  const auto key = [this](const QKeySequence& sequence, void (TMainForm::*handler)()) {
     connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
   };
   key(QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenButtonClick);
@@ -176,9 +177,9 @@ void TMainForm::Guarded(Work&& work) {
   try {
     std::forward<Work>(work)();
   } catch (const FileFailure& failure) {
-    ShowErrorBox(this, QString::fromUtf8(failure.what()), failure.Details());
+    ShowErrorBox(this, Tr(failure.what()), failure.Details());
   } catch (const std::exception& error) {
-    ShowErrorBox(this, QString::fromUtf8(error.what()));
+    ShowErrorBox(this, Tr(error.what()));
   }
 }
 
@@ -218,12 +219,12 @@ std::optional<OpenedPicture> TMainForm::ReadToOpen(const QString& fileName) {
   } catch (const TooManyColoursError& error) {
     // The engine and the window keep what they showed; the picture can still be had in
     // thread colours, at most 32 of them.
-    ShowProgramMessage(QString::fromUtf8(error.what()));
+    ShowProgramMessage(Tr(error.what()));
   } catch (const OverLimitError& error) {
     // A bitmap over 500 x 500 is refused as before, and then offered in the photo dialog, which
     // sizes it in stitches; a photo over its own limits stays refused.
     if (KindForName(name) != PictureKind::Bitmap) throw;
-    ShowErrorBox(this, QString::fromUtf8(error.what()));
+    ShowErrorBox(this, Tr(error.what()));
   }
   return ReduceInPhotoDialog(ReadForIntake(name, true), photoSettings_, PatternTitle(name), this);
 }
@@ -242,7 +243,7 @@ void TMainForm::PreoButtonClick() {
 
 void TMainForm::SaveButtonClick() {
   Guarded([this] {
-    SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить схему"));
+    SavePictureDialog1->setWindowTitle(Tr(texts::kSaveSchemeTitle));
     SavePictureDialog1->setDefaultSuffix(QStringLiteral("BMP"));
     SavePictureDialog1->StartIn(QFileInfo(pictureFile_).absolutePath());
     // Cancelling the scheme's question cancels the whole save.
@@ -252,7 +253,7 @@ void TMainForm::SaveButtonClick() {
       SaveFileReplacing(LocalName(*schemeFile), SchemeFile(engine_.SchemeImage()));
     });
     written_.Wrote(*schemeFile);
-    SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить цвета"));
+    SavePictureDialog1->setWindowTitle(Tr(texts::kSaveTableTitle));
     if (const std::optional<QString> tableFile = AskTableFile(*schemeFile)) {
       ForFile(*tableFile, [this, &tableFile] { SaveFileReplacing(LocalName(*tableFile), TableFile(engine_.TableImage())); });
       written_.Wrote(*tableFile);
@@ -273,7 +274,7 @@ std::optional<QString> TMainForm::AskTableFile(const QString& schemeFile) {
     if (!tableFile) return tableFile;
     if (SameFile(*tableFile, schemeFile)) {
       // The question proposes the scheme's name, so the natural Enter would replace the scheme.
-      if (AskYesNo(this, QStringLiteral("Файл %1 уже содержит схему. Заменить?").arg(*tableFile))) return tableFile;
+      if (AskYesNo(this, Tr(texts::kTableOverSchemeQuestion).arg(*tableFile))) return tableFile;
     } else if (written_.MayReplace(this, *tableFile)) {
       return tableFile;
     }
@@ -301,7 +302,7 @@ void TMainForm::ChooseThread(int entry) {
   });
 }
 
-void TMainForm::UpDown1Click() { NSos->setText(QStringLiteral("S=") + QString::number(UpDown1->Position())); }
+void TMainForm::UpDown1Click() { NSos->setText(Tr(texts::kThresholdLabel) + QString::number(UpDown1->Position())); }
 
 void TMainForm::HelpButtonClick() {
   if (about_ != nullptr) about_->ShowInFront();

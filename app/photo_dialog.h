@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <QTimer>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "intake/intake.h"
 #include "photo/photo_reduction.h"
@@ -29,6 +31,11 @@ struct PhotoSettings {
   /// Areas of fewer stitches take a neighbouring colour; 1 leaves every stitch as reduced.
   int minArea = 1;
   bool dither = false;
+  /// The cloth stitched on; none for a pattern stitched all over.
+  std::optional<Colour> cloth = kWhite;
+  /// The threads one has (indices into the DMC range) and the list they came from; empty for all.
+  std::vector<int> stash;
+  QString stashFile;
 
   bool operator==(const PhotoSettings&) const = default;
 };
@@ -70,6 +77,8 @@ class PhotoDialog : public QDialog {
   StitchPreview* PreviewImage;
   /// The whole picture fitted into the preview, or a few pixels a stitch.
   QComboBox* ZoomBox;
+  QComboBox* ClothBox;
+  QCheckBox* StashCheck;
   QLabel* ErrorLabel;
   QLabel* ConfettiLabel;
   QDialogButtonBox* Buttons;
@@ -83,6 +92,11 @@ class PhotoDialog : public QDialog {
   void MakeControls();
   void LayOut();
   void ApplySettings(const PhotoSettings& settings);
+  /// The cloth box's choice; «своя…» asks for the colour, and a cancelled question keeps the last.
+  void ClothChosen(int index);
+  /// «Только мои нитки…»: checking it asks for the list, unchecking it takes every thread again.
+  void StashToggled(bool on);
+  void ShowCloth(const std::optional<Colour>& cloth);
   void WidthChanged(int width);
   void HeightChanged(int height);
   void SettingsChanged();
@@ -98,6 +112,9 @@ class PhotoDialog : public QDialog {
   StitchSize largest_;
   int previewBox_;
   QScrollArea* viewport_ = nullptr;
+  std::optional<Colour> cloth_;
+  std::vector<int> stash_;
+  QString stashFile_;
   Picture sized_;
   StitchSize sizedAt_{0, 0};
   Reduction reduction_;

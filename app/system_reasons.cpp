@@ -3,39 +3,42 @@
 #include <cerrno>
 #include <system_error>
 
+#include "app/window_texts.h"
+#include "formats/file_system.h"
+
 namespace kanvik {
 namespace {
 
 struct Reason {
   int errorNumber;  // 0: matched by its wording instead
   const char* english;
-  const char16_t* russian;
+  const char* russian;  // the catalogue's source text
 };
 
 // The reasons a file can fail with when it is opened, created, read or written. They are matched
 // by the system's own wording for each number, which is what the error carries.
 constexpr Reason kReasons[] = {
-    {ENOENT, nullptr, u"Нет такого файла"},
-    {ENOSPC, nullptr, u"Нет места на диске"},
-    {EDQUOT, nullptr, u"Превышена квота на диске"},
-    {EISDIR, nullptr, u"Это папка"},
-    {ENOTDIR, nullptr, u"Часть пути — не папка"},
-    {EACCES, nullptr, u"Нет доступа"},
-    {EPERM, nullptr, u"Действие не разрешено"},
-    {EROFS, nullptr, u"Диск только для чтения"},
-    {ENAMETOOLONG, nullptr, u"Слишком длинное имя файла"},
-    {ELOOP, nullptr, u"Слишком много символических ссылок"},
-    {EFBIG, nullptr, u"Файл слишком велик"},
-    {EIO, nullptr, u"Ошибка ввода-вывода"},
-    {EBUSY, nullptr, u"Файл занят"},
-    {ETXTBSY, nullptr, u"Файл занят"},
-    {EEXIST, nullptr, u"Файл уже существует"},
-    {EMFILE, nullptr, u"Открыто слишком много файлов"},
-    {ENFILE, nullptr, u"Открыто слишком много файлов"},
-    {ENOMEM, nullptr, u"Не хватает памяти"},
-    {ENXIO, nullptr, u"Нет такого устройства"},
-    {ENODEV, nullptr, u"Нет такого устройства"},
-    {0, "Not a regular file", u"Это не обычный файл"},
+    {ENOENT, nullptr, texts::kNoSuchFile},
+    {ENOSPC, nullptr, texts::kNoSpace},
+    {EDQUOT, nullptr, texts::kOverQuota},
+    {EISDIR, nullptr, texts::kIsFolder},
+    {ENOTDIR, nullptr, texts::kNotFolder},
+    {EACCES, nullptr, texts::kNoAccess},
+    {EPERM, nullptr, texts::kNotPermitted},
+    {EROFS, nullptr, texts::kReadOnlyDisk},
+    {ENAMETOOLONG, nullptr, texts::kNameTooLong},
+    {ELOOP, nullptr, texts::kTooManyLinks},
+    {EFBIG, nullptr, texts::kFileTooLarge},
+    {EIO, nullptr, texts::kInputOutput},
+    {EBUSY, nullptr, texts::kFileBusy},
+    {ETXTBSY, nullptr, texts::kFileBusy},
+    {EEXIST, nullptr, texts::kFileExists},
+    {EMFILE, nullptr, texts::kTooManyOpen},
+    {ENFILE, nullptr, texts::kTooManyOpen},
+    {ENOMEM, nullptr, texts::kNoMemory},
+    {ENXIO, nullptr, texts::kNoDevice},
+    {ENODEV, nullptr, texts::kNoDevice},
+    {0, kNotARegularFile, texts::kNotRegular},
 };
 
 }  // namespace
@@ -44,7 +47,7 @@ QString RussianReason(const std::string& reason) {
   for (const Reason& known : kReasons) {
     const std::string english =
         known.errorNumber != 0 ? std::generic_category().message(known.errorNumber) : std::string(known.english);
-    if (reason == english) return QString::fromUtf16(known.russian);
+    if (reason == english) return Tr(known.russian);
   }
   return QString::fromStdString(reason);
 }

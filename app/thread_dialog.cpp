@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "app/window_texts.h"
 
 namespace kanvik {
 namespace {
@@ -19,7 +20,7 @@ constexpr int kSwatchSide = 16;
 QIcon Swatch(Colour colour) {
   QPixmap pixmap(kSwatchSide, kSwatchSide);
   pixmap.fill(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-  return QIcon(pixmap);
+  return {pixmap};
 }
 
 QString ThreadText(const ThreadRange& range, int index) {
@@ -56,10 +57,10 @@ std::vector<ThreadMatch> NearestThreads(const ThreadRange& range, Colour colour,
 ThreadDialog::ThreadDialog(const ThreadRange& range, Colour colour, int current, QWidget* parent)
     : QDialog(parent), range_(range) {
   setObjectName(QStringLiteral("ThreadDialog"));
-  setWindowTitle(QStringLiteral("Выбрать нитку"));
+  setWindowTitle(Tr(texts::kThreadTitle));
   setFont(DesignFont(11));
   SearchEdit = new QLineEdit(this);
-  SearchEdit->setPlaceholderText(QStringLiteral("Номер или название"));
+  SearchEdit->setPlaceholderText(Tr(texts::kThreadFilter));
   SearchEdit->setClearButtonEnabled(true);
   ThreadList = new QListWidget(this);
   ThreadList->setIconSize({kSwatchSide, kSwatchSide});
@@ -82,8 +83,8 @@ ThreadDialog::ThreadDialog(const ThreadRange& range, Colour colour, int current,
   if (current < 0) ThreadList->setCurrentRow(0);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  buttons->button(QDialogButtonBox::Ok)->setText(Tr(texts::kOk));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Tr(texts::kCancel));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(ThreadList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);

@@ -12,7 +12,11 @@
 #include "app/app_cursor.h"
 #include "app/message_boxes.h"
 #include "app/system_reasons.h"
+#include "app/window_texts.h"
+#include "formats/picture_limits.h"
 #include "raster/error.h"
+#include "raster/over_limit.h"
+#include "scheme/picture_model.h"
 
 namespace kanvik::test {
 namespace {
@@ -53,6 +57,14 @@ TEST(ErrorBox, DetailsNameTheFileAndTheReasonOnlyWhenTheSystemGaveOne) {
   EXPECT_EQ(FailureDetails(withReason, QStringLiteral("/x/a.bmp")), QStringLiteral("/x/a.bmp\nНет места на диске"));
   EXPECT_EQ(FailureDetails(Error("Bitmap image is not valid"), QStringLiteral("/x/a.bmp")), QString());
   EXPECT_EQ(FailureDetails(std::runtime_error("other"), QStringLiteral("/x/a.bmp")), QString());
+}
+
+TEST(WindowTexts, TheCataloguesCopiesOfTheLibrariesMessagesAreTheirsExactly) {
+  EXPECT_STREQ(texts::kTooManyColours, kTooManyColoursMessage);
+  EXPECT_STREQ(texts::kPictureTooLarge, kPictureTooLargeMessage);
+  EXPECT_STREQ(texts::kPhotoTooLarge, kPhotoTooLargeMessage);
+  // With no translation loaded a text is its source.
+  EXPECT_EQ(Tr(texts::kWindowTitle), QStringLiteral("        Канвик"));
 }
 
 TEST(ErrorBox, TitleIsTheProgramFileNameUpToItsFirstDotWithTheRestInLowerCase) {
