@@ -1,5 +1,7 @@
 // Speed of the engine's heavy paths, each beside a baseline measured in the same run:
-// a memset of the 500 x 500 scheme's bytes, and the plain per-cell blits.
+// a memset of the 500 x 500 scheme's bytes, the plain per-cell blits, and DrawScheme itself
+// for the outline pass. Goals: BM_DrawScheme at most 8 x BM_MemsetOfScheme; the outline pass
+// at 2,500 framed areas (BM_OutlineColourBlocks) at most 3 x BM_DrawScheme.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -12,6 +14,7 @@
 #include "scheme/engine.h"
 #include "scheme/outline.h"
 #include "scheme/scheme_image.h"
+#include "scheme/symbol_contrast.h"
 #include "support/bmp_builder.h"
 #include "support/reference_scheme.h"
 
@@ -56,17 +59,25 @@ void BM_MemsetOfScheme(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetOfScheme)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawScheme(benchmark::State& state) {
+// Goal: at most 8 x BM_MemsetOfScheme, in the processor's fastest loop.
+void DrawSchemeWith(benchmark::State& state, SchemeLoop loop) {
   const PictureModel model = ModelOf(RandomPicture(32));
   const GlyphSet glyphs;
   MonoImage scheme = MakeSchemeImage(model);
   for (auto _ : state) {
-    DrawScheme(model, {}, glyphs, scheme);
+    DrawScheme(model, {}, glyphs, scheme, loop);
     benchmark::DoNotOptimize(scheme.Data());
     benchmark::ClobberMemory();
   }
+  state.SetLabel(loop == SchemeLoop::Fastest && HasSimdSchemeLoop() ? "SIMD" : "portable");
 }
+
+void BM_DrawScheme(benchmark::State& state) { DrawSchemeWith(state, SchemeLoop::Fastest); }
 BENCHMARK(BM_DrawScheme)->Unit(benchmark::kMicrosecond);
+
+// The loop every processor runs, where the fast one is missing.
+void BM_DrawSchemePortable(benchmark::State& state) { DrawSchemeWith(state, SchemeLoop::Portable); }
+BENCHMARK(BM_DrawSchemePortable)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawSchemeByPerCellBlits(benchmark::State& state) {
   const PictureModel model = ModelOf(RandomPicture(32));
@@ -112,7 +123,8 @@ void BM_OutlineCheckerboardAllFramed(benchmark::State& state) {
 }
 BENCHMARK(BM_OutlineCheckerboardAllFramed)->Unit(benchmark::kMicrosecond);
 
-// 32 colours in blocks of 10 x 10 cells, every block framed.
+// 32 colours in blocks of 10 x 10 cells, every block framed: 2,500 areas. Goal: at most
+// 3 x BM_DrawScheme.
 void BM_OutlineColourBlocks(benchmark::State& state) {
   OutlinePass(state,
               PictureOf([](int x, int y) { return static_cast<Colour>((x / 10 + 7 * (y / 10)) % 32) * 0x030201; }), 20);
@@ -147,6 +159,24 @@ void BM_CliPeakMemory(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_CliPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Symbols chosen to read on 32 colours that all touch each other: the one pass that counts the
+// contacts is the baseline, the search on top of it the rest.
+void BM_CountContacts(benchmark::State& state) {
+  const PictureModel model = ModelOf(RandomPicture(32));
+  for (auto _ : state) benchmark::DoNotOptimize(CountContacts(model));
+}
+BENCHMARK(BM_CountContacts)->Unit(benchmark::kMicrosecond);
+
+void BM_ChooseReadableSymbols(benchmark::State& state) {
+  const PictureModel model = ModelOf(RandomPicture(32));
+  for (auto _ : state) {
+    SymbolAssignment symbols;
+    ChooseReadableSymbols(model, symbols);
+    benchmark::DoNotOptimize(symbols);
+  }
+}
+BENCHMARK(BM_ChooseReadableSymbols)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kanvik

@@ -252,42 +252,18 @@ ChartLayout LayOutChart(int columns, int rows, PageSize page) {
   return layout;
 }
 
-std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& area) {
-  std::vector<EntryBlock> blocks;
-  // The block that ends on the row above and starts at each column, or -1.
-  std::vector<int> openAt(static_cast<std::size_t>(area.columns), -1);
-  std::vector<int> nextAt(openAt.size(), -1);
-  for (int r = 0; r < area.rows; ++r) {
-    const int y = area.row + r;
-    std::fill(nextAt.begin(), nextAt.end(), -1);
-    int c = 0;
-    while (c < area.columns) {
-      const int entry = model.grid.EntryAt(area.column + c, y);
-      const int first = c;
-      while (c < area.columns && model.grid.EntryAt(area.column + c, y) == entry) ++c;
-      const int open = openAt[static_cast<std::size_t>(first)];
-      int index = open;
-      if (open >= 0 && blocks[static_cast<std::size_t>(open)].entry == entry &&
-          blocks[static_cast<std::size_t>(open)].columns == c - first) {
-        ++blocks[static_cast<std::size_t>(open)].rows;
-      } else {
-        index = static_cast<int>(blocks.size());
-        blocks.push_back({entry, area.column + first, y, c - first, 1});
-      }
-      nextAt[static_cast<std::size_t>(first)] = index;
-    }
-    std::swap(openAt, nextAt);
-  }
-  return blocks;
+std::vector<KeyedRect> EntryBlocks(const PictureModel& model, const ChartPage& area) {
+  return RunRects({area.column, area.row, area.columns, area.rows},
+                  [&](int x, int y) { return model.grid.EntryAt(x, y); });
 }
 
 namespace {
 
 // Fills each block in its entry's colour, each entry's blocks at once.
-void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::array<Colour, kPaletteSize>& colours,
+void FillBlocks(cairo_t* cr, const std::vector<KeyedRect>& blocks, const std::array<Colour, kPaletteSize>& colours,
                 const ChartPage& page, const Grid& grid) {
-  std::array<std::vector<const EntryBlock*>, kPaletteSize> byEntry;
-  for (const EntryBlock& block : blocks) byEntry[static_cast<std::size_t>(block.entry)].push_back(&block);
+  std::array<std::vector<const Rect*>, kPaletteSize> byEntry;
+  for (const KeyedRect& block : blocks) byEntry[static_cast<std::size_t>(block.key)].push_back(&block.rect);
   // Entries of one colour (two picture colours matched to one thread) share one path, so that
   // no hairline shows where their blocks meet.
   std::array<bool, kPaletteSize> filled{};
@@ -296,9 +272,9 @@ void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::a
     for (std::size_t same = entry; same < byEntry.size(); ++same) {
       if (colours[same] != colours[entry]) continue;
       filled[same] = true;
-      for (const EntryBlock* b : byEntry[same])
-        cairo_rectangle(cr, grid.Left(b->column - page.column), grid.Top(b->row - page.row), grid.cell * b->columns,
-                        grid.cell * b->rows);
+      for (const Rect* b : byEntry[same])
+        cairo_rectangle(cr, grid.Left(b->x - page.column), grid.Top(b->y - page.row), grid.cell * b->width,
+                        grid.cell * b->height);
     }
     SetColour(cr, colours[entry]);
     cairo_fill(cr);

@@ -69,7 +69,8 @@ ThreadSelection SelectedThreads(const IntakeSettings& settings, const ThreadRang
 Pattern PatternOfPicture(const Picture& sized, const ThreadSelection& threads);
 /// The pattern of a reduction: each colour named by the thread the reduction chose, the
 /// picture at stitch size kept for colour errors. The blank symbol goes to the cloth's entry,
-/// or where there is none to an unused entry, so that no stitched colour shows it.
+/// or where there is none to an unused entry, so that no stitched colour shows it; the inked
+/// symbols go where touching colours show symbols that look unlike.
 Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const IntakeSettings& settings,
                            const ThreadRange& range);
 
@@ -82,6 +83,8 @@ struct Intake {
   long cleanedStitches = 0;
   /// A reduced pattern brings its own symbols; a picture taken as it is keeps the engine's.
   Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
+  /// What an OXS file held that the pattern could not keep, one line a kind (see ReadOxs).
+  std::vector<std::string> dropped;
 };
 
 template <typename Reduce>
@@ -95,7 +98,9 @@ Reduction ReduceKeepingTheBlank(const IntakeSettings& settings, Reduce&& reduce)
 }
 
 /// The whole intake for one file: read, sized, reduced when asked, made into a pattern titled
-/// with the file's name. Throws the readers' errors, OverLimitError and TooManyColoursError.
+/// with the file's name. An OXS pattern (.oxs) keeps its own size unless one is asked for, its
+/// threads and its cloth (see intake/oxs_intake.h). Throws the readers' errors, OverLimitError
+/// and TooManyColoursError.
 Intake TakeIn(const std::string& fileName, const IntakeSettings& settings);
 
 }  // namespace kanvik

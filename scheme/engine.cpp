@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "scheme/scheme_image.h"
+#include "scheme/symbol_contrast.h"
 
 namespace kanvik {
 
@@ -74,7 +75,7 @@ int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
   // The hourglass shows while each area is framed; the caller repaints after each one.
   Outliner::Hooks hooks;
   hooks.framing = [this] { SetCursor(Cursor::Hourglass); };
-  hooks.framed = [this, &onFramed](const PixelRect& changed) {
+  hooks.framed = [this, &onFramed](const Rect& changed) {
     SetCursor(Cursor::Default);
     if (onFramed) onFramed(changed);
   };
@@ -84,6 +85,12 @@ int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
 
 void Engine::SwapSymbols(int entryA, int entryB) {
   pattern_.symbols.Exchange(entryA, entryB);
+  DrawScheme();
+  DrawTable();
+}
+
+void Engine::ChooseReadableSymbols() {
+  kanvik::ChooseReadableSymbols(pattern_.model, pattern_.symbols);
   DrawScheme();
   DrawTable();
 }

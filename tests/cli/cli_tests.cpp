@@ -3,9 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -25,6 +23,7 @@
 #include "support/jpeg_writer.h"
 #include "support/scratch_folder.h"
 #include "support/small_disk.h"
+#include "support/tool_run.h"
 #include "test_pictures.h"
 
 namespace kanvik {
@@ -32,18 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using Result = test::ToolResult;
+using test::FileText;
 
-std::string TextOf(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string TextOf(const fs::path& file) { return FileText(file); }
 
 // A PNG file of a picture of at most 256 colours, through the program's own PNG writer.
 std::vector<std::uint8_t> PngOf(const Picture& picture) {
@@ -107,6 +98,21 @@ TEST_F(CliTest, WritesWhatTheEngineDrawsForTheSameActions) {
   engine.SwapSymbols(0, 3);
   engine.SwapSymbols(3, 17);
   engine.OutlinePass(20);
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
+}
+
+TEST_F(CliTest, SymbolsChosenToReadComeBeforeTheSwaps) {
+  const std::string picture = Put("blocks.bmp", Blocks());
+  const Result result = Run("blocks.bmp --swap 2:7 --symbols contrast");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+
+  Engine engine;
+  engine.Open(LoadPictureFile(picture));
+  const MonoImage inEntryOrder = engine.SchemeImage();
+  engine.ChooseReadableSymbols();
+  engine.SwapSymbols(2, 7);
+  EXPECT_NE(engine.SchemeImage(), inEntryOrder);
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine.SchemeImage()));
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
 }
@@ -175,6 +181,8 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --outline --help", "--outline takes a whole number from 0 to 32767, not \"--help\""},
       {"ok.bmp --swap 0:32", "--swap takes two palette entries from 0 to 31, as A:B, not \"0:32\""},
       {"ok.bmp --swap 1-2", "--swap takes two palette entries from 0 to 31, as A:B, not \"1-2\""},
+      {"ok.bmp --symbols random", "--symbols takes contrast, not \"random\""},
+      {"ok.bmp --symbols", "--symbols needs a value"},
       {"ok.bmp --outline 1 --outline=1", "--outline is given more than once"},
       {"ok.bmp --scheme a.bmp --scheme b.bmp", "--scheme is given more than once"},
       {"ok.bmp --scheme ''", "--scheme takes a file name, not an empty one"},
@@ -200,7 +208,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       // Options that would change nothing.
       {"ok.bmp --paper letter", "--paper has no effect without --pdf"},
       {"ok.bmp --pdf-colour", "--pdf-colour has no effect without --pdf"},
-      {"ok.bmp --fabric 16", "--fabric has no effect without --legend or --pdf"},
+      {"ok.bmp --fabric 16", "--fabric has no effect without --legend, --pdf or --oxs"},
       {"ok.bmp --waste 0", "--waste has no effect without --legend or --pdf"},
       {"ok.bmp --min-area 3", "--min-area has no effect without --colours"},
       {"ok.bmp --dither", "--dither has no effect without --colours"},
@@ -336,7 +344,9 @@ TEST_F(CliTest, TheClothIsLeftUnstitchedAndNoStitchedColourShowsTheBlank) {
     EXPECT_EQ(legend.find(",B5200,") == std::string::npos, c.clothRow) << legend;
     for (int entry = 0; entry < 32; ++entry) {
       const std::vector<std::string> fields = LegendFields(legend, entry);
-      if (fields.size() == 11 && !fields[2].empty()) EXPECT_NE(fields[1], "0") << "entry " << entry << " is stitched";
+      if (fields.size() == 11 && !fields[2].empty()) {
+        EXPECT_NE(fields[1], "0") << "entry " << entry << " is stitched";
+      }
     }
   }
   const Result bad = Run("drawing.png --colours 6 --cloth white");
