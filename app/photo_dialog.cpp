@@ -17,13 +17,17 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <utility>
 
 #include "app/fonts.h"
 #include "app/message_boxes.h"
+#include "app/preview_sketch.h"
 #include "app/stitch_preview.h"
 #include "app/window_texts.h"
 #include "formats/picture_file.h"
@@ -32,8 +36,6 @@
 namespace kanvik {
 namespace {
 
-// Settings typed in quick succession reach the preview together.
-constexpr int kSettleMilliseconds = 150;
 // The preview's square area starts at about half the screen, within these sides; the dialog can
 // then be resized, down to the smallest area.
 constexpr int kSmallestPreviewBox = 320;
@@ -56,15 +58,6 @@ StitchSize LargestSize(const Picture& photo) {
 QString Decimal(double value, int decimals) {
   return QLocale(QLocale::Russian, QLocale::Russia).toString(value, 'f', decimals);
 }
-
-// The hourglass while the photo is resized and reduced, as for the program's other long work.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 int PreviewBoxFor(const QScreen* screen) {
   if (screen == nullptr) return kSmallestPreviewBox;
@@ -115,13 +108,19 @@ PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* 
   MakeControls();
   LayOut();
   ApplySettings(settings);
-  settle_.setSingleShot(true);
-  settle_.setInterval(kSettleMilliseconds);
-  connect(&settle_, &QTimer::timeout, this, &PhotoDialog::TryUpdatePreview);
-  UpdatePreview();
+  // One reduction at a time off the window's thread; a newer change supersedes the queued one.
+  pool_.setMaxThreadCount(1);
+  connect(&watcher_, &QFutureWatcher<PreviewWork>::finished, this, &PhotoDialog::WorkFinished);
+  latest_ = ++generation_;
+  ShowExact(WorkOut(generation_, photo_, {}, ChosenSize(), ChosenIntake()));
 }
 
-PhotoDialog::~PhotoDialog() = default;
+PhotoDialog::~PhotoDialog() {
+  // Work still queued or running refers to the photo: it is dropped or waited for first.
+  latest_ = -1;
+  pool_.clear();
+  pool_.waitForDone();
+}
 
 void PhotoDialog::MakeControls() {
   SizeLabel = new QLabel(Tr(texts::kPictureSize).arg(photo_.width).arg(photo_.height), this);
@@ -211,6 +210,10 @@ void PhotoDialog::ZoomChanged() {
 void PhotoDialog::ApplySettings(const PhotoSettings& settings) {
   const QSignalBlocker width(WidthEdit);
   const QSignalBlocker height(HeightEdit);
+  // The first preview follows once the settings are all in place.
+  const QSignalBlocker colours(ColoursEdit);
+  const QSignalBlocker area(AreaEdit);
+  const QSignalBlocker dither(DitherCheck);
   StitchSize size = proposal_;
   if (settings.longSide > 0) {
     size = photo_.width >= photo_.height ? WithWidth(photo_, std::min(settings.longSide, largest_.width))
@@ -243,7 +246,7 @@ IntakeSettings PhotoDialog::ChosenIntake() const {
 
 Pattern PhotoDialog::ResultPattern() {
   const Reduction& reduction = Result();
-  return PatternOfReduction(reduction, sized_, ChosenIntake(), DmcRange());
+  return PatternOfReduction(reduction, *sized_, ChosenIntake(), DmcRange());
 }
 
 void PhotoDialog::WidthChanged(int width) {
@@ -259,25 +262,91 @@ void PhotoDialog::HeightChanged(int height) {
 }
 
 void PhotoDialog::SettingsChanged() {
+  // The change shows at once as a sketch from the last exact result, and the exact reduction
+  // for it starts at once off the window's thread; a later change supersedes it.
   pending_ = true;
-  settle_.start();
+  const StitchSize size = ChosenSize();
+  const IntakeSettings intake = ChosenIntake();
+  ShowSketch(size, intake.colours);
+  const int generation = ++generation_;
+  latest_ = generation;
+  std::shared_ptr<const Picture> sized = size == sizedAt_ ? sized_ : nullptr;
+  watcher_.setFuture(QtConcurrent::run(&pool_, [this, generation, sized = std::move(sized), size, intake] {
+    return WorkOut(generation, photo_, sized, size, intake);
+  }));
 }
 
-void PhotoDialog::UpdatePreview() {
-  settle_.stop();
-  const WaitCursor hourglass;
-  const StitchSize size = ChosenSize();
-  const bool resized = !(size == sizedAt_);
-  if (resized) {
-    sized_ = SizedToStitches(photo_, size);
-    sizedAt_ = size;
+PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, const Picture& photo,
+                                              std::shared_ptr<const Picture> sized, StitchSize size,
+                                              const IntakeSettings& intake) const {
+  PreviewWork work;
+  work.generation = generation;
+  // Work queued behind a newer change is not done at all.
+  if (generation != latest_.load()) return work;
+  try {
+    if (!sized) sized = std::make_shared<const Picture>(SizedToStitches(photo, size));
+    work.sized = sized;
+    work.size = size;
+    if (generation != latest_.load()) return work;
+    work.reduction = ReduceForIntake(*sized, intake);
+    work.done = true;
+  } catch (...) {
+    work.failure = std::current_exception();
   }
-  reduction_ = ReduceForIntake(sized_, ChosenIntake());
+  return work;
+}
+
+void PhotoDialog::ShowSketch(StitchSize size, int colours) {
+  const std::vector<Colour> used = ColoursByUse(reduction_.picture);
+  const std::vector<Colour> palette(used.begin(), used.begin() + std::min<std::ptrdiff_t>(colours, std::ssize(used)));
+  // The exact picture at this size, when there is one, else the photo's nearest pixels.
+  const Picture& source = sized_ && size == sizedAt_ ? *sized_ : photo_;
+  const bool resized = !(size == PreviewSize());
+  PreviewImage->SetPicture(SketchOfReduction(source, size, palette));
+  if (resized) CentrePreview();
+}
+
+StitchSize PhotoDialog::PreviewSize() const {
+  return {PreviewImage->Stitches().width(), PreviewImage->Stitches().height()};
+}
+
+void PhotoDialog::WorkFinished() {
+  PreviewWork work = watcher_.result();
+  // Superseded, or already taken by a wait for it.
+  if (work.generation != generation_ || !pending_) return;
+  if (work.failure) {
+    pending_ = false;
+    try {
+      std::rethrow_exception(work.failure);
+    } catch (const std::exception& error) {
+      ShowErrorBox(this, Tr(error.what()));
+    }
+    return;
+  }
+  if (work.done) ShowExact(std::move(work));
+}
+
+void PhotoDialog::ShowExact(PreviewWork work) {
+  if (work.failure) std::rethrow_exception(work.failure);
+  const bool resized = !(work.size == PreviewSize());
+  sized_ = std::move(work.sized);
+  sizedAt_ = work.size;
+  reduction_ = std::move(work.reduction);
   pending_ = false;
   PreviewImage->SetPicture(reduction_.picture);
   if (resized) CentrePreview();
   ErrorLabel->setText(Tr(texts::kErrorText).arg(Decimal(reduction_.meanDeltaE, 2)));
   ConfettiLabel->setText(Tr(texts::kConfettiText).arg(Decimal(100 * reduction_.confettiShare, 1)));
+}
+
+void PhotoDialog::WaitForExact() {
+  if (!pending_) return;
+  // The newest change's work is the one the watcher follows; its result is taken here rather
+  // than when its signal comes.
+  watcher_.waitForFinished();
+  PreviewWork work = watcher_.result();
+  if (work.generation != generation_) return;
+  ShowExact(std::move(work));
 }
 
 void PhotoDialog::CentrePreview() {
@@ -286,18 +355,19 @@ void PhotoDialog::CentrePreview() {
     bar->setValue((bar->minimum() + bar->maximum()) / 2);
 }
 
-bool PhotoDialog::TryUpdatePreview() {
+bool PhotoDialog::TryWaitForExact() {
   try {
-    UpdatePreview();
+    WaitForExact();
     return true;
   } catch (const std::exception& error) {
+    pending_ = false;
     ShowErrorBox(this, Tr(error.what()));
     return false;
   }
 }
 
 const Reduction& PhotoDialog::Result() {
-  if (pending_) UpdatePreview();
+  WaitForExact();
   return reduction_;
 }
 
@@ -308,7 +378,7 @@ void PhotoDialog::showEvent(QShowEvent* event) {
 }
 
 void PhotoDialog::accept() {
-  if (pending_ && !TryUpdatePreview()) return;
+  if (!TryWaitForExact()) return;
   QDialog::accept();
 }
 
