@@ -155,7 +155,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::AddKeys() {
   // Keys for what the buttons do; the buttons' captions and hints stay as they are.
-  const auto key = [this](QKeySequence sequence, void (TMainForm::*handler)()) {
+  const auto key = [this](const QKeySequence& sequence, void (TMainForm::*handler)()) {
     connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
   };
   key(QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenButtonClick);

@@ -9,13 +9,9 @@
 #include "app/about_form.h"
 #include "app/main_form.h"
 #include "app/program_icon.h"
+#include "scheme/exit_codes.h"
 
 namespace kanvik {
-namespace {
-
-constexpr int kExitUsage = 2;
-
-}  // namespace
 
 void SetUpApplication(QApplication& application) {
   QApplication::setWindowIcon(ProgramIcon());

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/window_texts.h"
+#include "formats/file_system.h"
 
 namespace kanvik {
 namespace {
@@ -37,7 +38,7 @@ constexpr Reason kReasons[] = {
     {ENOMEM, nullptr, texts::kNoMemory},
     {ENXIO, nullptr, texts::kNoDevice},
     {ENODEV, nullptr, texts::kNoDevice},
-    {0, "Not a regular file", texts::kNotRegular},
+    {0, kNotARegularFile, texts::kNotRegular},
 };
 
 }  // namespace

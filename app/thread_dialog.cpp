@@ -20,7 +20,7 @@ constexpr int kSwatchSide = 16;
 QIcon Swatch(Colour colour) {
   QPixmap pixmap(kSwatchSide, kSwatchSide);
   pixmap.fill(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-  return QIcon(pixmap);
+  return {pixmap};
 }
 
 QString ThreadText(const ThreadRange& range, int index) {

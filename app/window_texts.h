@@ -74,6 +74,8 @@ inline constexpr const char* kCsvTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохра
 inline constexpr const char* kCsvEnding = QT_TRANSLATE_NOOP("Kanvik", "-нитки");
 inline constexpr const char* kPngTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохранить вид вышивки (PNG)");
 inline constexpr const char* kPngEnding = QT_TRANSLATE_NOOP("Kanvik", "-вышивка");
+inline constexpr const char* kPreviewTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохранить просмотр (PNG)");
+inline constexpr const char* kPreviewEnding = QT_TRANSLATE_NOOP("Kanvik", "-просмотр");
 
 // The table's hint: a second line naming the entry's thread.
 inline constexpr const char* kClothLine = QT_TRANSLATE_NOOP("Kanvik", "Ткань (не вышивается)");

@@ -3,18 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "app/message_boxes.h"
 #include "app/window_texts.h"
+#include "formats/same_file.h"
 
 namespace kanvik {
 
 bool SameFile(const QString& a, const QString& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
-                                     std::filesystem::path(QFile::encodeName(b).toStdString()), error);
+  return SameFile(QFile::encodeName(a).toStdString(), QFile::encodeName(b).toStdString());
 }
 
 void WrittenFiles::Wrote(const QString& fileName) {

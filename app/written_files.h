@@ -28,7 +28,7 @@ class WrittenFiles {
   QString openPicture_;
 };
 
-/// The same file, however the two names are spelt; false when either does not exist.
+/// The same file, however the two names are spelt (formats/same_file.h on the local names).
 bool SameFile(const QString& a, const QString& b);
 
 }  // namespace kanvik

@@ -57,17 +57,18 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-// The baseline: a cover page, then every chart page with each cell one filled square.
+// The baseline: a cover page, then every chart page with each cell it shows one filled square.
 void BM_PlainSquaresPdf(benchmark::State& state) {
   const pdf::ChartLayout layout = pdf::LayOutChart(kSide, kSide, kA4);
-  const double cell = pdf::ChartCellSide();
+  const double cell = layout.cell;
   std::size_t size = 0;
   for (auto _ : state) {
     std::vector<std::uint8_t> bytes;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, kA4.width, kA4.height);
     cairo_t* cr = cairo_create(surface);
     cairo_show_page(cr);
-    for (const pdf::ChartPage& page : layout.pages) {
+    for (const pdf::ChartPage& own : layout.pages) {
+      const pdf::ChartPage page = pdf::ShownArea(layout, own);
       for (int r = 0; r < page.rows; ++r)
         for (int c = 0; c < page.columns; ++c) {
           cairo_rectangle(cr, 40 + cell * c, 80 + cell * r, cell * 0.8, cell * 0.8);

@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "cli/same_file.h"
+#include "formats/same_file.h"
 #include "threads/thread_range.h"
 
 namespace kanvik::cli {
@@ -15,8 +15,9 @@ namespace {
 
 // The usage's lines after the output options; the outputs' own lines come from the output table.
 constexpr std::string_view kUsageSettings =
-    "                  [--paper a4|letter] [--pdf-colour] [--fabric N] [--strands N] [--waste PERCENT]\n"
-    "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
+    "                  [--paper a4|letter] [--pdf-colour] [--margin CM] [--look-scale K]\n"
+    "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
+    "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither] [--cloth RRGGBB|none]\n"
     "\n"
     "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
     "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
@@ -30,6 +31,9 @@ constexpr std::string_view kUsageSettings =
 constexpr std::string_view kUsageOptions =
     "  --paper SIZE      a4 (default) or letter, for --pdf\n"
     "  --pdf-colour      fill the chart's cells with their thread colours, for --pdf\n"
+    "  --margin CM       cloth to cut beyond the design on each side, for --pdf (0 to 50,\n"
+    "                    default 7.5)\n"
+    "  --look-scale K    pixels a stitch, for --look (2 to 32, default 8)\n"
     "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
     "  --strands N       strands stitched together (1 to 6, default 2)\n"
     "  --waste PERCENT   thread allowed for waste (0 to 100, default 20)\n"
@@ -40,6 +44,8 @@ constexpr std::string_view kUsageOptions =
     "  --min-area K      with --colours: recolour every area of fewer than K stitches (1 to 100,\n"
     "                    default 1: off)\n"
     "  --dither          with --colours: diffuse the colour error\n"
+    "  --cloth RRGGBB    with --colours: the cloth's colour, left unstitched (default FFFFFF,\n"
+    "                    white Aida); none for a pattern stitched all over\n"
     "\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
@@ -80,12 +86,15 @@ std::string MakeUsage() {
 
 // The usage and the manual page state these ranges in words.
 static_assert(kMaxStitchSide == 500 && kMaxThreadColours == 32 && kMaxMinArea == 100);
+static_assert(kLeastLookScale == 2 && kMostLookScale == 32 && kDefaultLookScale == 8 && kDefaultClothMargin == 7.5);
 static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 && kMaxStrands == 6 &&
               kMaxWastePercent == 100);
 
-constexpr std::string_view kSettingOptions[] = {"--swap",     "--set-thread", "--stash",  "--outline",
-                                                "--paper",    "--fabric",     "--strands", "--waste",
-                                                "--width",    "--height",     "--colours", "--min-area"};
+constexpr std::string_view kSettingOptions[] = {"--swap",    "--set-thread", "--stash",   "--outline", "--paper",
+                                                "--margin",  "--look-scale", "--fabric",  "--strands", "--waste",
+                                                "--width",   "--height",     "--colours", "--min-area", "--cloth"};
+// The most cloth the tool takes beyond the design on each side, in centimetres.
+constexpr double kMostClothMargin = 50;
 
 std::vector<std::string_view> ValueOptions() {
   std::vector<std::string_view> names(std::begin(kSettingOptions), std::end(kSettingOptions));
@@ -190,6 +199,19 @@ int WholeNumber(const RawCommandLine& raw, std::string_view name, int low, int h
   return *value;
 }
 
+// Centimetres with a decimal point, as "7.5" or "3".
+double Centimetres(const RawCommandLine& raw, std::string_view name, double high, double absent) {
+  const auto text = raw.Once(name);
+  if (!text) return absent;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size() || !(value >= 0 && value <= high)) {
+    throw UsageError(std::string(name) + " takes centimetres from 0 to " + std::to_string(static_cast<int>(high)) +
+                     ", not " + Quoted(*text));
+  }
+  return value;
+}
+
 std::string FileName(const RawCommandLine& raw, std::string_view name) {
   const auto text = raw.Once(name);
   if (text && text->empty()) throw UsageError(std::string(name) + " takes a file name, not an empty one");
@@ -222,6 +244,18 @@ std::string Picture(const RawCommandLine& raw) {
   return pictures.front();
 }
 
+std::optional<Colour> Cloth(const RawCommandLine& raw) {
+  const auto text = raw.Once("--cloth");
+  if (!text) return kWhite;
+  if (*text == "none") return std::nullopt;
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value, 16);
+  if (text->size() != 6 || error != std::errc() || end != text->data() + text->size())
+    throw UsageError("--cloth takes a colour as RRGGBB or none, not " + Quoted(*text));
+  return MakeColour(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                    static_cast<std::uint8_t>(value));
+}
+
 bool LetterPaper(const RawCommandLine& raw) {
   const auto text = raw.Once("--paper");
   if (!text || *text == "a4" || *text == "A4") return false;
@@ -243,11 +277,14 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   const bool threadUse = pdf || Asked(options, OutputKind::Legend);
   refuseWithout("--paper", raw.Given("--paper"), pdf, "--pdf");
   refuseWithout("--pdf-colour", options.output.pdfColour, pdf, "--pdf");
+  refuseWithout("--margin", raw.Given("--margin"), pdf, "--pdf");
+  refuseWithout("--look-scale", raw.Given("--look-scale"), Asked(options, OutputKind::Look), "--look");
   for (const std::string_view name : {"--fabric", "--strands", "--waste"})
     refuseWithout(name, raw.Given(name), threadUse, "--legend or --pdf");
   const bool reduced = options.intake.colours != 0;
   refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
   refuseWithout("--dither", options.intake.dither, reduced, "--colours");
+  refuseWithout("--cloth", raw.Given("--cloth"), reduced, "--colours");
 }
 
 /// Every output must be a file of its own: writing one over the picture or over another
@@ -296,6 +333,8 @@ Options OptionsOf(const RawCommandLine& raw) {
   OutputSettings& output = options.output;
   output.paper = LetterPaper(raw) ? Paper::Letter : Paper::A4;
   output.pdfColour = raw.Flag("--pdf-colour");
+  output.clothMargin = Centimetres(raw, "--margin", kMostClothMargin, output.clothMargin);
+  output.lookScale = WholeNumber(raw, "--look-scale", kLeastLookScale, kMostLookScale, output.lookScale);
   output.use.fabricCount = WholeNumber(raw, "--fabric", kMinFabricCount, kMaxFabricCount, output.use.fabricCount);
   output.use.strands = WholeNumber(raw, "--strands", kMinStrands, kMaxStrands, output.use.strands);
   output.use.wastePercent = WholeNumber(raw, "--waste", 0, kMaxWastePercent, output.use.wastePercent);
@@ -306,6 +345,7 @@ Options OptionsOf(const RawCommandLine& raw) {
   intake.colours = WholeNumber(raw, "--colours", 1, kMaxThreadColours, 0);
   intake.minArea = WholeNumber(raw, "--min-area", 1, kMaxMinArea, intake.minArea);
   intake.dither = raw.Flag("--dither");
+  intake.cloth = Cloth(raw);
 
   RefuseIdleOptions(raw, options);
   RefuseSameFiles(options);

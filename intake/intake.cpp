@@ -1,5 +1,6 @@
 #include "intake/intake.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -62,8 +63,18 @@ Picture SizedToStitches(const Picture& picture, StitchSize size) {
   return ResizeToStitches(picture, size);
 }
 
+ReductionSettings ReductionSettingsFor(const IntakeSettings& settings) {
+  ReductionSettings asked;
+  asked.colours = settings.cloth ? settings.colours : std::min(settings.colours, kPaletteSize - 1);
+  asked.minArea = settings.minArea;
+  asked.dither = settings.dither;
+  asked.cloth = settings.cloth;
+  asked.threads = settings.stash;
+  return asked;
+}
+
 Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings) {
-  return ReduceToThreads(sized, {settings.colours, settings.minArea, settings.dither});
+  return ReduceKeepingTheBlank(settings, [&sized](const ReductionSettings& asked) { return ReduceToThreads(sized, asked); });
 }
 
 ThreadSelection SelectedThreads(const IntakeSettings& settings, const ThreadRange& range) {
@@ -78,11 +89,12 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
   BuildPaletteAndGrid(reduction.picture, pattern.model);
   pattern.stitchPicture = std::move(sized);
   pattern.cloth = settings.cloth;
-  // Every colour of a reduction is a thread's own, and no two threads share a colour.
+  // The reduction says which thread each of its colours is; the cloth's colour is none.
   NameThreads(pattern, range, ThreadSource::Reduction, [&](int entry) {
     const Colour colour = pattern.model.palette[static_cast<std::size_t>(entry)];
-    const ThreadMatch nearest = range.Nearest(colour);
-    return nearest.thread >= 0 && range.At(nearest.thread).colour == colour ? nearest.thread : -1;
+    for (const ReducedColour& used : reduction.colours)
+      if (used.colour == colour) return used.thread;
+    return -1;
   });
   GiveBlankToCloth(pattern);
   return pattern;

@@ -49,7 +49,17 @@ StitchSize IntakeStitchSize(const Picture& picture, int width, int height);
 /// The picture at the given size in stitches: resized when the size differs from its own.
 Picture SizedToStitches(const Picture& picture, StitchSize size);
 
-/// The reduction to thread colours the settings ask for (settings.colours above 0).
+/// What the reduction is asked for: the colours, clean-up and dithering, the cloth and the stash.
+/// Without a cloth at most 31 threads are chosen, so that an entry is left for the blank symbol.
+ReductionSettings ReductionSettingsFor(const IntakeSettings& settings);
+
+/// The reduction to thread colours the settings ask for (settings.colours above 0), through
+/// `reduce` (ReduceToThreads, or a ReductionCache's Reduce). Should 32 threads come without the
+/// cloth, it is asked again for 31, so that no stitched colour has to show the blank symbol.
+template <typename Reduce>
+Reduction ReduceKeepingTheBlank(const IntakeSettings& settings, Reduce&& reduce);
+
+/// ReduceKeepingTheBlank through ReduceToThreads.
 Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings);
 
 /// The threads the settings allow: the stash, or the whole range.
@@ -73,6 +83,16 @@ struct Intake {
   /// A reduced pattern brings its own symbols; a picture taken as it is keeps the engine's.
   Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
 };
+
+template <typename Reduce>
+Reduction ReduceKeepingTheBlank(const IntakeSettings& settings, Reduce&& reduce) {
+  ReductionSettings asked = ReductionSettingsFor(settings);
+  Reduction reduction = reduce(asked);
+  const bool clothUsed = !reduction.colours.empty() && reduction.colours.front().thread < 0;
+  if (reduction.colours.size() < static_cast<std::size_t>(kPaletteSize) || clothUsed) return reduction;
+  asked.colours = kPaletteSize - 1;
+  return reduce(asked);
+}
 
 /// The whole intake for one file: read, sized, reduced when asked, made into a pattern titled
 /// with the file's name. Throws the readers' errors, OverLimitError and TooManyColoursError.

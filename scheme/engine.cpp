@@ -89,7 +89,7 @@ void Engine::SwapSymbols(int entryA, int entryB) {
 }
 
 void Engine::SetThread(int entry, PatternThread thread) {
-  if (entry < 0 || entry >= kPaletteSize) throw Error("Range check error");
+  if (entry < 0 || entry >= kPaletteSize) throw Error(kRangeCheckError);
   pattern_.threads[static_cast<std::size_t>(entry)] = std::move(thread);
 }
 

@@ -21,6 +21,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
   libxtst-dev  # the real-X window test drives the pointer and keys through XTest
+  strace  # the tool's save test fails a write part-way with strace's fault injection
   qt6-tools-dev qt6-l10n-tools  # lupdate: the window's translation catalogue (app/translations/)
   qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools
   libjpeg-turbo-progs  # djpeg, the baseline of the JPEG decoding benchmark

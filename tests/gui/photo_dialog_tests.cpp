@@ -185,7 +185,7 @@ TEST_F(PhotoDialogTest, AZoomShowsStitchesAsLargerSquaresAroundThePicturesMiddle
 }
 
 TEST_F(PhotoDialogTest, TheSmallestAreaOfOneReadsAnyWhetherTypedOrReachedWithTheArrows) {
-  QLineEdit* text = dialog_.AreaEdit->findChild<QLineEdit*>();
+  auto* text = dialog_.AreaEdit->findChild<QLineEdit*>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text(), QStringLiteral("любой"));
   dialog_.AreaEdit->setValue(3);

@@ -16,8 +16,8 @@
 #include "app/table_view.h"
 #include "app/up_down.h"
 #include "chart/legend.h"
+#include "chart/look.h"
 #include "chart/pattern_pdf.h"
-#include "chart/preview.h"
 #include "form_fixture.h"
 
 namespace kanvik::test {
@@ -58,7 +58,7 @@ class SchemeMenuTest : public FormTest {
   }
 };
 
-TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsThreeItemsEnabledOnceAPictureIsOpen) {
+TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsTheOutputsEnabledOnceAPictureIsOpen) {
   RightClickOnScheme();
   QMenu* menu = Menu().Menu();
   ASSERT_TRUE(menu->isVisible());
@@ -68,9 +68,10 @@ TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsThreeItemsEnabledOnceAPictureI
     texts << action->text();
     EXPECT_FALSE(action->isEnabled());
   }
+  // In the output table's order, as the tool writes them.
   EXPECT_EQ(texts,
-            QStringList({QStringLiteral("Сохранить для печати (PDF)…"), QStringLiteral("Сохранить список ниток (CSV)…"),
-                         QStringLiteral("Сохранить вид вышивки (PNG)…")}));
+            QStringList({QStringLiteral("Сохранить список ниток (CSV)…"), QStringLiteral("Сохранить вид вышивки (PNG)…"),
+                         QStringLiteral("Сохранить для печати (PDF)…")}));
   menu->hide();
 
   OpenThroughDialog(kFlower);
@@ -91,13 +92,13 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   OpenThroughDialog(kFlower);
   SwapAndOutline();
   const std::vector<std::pair<QAction*, ItemCase>> items = {
-      {Menu().PdfAction(),
+      {Menu().Action(OutputKind::Pdf),
        {"pdf", QStringLiteral("Сохранить для печати (PDF)"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
         QStringLiteral("flower.pdf")}},
-      {Menu().CsvAction(),
+      {Menu().Action(OutputKind::Legend),
        {"csv", QStringLiteral("Сохранить список ниток (CSV)"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
         QStringLiteral("flower-нитки.csv")}},
-      {Menu().PngAction(),
+      {Menu().Action(OutputKind::Look),
        {"png", QStringLiteral("Сохранить вид вышивки (PNG)"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"),
         QStringLiteral("flower-вышивка.png")}},
   };
@@ -125,14 +126,14 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   EXPECT_TRUE(pdf.contains("/Title (flower.bmp)"));
   EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine().GetPattern(), settings))));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
-  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine().GetPattern())));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(LookPng(TheEngine().GetPattern(), kDefaultLookScale)));
 }
 
 TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
   OpenThroughDialog(kFlower);
   const std::string before = LegendCsv(TheEngine().GetPattern(), {});
   DragOnTable({13, 20}, {38, 20});
-  ChooseItem(Menu().CsvAction(), {ChooseFile(Path(QStringLiteral("threads.csv")))});
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(Path(QStringLiteral("threads.csv")))});
   const QByteArray saved = FileBytes(Path(QStringLiteral("threads.csv")));
   EXPECT_EQ(saved, QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   EXPECT_NE(saved, QByteArray::fromStdString(before));
@@ -141,13 +142,13 @@ TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
 TEST_F(SchemeMenuTest, AFailedWriteShowsTheErrorBoxAndTheNextDialogStartsInTheLastFolder) {
   OpenThroughDialog(kFlower);
   const QString missing = Path(QStringLiteral("no such folder/pattern.pdf"));
-  ChooseItem(Menu().PdfAction(), {ChooseFile(missing), PressKey(Qt::Key_Return)});
+  ChooseItem(Menu().Action(OutputKind::Pdf), {ChooseFile(missing), PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 3u);
   EXPECT_EQ(Seen().back().text, QStringLiteral("Cannot create file %1.").arg(missing));
   EXPECT_EQ(Seen().back().icon, QMessageBox::Critical);
 
-  ChooseItem(Menu().PdfAction(), {ChooseFile(Path(QStringLiteral("pattern.pdf")))});
-  ChooseItem(Menu().PdfAction(), {CancelDialog()});
+  ChooseItem(Menu().Action(OutputKind::Pdf), {ChooseFile(Path(QStringLiteral("pattern.pdf")))});
+  ChooseItem(Menu().Action(OutputKind::Pdf), {CancelDialog()});
   EXPECT_EQ(Seen().back().directory, QFileInfo(Path(QStringLiteral("pattern.pdf"))).absolutePath());
   EXPECT_EQ(Seen().back().proposedName, QStringLiteral("flower.pdf"));
   EXPECT_TRUE(FileBytes(Path(QStringLiteral("pattern.pdf"))).startsWith("%PDF-"));
@@ -161,7 +162,7 @@ TEST_F(SchemeMenuTest, AUsersFileIsAskedAboutAndAFileThisRunWroteIsNot) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the user's list");
   }
-  ChooseItem(Menu().CsvAction(), {ChooseFile(csv), PressKey(Qt::Key_Return), CancelDialog()});
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(csv), PressKey(Qt::Key_Return), CancelDialog()});
   ASSERT_EQ(Seen().size(), 4u);
   EXPECT_EQ(Seen()[2].text, QStringLiteral("Файл %1 уже существует. Заменить?").arg(csv));
   EXPECT_EQ(Seen()[2].buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
@@ -170,10 +171,10 @@ TEST_F(SchemeMenuTest, AUsersFileIsAskedAboutAndAFileThisRunWroteIsNot) {
   EXPECT_EQ(Seen()[3].proposedName, QStringLiteral("threads.csv"));
   EXPECT_EQ(FileBytes(csv), QByteArray("the user's list"));
 
-  ChooseItem(Menu().CsvAction(), {ChooseFile(csv), ClickButton(QStringLiteral("Да"))});
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(csv), ClickButton(QStringLiteral("Да"))});
   EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   DragOnTable({13, 20}, {38, 20});
-  ChooseItem(Menu().CsvAction(), {ChooseFile(csv)});
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(csv)});
   EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   EXPECT_EQ(Seen().size(), 7u);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_colour.h"
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
 #include "chart/pdf_draw.h"
@@ -223,35 +225,38 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
   EXPECT_NE(cover.find("5,4 × 3,6 см"), std::string::npos) << "30 and 20 stitches on 14-count fabric";
 }
 
-TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
+// The page sizes the tests print on, in points.
+const pdf::PageSize kA4{pdf::Mm(210), pdf::Mm(297)};
+
+TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  test::OpenWithThreads(engine, Bands(61, 89, 24));
+  test::OpenWithThreads(engine, Bands(130, 120, 24));
   engine.SwapSymbols(0, 17);
   engine.SwapSymbols(3, 31);
   engine.OutlinePass(8);
+  const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
+  ASSERT_EQ(layout.pages.size(), 6U) << "3 across and 2 down, each with its neighbours' overlap";
   for (const bool colour : {false, true}) {
     PdfSettings settings;
     settings.colour = colour;
     const std::string pdf = Write(engine, settings);
-    struct Range {
-      int column, row, columns, rows;
-    };
-    const Range pages[] = {{0, 0, 60, 80}, {60, 0, 1, 80}, {0, 80, 60, 9}, {60, 80, 1, 9}};
-    for (std::size_t page = 0; page < std::size(pages); ++page) {
-      const Range& r = pages[page];
+    for (std::size_t page = 0; page < layout.pages.size(); ++page) {
+      // The text holds the page's own cells, each once: the overlap is drawn, not written.
+      const pdf::ChartPage& own = layout.pages[page];
       std::vector<int> expected;
-      for (int y = r.row; y < r.row + r.rows; ++y)
-        for (int x = r.column; x < r.column + r.columns; ++x)
+      for (int y = own.row; y < own.row + own.rows; ++y)
+        for (int x = own.column; x < own.column + own.columns; ++x)
           expected.push_back(engine.Symbols().SymbolNumber(engine.Model().grid.At(x, y)));
       const int number = static_cast<int>(page) + 2;  // after the cover
       const std::string text = PageText(pdf, number, number);
       EXPECT_EQ(SymbolsIn(text), expected) << "page " << number << " colour " << colour;
-      // Beside the grid: every tenth line of the whole pattern that the page's edges reach.
+      // Beside the grid: every tenth line of the whole pattern that the shown cells' edges reach.
+      const pdf::ChartPage shown = pdf::ShownArea(layout, own);
       std::vector<int> tens;
-      for (int line = r.column; line <= r.column + r.columns; ++line)
+      for (int line = shown.column; line <= shown.column + shown.columns; ++line)
         if (line > 0 && line % 10 == 0) tens.push_back(line);
-      for (int line = r.row; line <= r.row + r.rows; ++line)
+      for (int line = shown.row; line <= shown.row + shown.rows; ++line)
         if (line > 0 && line % 10 == 0) tens.push_back(line);
       std::sort(tens.begin(), tens.end());
       EXPECT_EQ(NumbersIn(text.substr(text.find('\n'))), tens) << "page " << number;
@@ -263,12 +268,13 @@ struct BreakCase {
   int width;
   int height;
   Paper paper;
-  std::vector<std::string> headings;  // every chart page's, in order; empty for the 500 x 500 rule
+  std::vector<int> widths;  // of the pages across, left to right
+  std::vector<int> heights;  // of the bands of pages, top to bottom
 };
 
 class PdfBreakTest : public PatternPdfTest, public testing::WithParamInterface<BreakCase> {};
 
-TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
+TEST_P(PdfBreakTest, TakesTheFewestEvenPagesBreakingOnTensOfCells) {
   REQUIRE_TOOL("pdftotext");
   const BreakCase& c = GetParam();
   Engine engine;
@@ -276,15 +282,11 @@ TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
   PdfSettings settings;
   settings.paper = c.paper;
   const std::string pdf = Write(engine, settings);
-  std::vector<std::string> expected = c.headings;
-  if (expected.empty()) {
-    // 500 x 500 on A4: 60 columns and 80 rows a page, the last band and column of pages short.
-    for (int row = 0; row < 500; row += 80)
-      for (int column = 0; column < 500; column += 60)
-        expected.push_back("столбцы " + std::to_string(column + 1) + "–" + std::to_string(std::min(column + 60, 500)) +
-                           ", строки " + std::to_string(row + 1) + "–" + std::to_string(std::min(row + 80, 500)));
-    ASSERT_EQ(expected.size(), 63U);
-  }
+  std::vector<std::string> expected;
+  for (int row = 0, down = 0; down < static_cast<int>(c.heights.size()); row += c.heights[down++])
+    for (int column = 0, across = 0; across < static_cast<int>(c.widths.size()); column += c.widths[across++])
+      expected.push_back("столбцы " + std::to_string(column + 1) + "–" + std::to_string(column + c.widths[across]) +
+                         ", строки " + std::to_string(row + 1) + "–" + std::to_string(row + c.heights[down]));
   const std::string all = RunTool("pdftotext -raw " + pdf + " -").text;
   EXPECT_EQ(Headings(all), expected);
   const Output pages = RunTool("pdfinfo " + pdf + " | grep '^Pages:'");
@@ -293,24 +295,119 @@ TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
       << "a page map when the chart takes more than one page";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PdfBreakTest,
-                         testing::Values(BreakCase{9, 9, Paper::A4, {"столбцы 1–9, строки 1–9"}},
-                                         BreakCase{10, 10, Paper::A4, {"столбцы 1–10, строки 1–10"}},
-                                         BreakCase{61,
-                                                   89,
-                                                   Paper::A4,
-                                                   {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80",
-                                                    "столбцы 1–60, строки 81–89", "столбцы 61–61, строки 81–89"}},
-                                         BreakCase{61,
-                                                   89,
-                                                   Paper::Letter,
-                                                   {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80",
-                                                    "столбцы 1–60, строки 81–89", "столбцы 61–61, строки 81–89"}},
-                                         BreakCase{500, 500, Paper::A4, {}}),
-                         [](const testing::TestParamInfo<BreakCase>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                                  (info.param.paper == Paper::A4 ? "A4" : "Letter");
-                         });
+// 2.5 mm cells leave room for 68 columns and 100 rows on A4, 71 and 93 on Letter, less 2 cells
+// of overlap on each side that has a neighbour.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PdfBreakTest,
+    testing::Values(BreakCase{9, 9, Paper::A4, {9}, {9}}, BreakCase{10, 10, Paper::A4, {10}, {10}},
+                    BreakCase{61, 89, Paper::A4, {61}, {89}}, BreakCase{61, 89, Paper::Letter, {61}, {89}},
+                    BreakCase{250, 167, Paper::A4, {50, 50, 50, 50, 50}, {80, 87}},
+                    BreakCase{250, 167, Paper::Letter, {50, 50, 50, 50, 50}, {80, 87}},
+                    BreakCase{500, 500, Paper::A4, {60, 60, 60, 60, 50, 50, 50, 50, 60}, {90, 80, 80, 80, 80, 90}}),
+    [](const testing::TestParamInfo<BreakCase>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+             (info.param.paper == Paper::A4 ? "A4" : "Letter");
+    });
+
+TEST_F(PatternPdfTest, CoverGivesTheClothToCutWithItsMargin) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(100, 101, 4));
+  const struct {
+    double margin;
+    const char* cloth;
+  } cases[] = {{kDefaultClothMargin, "Ткань: 33,1 × 33,3 см, с запасом 7,5 см с каждой стороны"},
+               {0, "Ткань: 18,1 × 18,3 см, с запасом 0,0 см"},
+               {7.62, "Ткань: 33,4 × 33,6 см, с запасом 7,6 см"}};
+  for (const auto& c : cases) {
+    PdfSettings settings;
+    settings.clothMargin = c.margin;
+    const std::string cover = PageText(Write(engine, settings), 1, 1, "-layout");
+    EXPECT_NE(cover.find("Готовая работа: 18,1 × 18,3 см на канве 14 клеток на дюйм"), std::string::npos) << cover;
+    EXPECT_NE(cover.find(c.cloth), std::string::npos) << cover;
+  }
+}
+
+TEST_F(PatternPdfTest, LegendSaysWhatTheFramesAreOnlyWhenThereAreSome) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(40, 30, 3));
+  const auto note = [&] {
+    const std::string cover = PageText(Write(engine), 1, 1, "-layout");
+    const std::size_t at = cover.find("обводка участков больше ");
+    return at == std::string::npos ? std::string() : cover.substr(at, cover.find('\n', at) - at);
+  };
+  EXPECT_EQ(note(), "") << "no outline pass";
+  ASSERT_GT(engine.OutlinePass(5), 0);
+  EXPECT_EQ(note(), "обводка участков больше 5 крестиков, не шов назад.");
+  ASSERT_GT(engine.OutlinePass(1), 0);
+  EXPECT_EQ(note(), "обводка участков больше 1 крестика, не шов назад.");
+  ASSERT_EQ(engine.OutlinePass(32767), 0);
+  EXPECT_EQ(note(), "") << "a pass that frames nothing";
+}
+
+// A word of `pdftotext -bbox`.
+struct PlacedWord {
+  std::string text;
+  double xMin, yMin, xMax, yMax;
+};
+
+std::vector<PlacedWord> PlacedWords(const std::string& bbox) {
+  std::vector<PlacedWord> words;
+  const auto number = [&](std::size_t from, const char* name) {
+    return std::stod(bbox.substr(bbox.find(std::string(name) + "=\"", from) + std::strlen(name) + 2));
+  };
+  for (std::size_t at = bbox.find("<word "); at != std::string::npos; at = bbox.find("<word ", at + 1)) {
+    const std::size_t open = bbox.find('>', at) + 1;
+    words.push_back({bbox.substr(open, bbox.find('<', open) - open), number(at, "xMin"), number(at, "yMin"),
+                     number(at, "xMax"), number(at, "yMax")});
+  }
+  return words;
+}
+
+TEST_F(PatternPdfTest, PageMapNumbersFitTheirPagesBoxes) {
+  REQUIRE_TOOL("pdftotext");
+  // 400 x 60: seven pages in one band, the map as wide as its half of the cover allows, so
+  // that its scale is known: 86 mm for 400 cells, from 109 mm.
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(400, 60, 8));
+  const pdf::ChartLayout layout = pdf::LayOutChart(400, 60, kA4);
+  ASSERT_EQ(layout.pages.size(), 7U);
+  const std::vector<PlacedWord> words = PlacedWords(PageText(Write(engine), 1, 1, "-bbox"));
+  const auto caption = std::find_if(words.begin(), words.end(), [](const PlacedWord& w) { return w.text == "Листы"; });
+  ASSERT_NE(caption, words.end());
+  const double left = pdf::Mm(109);
+  const double cell = pdf::Mm(86) / 400;
+  const double bottom = caption->yMax + pdf::Mm(2.5) + cell * 60;
+  for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+    const pdf::ChartPage& page = layout.pages[i];
+    const auto found = std::find_if(words.begin(), words.end(), [&](const PlacedWord& w) {
+      return w.text == std::to_string(i + 1) && w.yMin > caption->yMax && w.yMax < bottom + 2 && w.xMin > left - 1;
+    });
+    ASSERT_NE(found, words.end()) << "page " << i + 1;
+    EXPECT_GE(found->xMin, left + cell * page.column) << "page " << i + 1;
+    EXPECT_LE(found->xMax, left + cell * (page.column + page.columns)) << "page " << i + 1;
+  }
+}
+
+TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(130, 120, 32));
+  ASSERT_GT(engine.OutlinePass(10), 0);
+  for (const Paper paper : {Paper::A4, Paper::Letter}) {
+    PdfSettings settings;
+    settings.paper = paper;
+    const std::string words = PageText(Write(engine, settings), 1, 1, "-bbox");
+    const double height = paper == Paper::Letter ? 792 : pdf::Mm(297);
+    double lowest = 0;
+    for (std::size_t at = words.find("yMax=\""); at != std::string::npos; at = words.find("yMax=\"", at + 1))
+      lowest = std::max(lowest, std::stod(words.substr(at + 6)));
+    EXPECT_LE(lowest, height - pdf::Mm(15)) << "within the cover's margin";
+    EXPECT_NE(words.find(">обводка<"), std::string::npos);
+    EXPECT_NE(words.find(">Серые<"), std::string::npos);
+  }
+}
 
 TEST_F(PatternPdfTest, AnEmptyPictureOrNoneGivesACoverAlone) {
   REQUIRE_TOOL("qpdf");
@@ -357,11 +454,11 @@ RenderedPage ReadNetpbm(const fs::path& file) {
   return image;
 }
 
-// Where the chart's cells land on a page rendered at kDpi: 2.8 mm cells, the grid centred
-// across the page and 27 mm below its top edge.
+// Where the chart's cells land on a page rendered at kDpi: cells of the largest size on a chart
+// of one page, the grid centred across the page and 27 mm below its top edge.
 constexpr double kDpi = 600;
 constexpr double kPixelsPerMm = kDpi / 25.4;
-constexpr double kCell = 2.8 * kPixelsPerMm;
+constexpr double kCell = pdf::kMostCellMm * kPixelsPerMm;
 constexpr double kPageWidth = 210 * kPixelsPerMm;
 constexpr double kGridTop = 27 * kPixelsPerMm;
 
@@ -462,6 +559,49 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadColourLightenedInColour) {
   }
 }
 
+TEST_F(PatternPdfTest, RepeatsTheNeighboursEdgesShadedWithTheirSymbolsInGrey) {
+  REQUIRE_TOOL("pdftoppm");
+  // Entry 0 (the empty glyph) everywhere but a band of entry 1 across the first page's right edge.
+  Engine engine;
+  test::OpenWithThreads(engine, test::MakePicture(130, 120, [](int x, int) { return EntryColour(x >= 36 && x < 46 ? 1 : 0); }));
+  const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
+  const pdf::ChartPage& own = layout.pages.at(0);
+  const pdf::ChartPage shown = pdf::ShownArea(layout, own);
+  ASSERT_EQ(own.columns, 40);
+  ASSERT_EQ(own.rows, 60);
+  ASSERT_EQ(shown.columns, 42) << "2 columns from the page on the right";
+  ASSERT_EQ(shown.rows, 62) << "2 rows from the page below";
+
+  const std::string pdf = Write(engine);
+  const fs::path out = folder_ / "page";
+  RunTool("pdftoppm -f 2 -l 2 -r " + std::to_string(static_cast<int>(kDpi)) + " -gray -singlefile " + pdf + " '" +
+          out.string() + "'");
+  const RenderedPage page = ReadNetpbm(out.string() + ".pgm");
+  ASSERT_GT(page.width, 0);
+  const double cell = layout.cell / 72 * kDpi;
+  const double left = (kPageWidth - cell * shown.columns) / 2;
+  // The grey at glyph pixel (gx, gy) of the cell at (column, row).
+  const auto grey = [&](int column, int row, int gx, int gy) {
+    return page.Grey(static_cast<int>(left + cell * (column + (gx + 1.0) / 11)),
+                     static_cast<int>(kGridTop + cell * (row + (gy + 1.0) / 11)));
+  };
+  const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(1))];
+  for (int gy = 0; gy < kSymbolSize; ++gy)
+    for (int gx = 0; gx < kSymbolSize; ++gx) {
+      const bool ink = ((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) != 0;
+      const int mine = grey(38, 5, gx, gy);
+      const int repeated = grey(41, 5, gx, gy);
+      EXPECT_TRUE(ink ? mine < 80 : mine > 240) << "own cell, glyph pixel " << gx << "," << gy << ": " << mine;
+      EXPECT_TRUE(ink ? repeated > 80 && repeated < 160 : repeated > 190 && repeated < 240)
+          << "repeated cell, glyph pixel " << gx << "," << gy << ": " << repeated;
+    }
+  for (const int row : {60, 61}) {
+    const int shade = grey(5, row, 4, 4);
+    EXPECT_TRUE(shade > 190 && shade < 240) << "row " << row << " repeated from the page below: " << shade;
+  }
+  EXPECT_GT(grey(5, 59, 4, 4), 240) << "the page's own last row";
+}
+
 TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
   std::mt19937 random(3);
   for (int round = 0; round < 20; ++round) {
@@ -502,6 +642,56 @@ TEST_F(PatternPdfTest, ATitleThatIsNotUtf8OrTooLongStillPrints) {
   const std::string pdf = Write(engine, settings);
   EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
   EXPECT_NE(PageText(pdf, 1, 1).find("рисунок\uFFFD\uFFFD\uFFFDwww"), std::string::npos);
+}
+
+TEST(CutAtTens, TakesTheFewestPiecesThatFitAndEvensThemOut) {
+  const struct {
+    int cells;
+    int room;
+    std::vector<int> widths;
+  } cases[] = {
+      {0, 68, {}},
+      {9, 68, {9}},
+      {68, 68, {68}},
+      {69, 68, {30, 39}},
+      {61, 60, {30, 31}},
+      {130, 68, {40, 40, 50}},
+      {167, 100, {80, 87}},
+      {500, 68, {60, 60, 60, 60, 50, 50, 50, 50, 60}},
+      {21, 14, {10, 11}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pdf::CutAtTens(c.cells, c.room), c.widths) << c.cells << " in " << c.room;
+}
+
+TEST(CutAtTens, EveryCutFitsBreaksOnTensIsBalancedAndNeedsAllItsPieces) {
+  for (const int room : {68, 71, 93, 100})
+    for (int cells = 1; cells <= 500; ++cells) {
+      const std::vector<int> widths = pdf::CutAtTens(cells, room);
+      const auto n = static_cast<int>(widths.size());
+      int sum = 0;
+      for (int i = 0; i < n; ++i) {
+        const int overlap = 2 * ((i > 0 ? 1 : 0) + (i + 1 < n ? 1 : 0));
+        EXPECT_LE(widths[static_cast<std::size_t>(i)] + overlap, room) << cells << " piece " << i;
+        if (i + 1 < n) {
+          EXPECT_EQ(widths[static_cast<std::size_t>(i)] % 10, 0) << cells << " piece " << i;
+        }
+        sum += widths[static_cast<std::size_t>(i)];
+      }
+      EXPECT_EQ(sum, cells);
+      const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end());
+      EXPECT_GE(2 * *narrowest, *widest) << cells << " in " << room;
+      // One piece fewer cannot hold the cells: each of the first takes at most whole tens of its
+      // room less its overlap, the last at most its room less its overlap.
+      if (n > 1) {
+        const int fewer = n - 1;
+        int most = 0;
+        for (int i = 0; i < fewer; ++i) {
+          const int free = room - 2 * ((i > 0 ? 1 : 0) + (i + 1 < fewer ? 1 : 0));
+          most += i + 1 < fewer ? free / 10 * 10 : free;
+        }
+        EXPECT_GT(cells, most) << cells << " in " << room << " would fit " << fewer << " pieces";
+      }
+    }
 }
 
 TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
