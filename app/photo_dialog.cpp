@@ -22,6 +22,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <stop_token>
 #include <vector>
 #include <utility>
 
@@ -111,13 +112,13 @@ PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* 
   // One reduction at a time off the window's thread; a newer change supersedes the queued one.
   pool_.setMaxThreadCount(1);
   connect(&watcher_, &QFutureWatcher<PreviewWork>::finished, this, &PhotoDialog::WorkFinished);
-  latest_ = ++generation_;
-  ShowExact(WorkOut(generation_, photo_, {}, ChosenSize(), ChosenIntake()));
+  ++generation_;
+  ShowExact(WorkOut(generation_, ChosenSize(), ChosenIntake(), stop_.get_token()));
 }
 
 PhotoDialog::~PhotoDialog() {
-  // Work still queued or running refers to the photo: it is dropped or waited for first.
-  latest_ = -1;
+  // Work still queued or running refers to the photo: it is stopped and waited for first.
+  stop_.request_stop();
   pool_.clear();
   pool_.waitForDone();
 }
@@ -269,27 +270,38 @@ void PhotoDialog::SettingsChanged() {
   const IntakeSettings intake = ChosenIntake();
   ShowSketch(size, intake.colours);
   const int generation = ++generation_;
-  latest_ = generation;
-  std::shared_ptr<const Picture> sized = size == sizedAt_ ? sized_ : nullptr;
-  watcher_.setFuture(QtConcurrent::run(&pool_, [this, generation, sized = std::move(sized), size, intake] {
-    return WorkOut(generation, photo_, sized, size, intake);
+  // The work of the change before stops where it is; what it finished stays in the stages.
+  stop_.request_stop();
+  stop_ = std::stop_source();
+  watcher_.setFuture(QtConcurrent::run(&pool_, [this, generation, size, intake, stop = stop_.get_token()] {
+    return WorkOut(generation, size, intake, stop);
   }));
 }
 
-PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, const Picture& photo,
-                                              std::shared_ptr<const Picture> sized, StitchSize size,
-                                              const IntakeSettings& intake) const {
+PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, StitchSize size, const IntakeSettings& intake,
+                                              std::stop_token stop) {
   PreviewWork work;
   work.generation = generation;
   // Work queued behind a newer change is not done at all.
-  if (generation != latest_.load()) return work;
+  if (stop.stop_requested()) return work;
   try {
-    if (!sized) sized = std::make_shared<const Picture>(SizedToStitches(photo, size));
-    work.sized = sized;
+    // A size change keeps the decoded photo; any other change keeps the sized picture and the
+    // reduction's stages that it does not touch.
+    if (!stages_ || !(stagesAt_ == size)) {
+      stagesSized_ = std::make_shared<const Picture>(SizedToStitches(photo_, size));
+      stages_ = std::make_unique<ReductionCache>(*stagesSized_);
+      stagesAt_ = size;
+    }
+    work.sized = stagesSized_;
     work.size = size;
-    if (generation != latest_.load()) return work;
-    work.reduction = ReduceForIntake(*sized, intake);
+    work.reduction = ReduceKeepingTheBlank(intake, [this, &stop](const ReductionSettings& asked) {
+      ReductionSettings stoppable = asked;
+      stoppable.stop = stop;
+      return stages_->Reduce(stoppable);
+    });
     work.done = true;
+  } catch (const ReductionCancelled&) {
+    // Superseded: nothing to show.
   } catch (...) {
     work.failure = std::current_exception();
   }

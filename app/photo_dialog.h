@@ -3,10 +3,10 @@
 #include <QDialog>
 #include <QFutureWatcher>
 #include <QThreadPool>
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "intake/intake.h"
@@ -103,10 +103,10 @@ class PhotoDialog : public QDialog {
     Reduction reduction;
     std::exception_ptr failure;
   };
-  /// Sizes (unless `sized` is the photo at that size already) and reduces; skipped when a newer
-  /// change has come meanwhile.
-  PreviewWork WorkOut(int generation, const Picture& photo, std::shared_ptr<const Picture> sized, StitchSize size,
-                      const IntakeSettings& intake) const;
+  /// Sizes (unless the stages are at that size already) and reduces, through the stages kept
+  /// from the changes before; nothing when stopped by a newer change. Runs on the pool's one
+  /// thread, or on the window's before the dialog shows, never on both at once.
+  PreviewWork WorkOut(int generation, StitchSize size, const IntakeSettings& intake, std::stop_token stop);
   /// Shows a quick likeness of the change from the last exact result until the exact one comes.
   void ShowSketch(StitchSize size, int colours);
   void WorkFinished();
@@ -128,8 +128,12 @@ class PhotoDialog : public QDialog {
   StitchSize sizedAt_{0, 0};
   Reduction reduction_;
   bool pending_ = false;
-  int generation_ = 0;             // the newest change, counted on the window's thread
-  std::atomic<int> latest_{0};     // the same, for the work to see
+  int generation_ = 0;  // the newest change
+  std::stop_source stop_;  // stops the newest change's work
+  // The reduction's stages for one size, used by the work alone.
+  StitchSize stagesAt_{0, 0};
+  std::shared_ptr<const Picture> stagesSized_;
+  std::unique_ptr<ReductionCache> stages_;
   QThreadPool pool_;
   QFutureWatcher<PreviewWork> watcher_;
 };
