@@ -22,6 +22,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <vector>
 #include <utility>
@@ -284,6 +285,9 @@ PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, StitchSize size, c
   work.generation = generation;
   // Work queued behind a newer change is not done at all.
   if (stop.stop_requested()) return work;
+  // Waiting for a future may run its work on the window's thread while older work is still
+  // stopping on the pool's: the stages are used by one at a time.
+  const std::lock_guard<std::mutex> stagesInUse(stagesLock_);
   try {
     // A size change keeps the decoded photo; any other change keeps the sized picture and the
     // reduction's stages that it does not touch.

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -105,7 +106,8 @@ class PhotoDialog : public QDialog {
   };
   /// Sizes (unless the stages are at that size already) and reduces, through the stages kept
   /// from the changes before; nothing when stopped by a newer change. Runs on the pool's one
-  /// thread, or on the window's before the dialog shows, never on both at once.
+  /// thread, or on the window's (before the dialog shows, or when a wait runs it there), one at
+  /// a time.
   PreviewWork WorkOut(int generation, StitchSize size, const IntakeSettings& intake, std::stop_token stop);
   /// Shows a quick likeness of the change from the last exact result until the exact one comes.
   void ShowSketch(StitchSize size, int colours);
@@ -130,7 +132,8 @@ class PhotoDialog : public QDialog {
   bool pending_ = false;
   int generation_ = 0;  // the newest change
   std::stop_source stop_;  // stops the newest change's work
-  // The reduction's stages for one size, used by the work alone.
+  // The reduction's stages for one size, used by the work alone, under the lock.
+  std::mutex stagesLock_;
   StitchSize stagesAt_{0, 0};
   std::shared_ptr<const Picture> stagesSized_;
   std::unique_ptr<ReductionCache> stages_;
