@@ -270,6 +270,9 @@ void PhotoDialog::SettingsChanged() {
   const StitchSize size = ChosenSize();
   const IntakeSettings intake = ChosenIntake();
   ShowSketch(size, intake.colours);
+  // The figures are the last exact result's until the new one comes: greyed meanwhile.
+  ErrorLabel->setEnabled(false);
+  ConfettiLabel->setEnabled(false);
   const int generation = ++generation_;
   // The work of the change before stops where it is; what it finished stays in the stages.
   stop_.request_stop();
@@ -353,6 +356,8 @@ void PhotoDialog::ShowExact(PreviewWork work) {
   if (resized) CentrePreview();
   ErrorLabel->setText(Tr(texts::kErrorText).arg(Decimal(reduction_.meanDeltaE, 2)));
   ConfettiLabel->setText(Tr(texts::kConfettiText).arg(Decimal(100 * reduction_.confettiShare, 1)));
+  ErrorLabel->setEnabled(true);
+  ConfettiLabel->setEnabled(true);
 }
 
 void PhotoDialog::WaitForExact() {

@@ -9,6 +9,11 @@
 //   LongestStall/N: the arrows held down (a change every 16 ms for 30 changes, each waited for until
 //     painted): the longest time the window's thread was busy without coming back to its events
 //   FirstPreview: the dialog made for a 4000 x 3000 photo, fitted to 150 x 113, up to its first preview
+// Measured on the 15-core build machine (same run): SketchPainted 0.9 ms at 150 x 150 and 4.6 ms at
+// 500 x 500; ExactPainted 8.0 ms and 30.3 ms, against BareReduction 11.6 ms and 38.5 ms (the
+// dialog keeps the reduction's stages across a change of colour count); LongestStall 6.2 ms and
+// 13.6 ms. In an earlier run, before the work left the window's thread and before the reduction's
+// stages: 40.6 ms to the preview at 150 x 150, all of it with the window frozen.
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>

@@ -249,8 +249,12 @@ TEST_F(PhotoDialogTest, AChangeShowsASketchAtOnceInThreadColoursAndThenTheExactR
     for (int x = 0; x < sketch.width(); ++x) ASSERT_TRUE(before.count(sketch.pixel(x, y)) == 1) << x << "," << y;
   dialog_.ColoursEdit->setValue(4);
   EXPECT_LE(DistinctColours(dialog_.PreviewImage->Stitches()), 4u);
+  // The figures shown are still the last exact result's, and say so by being greyed.
+  EXPECT_FALSE(dialog_.ErrorLabel->isEnabled());
 
   ASSERT_TRUE(PreviewSettles(dialog_));
+  EXPECT_TRUE(dialog_.ErrorLabel->isEnabled());
+  EXPECT_TRUE(dialog_.ConfettiLabel->isEnabled());
   EXPECT_EQ(dialog_.PreviewImage->Stitches(), ToQImage(ToolsReduction({90, 60}, 4).picture));
 }
 
