@@ -11,7 +11,9 @@
 #include <QShortcut>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/about_form.h"
 #include "app/fonts.h"
@@ -37,6 +39,13 @@
 namespace kanvik {
 namespace {
 
+// What an OXS pattern held that could not be kept, one kind a line under the heading.
+QString DroppedText(const std::vector<std::string>& dropped) {
+  QString text = Tr(texts::kOxsDropped);
+  for (const std::string& line : dropped) text += u'\n' + QString::fromStdString(line);
+  return text;
+}
+
 constexpr int kScrollStep = 8;
 constexpr int kThresholdMinimum = 5;
 constexpr int kThresholdMaximum = 100;
@@ -44,7 +53,7 @@ constexpr int kThresholdStart = 20;
 
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
-QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+QRect ToQRect(const Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
 }  // namespace
 
@@ -210,6 +219,7 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
   SaveButton->setEnabled(true);
   TABimage->Refresh();
   UpdateScrollRange();
+  if (!opened->dropped.empty()) ShowProgramMessage(DroppedText(opened->dropped));
 }
 
 std::optional<OpenedPicture> TMainForm::ReadToOpen(const QString& fileName) {
@@ -232,7 +242,7 @@ std::optional<OpenedPicture> TMainForm::ReadToOpen(const QString& fileName) {
 void TMainForm::PreoButtonClick() {
   Guarded([this] {
     bool firstArea = true;
-    engine_.OutlinePass(UpDown1->Position(), [this, &firstArea](const PixelRect& changed) {
+    engine_.OutlinePass(UpDown1->Position(), [this, &firstArea](const Rect& changed) {
       // The pass began with a full redraw, which the first framed area brings to the screen.
       DSTimage->RepaintNow(firstArea ? DSTimage->rect() : ToQRect(changed));
       firstArea = false;

@@ -1,6 +1,10 @@
 #include "app/photo_dialog.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -31,8 +35,12 @@
 #include "app/message_boxes.h"
 #include "app/preview_sketch.h"
 #include "app/stitch_preview.h"
+#include "app/system_reasons.h"
 #include "app/window_texts.h"
+#include "formats/file_read.h"
+#include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
+#include "threads/stash.h"
 #include "threads/thread_range.h"
 
 namespace kanvik {
@@ -55,6 +63,44 @@ StitchSize WithHeight(const Picture& photo, int height) { return FitStitchSize(p
 // The largest size in stitches with the photo's proportions: its longer side at the limit.
 StitchSize LargestSize(const Picture& photo) {
   return photo.width >= photo.height ? WithWidth(photo, kMaxStitchSide) : WithHeight(photo, kMaxStitchSide);
+}
+
+// The cloths the dialog offers, in its box's order; «своя…» asks for a colour of one's own.
+struct ClothChoice {
+  const char* text;
+  std::optional<Colour> colour;
+  bool own;
+};
+const ClothChoice kClothChoices[] = {
+    {texts::kClothWhite, kWhite, false},
+    {texts::kClothCream, MakeColour(0xF3, 0xEC, 0xD8), false},
+    {texts::kClothBlack, kBlack, false},
+    {texts::kClothOwn, std::nullopt, true},
+    {texts::kClothNone, std::nullopt, false},
+};
+
+std::size_t OwnClothIndex() {
+  for (std::size_t i = 0; i < std::size(kClothChoices); ++i)
+    if (kClothChoices[i].own) return i;
+  return 0;
+}
+
+// A stash list read for the dialog: the threads it names, or nothing after the error box.
+std::optional<std::vector<int>> ReadStashFile(const QString& fileName, QWidget* parent) {
+  constexpr std::size_t kMaxStashBytes = std::size_t{1} << 20;
+  try {
+    const std::vector<std::uint8_t> bytes = LoadFileBytes(QFile::encodeName(fileName).toStdString(), kMaxStashBytes);
+    return ParseStash({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, DmcRange());
+  } catch (const UnknownThreadsError& error) {
+    QStringList numbers;
+    for (const std::string& number : error.Numbers()) numbers << QString::fromStdString(number);
+    ShowErrorBox(parent, Tr(texts::kUnknownThreads).arg(numbers.join(QStringLiteral(", "))));
+  } catch (const EmptyStashError&) {
+    ShowErrorBox(parent, Tr(texts::kNoThreads));
+  } catch (const Error& error) {
+    ShowErrorBox(parent, Tr(error.what()), FailureDetails(error, fileName));
+  }
+  return std::nullopt;
 }
 
 QString Decimal(double value, int decimals) {
@@ -140,6 +186,11 @@ void PhotoDialog::MakeControls() {
   ZoomBox->setToolTip(Tr(texts::kZoomHint));
   ZoomBox->addItem(Tr(texts::kZoomWhole), StitchPreview::kFit);
   for (const int zoom : kZooms) ZoomBox->addItem(ZoomText(zoom), zoom);
+  ClothBox = new QComboBox(this);
+  ClothBox->setToolTip(Tr(texts::kClothHint));
+  for (const ClothChoice& choice : kClothChoices) ClothBox->addItem(Tr(choice.text));
+  StashCheck = new QCheckBox(Tr(texts::kStashCaption), this);
+  StashCheck->setToolTip(Tr(texts::kStashHint));
   ErrorLabel = new QLabel(this);
   ErrorLabel->setToolTip(Tr(texts::kErrorHint));
   ConfettiLabel = new QLabel(this);
@@ -154,6 +205,8 @@ void PhotoDialog::MakeControls() {
   connect(AreaEdit, &QSpinBox::valueChanged, this, &PhotoDialog::SettingsChanged);
   connect(DitherCheck, &QCheckBox::toggled, this, &PhotoDialog::SettingsChanged);
   connect(ZoomBox, &QComboBox::currentIndexChanged, this, &PhotoDialog::ZoomChanged);
+  connect(ClothBox, &QComboBox::activated, this, &PhotoDialog::ClothChosen);
+  connect(StashCheck, &QCheckBox::toggled, this, &PhotoDialog::StashToggled);
   connect(Buttons, &QDialogButtonBox::accepted, this, &PhotoDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &PhotoDialog::reject);
 }
@@ -166,6 +219,8 @@ void PhotoDialog::LayOut() {
   form->addRow(Tr(texts::kColoursLabel), ColoursEdit);
   form->addRow(Tr(texts::kAreaLabel), AreaEdit);
   form->addRow(DitherCheck);
+  form->addRow(Tr(texts::kClothLabel), ClothBox);
+  form->addRow(StashCheck);
   form->addRow(Tr(texts::kZoomLabel), ZoomBox);
   form->addRow(ErrorLabel);
   form->addRow(ConfettiLabel);
@@ -226,12 +281,70 @@ void PhotoDialog::ApplySettings(const PhotoSettings& settings) {
   ColoursEdit->setValue(settings.colours);
   AreaEdit->setValue(settings.minArea);
   DitherCheck->setChecked(settings.dither);
+  cloth_ = settings.cloth;
+  ShowCloth(cloth_);
+  stash_ = settings.stash;
+  stashFile_ = settings.stashFile;
+  const QSignalBlocker stash(StashCheck);
+  StashCheck->setChecked(!stash_.empty());
+  if (!stash_.empty()) StashCheck->setText(Tr(texts::kStashCount).arg(stash_.size()));
+}
+
+void PhotoDialog::ShowCloth(const std::optional<Colour>& cloth) {
+  const QSignalBlocker blocker(ClothBox);
+  for (std::size_t i = 0; i < std::size(kClothChoices); ++i) {
+    if (kClothChoices[i].own || kClothChoices[i].colour != cloth) continue;
+    ClothBox->setCurrentIndex(static_cast<int>(i));
+    return;
+  }
+  ClothBox->setCurrentIndex(static_cast<int>(OwnClothIndex()));
+}
+
+void PhotoDialog::ClothChosen(int index) {
+  const ClothChoice& choice = kClothChoices[static_cast<std::size_t>(index)];
+  if (choice.own) {
+    const QColor start = cloth_ ? QColor(RedOf(*cloth_), GreenOf(*cloth_), BlueOf(*cloth_)) : QColor(Qt::white);
+    const QColor chosen = QColorDialog::getColor(start, this, Tr(texts::kClothColourTitle));
+    if (chosen.isValid())
+      cloth_ = MakeColour(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+                          static_cast<std::uint8_t>(chosen.blue()));
+  } else {
+    cloth_ = choice.colour;
+  }
+  ShowCloth(cloth_);
+  SettingsChanged();
+}
+
+void PhotoDialog::StashToggled(bool on) {
+  const QSignalBlocker blocker(StashCheck);
+  if (!on) {
+    stash_.clear();
+    StashCheck->setText(Tr(texts::kStashCaption));
+    SettingsChanged();
+    return;
+  }
+  const QString fileName = QFileDialog::getOpenFileName(this, Tr(texts::kStashTitle),
+                                                        QFileInfo(stashFile_).absolutePath(), Tr(texts::kStashFilter));
+  std::optional<std::vector<int>> stash = fileName.isEmpty() ? std::nullopt : ReadStashFile(fileName, this);
+  if (!stash) {
+    StashCheck->setChecked(!stash_.empty());
+    return;
+  }
+  stash_ = std::move(*stash);
+  stashFile_ = fileName;
+  StashCheck->setText(Tr(texts::kStashCount).arg(stash_.size()));
+  SettingsChanged();
 }
 
 PhotoSettings PhotoDialog::Settings() const {
   const StitchSize size = ChosenSize();
-  return {size == proposal_ ? 0 : std::max(size.width, size.height), ColoursEdit->value(), AreaEdit->value(),
-          DitherCheck->isChecked()};
+  return {size == proposal_ ? 0 : std::max(size.width, size.height),
+          ColoursEdit->value(),
+          AreaEdit->value(),
+          DitherCheck->isChecked(),
+          cloth_,
+          stash_,
+          stashFile_};
 }
 
 StitchSize PhotoDialog::ChosenSize() const { return {WidthEdit->value(), HeightEdit->value()}; }
@@ -243,6 +356,8 @@ IntakeSettings PhotoDialog::ChosenIntake() const {
   intake.colours = ColoursEdit->value();
   intake.minArea = AreaEdit->value();
   intake.dither = DitherCheck->isChecked();
+  intake.cloth = cloth_;
+  intake.stash = stash_;
   return intake;
 }
 
@@ -409,9 +524,11 @@ std::string PatternTitle(const std::string& fileName) {
 
 namespace {
 
-// A picture taken as it is, each colour named by its nearest thread.
-OpenedPicture TakenAsItIs(Picture picture, const std::string& title) {
-  Pattern pattern = PatternOfPicture(picture, ThreadSelection(DmcRange()));
+// A picture taken as it is, each colour named by its nearest thread among those one has.
+OpenedPicture TakenAsItIs(Picture picture, const std::string& title, const PhotoSettings& settings) {
+  IntakeSettings intake;
+  intake.stash = settings.stash;
+  Pattern pattern = PatternOfPicture(picture, SelectedThreads(intake, DmcRange()));
   pattern.title = title;
   return OpenedPicture{std::move(pattern), std::move(picture)};
 }
@@ -421,11 +538,16 @@ OpenedPicture TakenAsItIs(Picture picture, const std::string& title) {
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent) {
   const std::string title = PatternTitle(fileName);
-  if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(ReadForIntake(fileName, false), title);
+  if (IsOxsFileName(fileName)) {
+    Intake intake = TakeIn(fileName, {});
+    return OpenedPicture{std::move(intake.pattern), std::move(intake.picture), intake.symbols,
+                         std::move(intake.dropped)};
+  }
+  if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(ReadForIntake(fileName, false), title, settings);
   // Decoded once, as the tool decodes it: every size then averages the same pixels in linear
   // light, so the dialog's result is the tool's.
   Picture photo = ReadForIntake(fileName, true);
-  if (photo.Empty()) return TakenAsItIs(std::move(photo), title);
+  if (photo.Empty()) return TakenAsItIs(std::move(photo), title, settings);
   return ReduceInPhotoDialog(std::move(photo), settings, title, parent);
 }
 

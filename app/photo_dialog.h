@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFutureWatcher>
+#include <QString>
 #include <QThreadPool>
 #include <exception>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "intake/intake.h"
 #include "photo/photo_reduction.h"
@@ -34,6 +36,11 @@ struct PhotoSettings {
   /// Areas of fewer stitches take a neighbouring colour; 1 leaves every stitch as reduced.
   int minArea = 1;
   bool dither = false;
+  /// The cloth stitched on; none for a pattern stitched all over.
+  std::optional<Colour> cloth = kWhite;
+  /// The threads one has (indices into the DMC range) and the list they came from; empty for all.
+  std::vector<int> stash;
+  QString stashFile;
 
   bool operator==(const PhotoSettings&) const = default;
 };
@@ -77,6 +84,8 @@ class PhotoDialog : public QDialog {
   StitchPreview* PreviewImage;
   /// The whole picture fitted into the preview, or a few pixels a stitch.
   QComboBox* ZoomBox;
+  QComboBox* ClothBox;
+  QCheckBox* StashCheck;
   QLabel* ErrorLabel;
   QLabel* ConfettiLabel;
   QDialogButtonBox* Buttons;
@@ -90,6 +99,11 @@ class PhotoDialog : public QDialog {
   void MakeControls();
   void LayOut();
   void ApplySettings(const PhotoSettings& settings);
+  /// The cloth box's choice; «своя…» asks for the colour, and a cancelled question keeps the last.
+  void ClothChosen(int index);
+  /// «Только мои нитки…»: checking it asks for the list, unchecking it takes every thread again.
+  void StashToggled(bool on);
+  void ShowCloth(const std::optional<Colour>& cloth);
   void WidthChanged(int width);
   void HeightChanged(int height);
   void SettingsChanged();
@@ -126,6 +140,9 @@ class PhotoDialog : public QDialog {
   StitchSize largest_;
   int previewBox_;
   QScrollArea* viewport_ = nullptr;
+  std::optional<Colour> cloth_;
+  std::vector<int> stash_;
+  QString stashFile_;
   std::shared_ptr<const Picture> sized_;
   StitchSize sizedAt_{0, 0};
   Reduction reduction_;
@@ -146,13 +163,16 @@ struct OpenedPicture {
   Pattern pattern;
   Picture picture;
   Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
+  /// What an OXS pattern held that could not be kept, one line a kind.
+  std::vector<std::string> dropped{};
 };
 
 /// Reads a picture file for the open flow through the intake both programs share. A photo
 /// (PNG, JPEG, GIF, WebP) is decoded once and reduced to thread colours in the photo dialog,
 /// which starts from `settings` and updates them when accepted; a cancelled dialog gives nothing
-/// and changes nothing. Any other file is taken as it is. Throws TooManyColoursError past 32
-/// colours and the readers' errors.
+/// and changes nothing. An OXS pattern is taken in at its own size with its threads and cloth.
+/// Any other file is taken as it is. Throws TooManyColoursError past 32 colours and the readers'
+/// errors.
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent);
 /// The photo dialog for a decoded picture, starting from `settings` and updating them when

@@ -9,6 +9,7 @@
 
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
+#include "chart/symbol_font_cmap.h"
 #include "scheme/engine.h"
 #include "support/opened_pattern.h"
 
@@ -50,6 +51,21 @@ void BM_PatternPdf(benchmark::State& state) {
   state.counters["areas"] = framedAreas;
 }
 BENCHMARK(BM_PatternPdf)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmark::kMillisecond);
+
+// The part of BM_PatternPdf that gives the embedded symbol font its Unicode map: qpdf reading
+// the finished PDF and writing it again.
+void BM_WithSymbolCmaps(benchmark::State& state) {
+  int framedAreas = 0;
+  const Engine engine = OutlinedEngine(framedAreas);
+  PdfSettings settings;
+  settings.colour = state.range(0) != 0;
+  const std::vector<std::uint8_t> pdf = PatternPdf(engine.GetPattern(), settings);
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> rewritten = WithSymbolCmaps(pdf);
+    benchmark::DoNotOptimize(rewritten.data());
+  }
+}
+BENCHMARK(BM_WithSymbolCmaps)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmark::kMillisecond);
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
   auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);

@@ -48,15 +48,27 @@ void DrawHeading(cairo_t* cr, const ChartPage& page, std::size_t index, std::siz
 }
 
 // Row by row, top to bottom, each row one run of text: the page's text reads back as its cells.
+// On a colour chart a row is cut where the ink changes between black and white, still in order.
 void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, const Grid& grid) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
   source.font->Select(cr, grid.cell);
   std::vector<int> symbols(static_cast<std::size_t>(page.columns));
+  std::vector<Colour> inks(symbols.size(), kBlack);
   for (int r = 0; r < page.rows; ++r) {
-    for (int c = 0; c < page.columns; ++c)
-      symbols[static_cast<std::size_t>(c)] =
-          source.symbols->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
-    SymbolFont::ShowRow(cr, symbols, grid.Left(0), grid.Top(r), grid.cell);
+    for (int c = 0; c < page.columns; ++c) {
+      const int entry = source.model->grid.EntryAt(page.column + c, page.row + r);
+      symbols[static_cast<std::size_t>(c)] = source.symbols->SymbolNumber(entry);
+      if (source.fills != nullptr)
+        inks[static_cast<std::size_t>(c)] = SymbolInkOn((*source.fills)[static_cast<std::size_t>(entry)]);
+    }
+    std::size_t first = 0;
+    while (first < symbols.size()) {
+      std::size_t end = first + 1;
+      while (end < symbols.size() && inks[end] == inks[first]) ++end;
+      SetColour(cr, inks[first]);
+      SymbolFont::ShowRow(cr, std::span(symbols).subspan(first, end - first), grid.Left(static_cast<int>(first)),
+                          grid.Top(r), grid.cell);
+      first = end;
+    }
   }
 }
 
@@ -240,42 +252,18 @@ ChartLayout LayOutChart(int columns, int rows, PageSize page) {
   return layout;
 }
 
-std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& area) {
-  std::vector<EntryBlock> blocks;
-  // The block that ends on the row above and starts at each column, or -1.
-  std::vector<int> openAt(static_cast<std::size_t>(area.columns), -1);
-  std::vector<int> nextAt(openAt.size(), -1);
-  for (int r = 0; r < area.rows; ++r) {
-    const int y = area.row + r;
-    std::fill(nextAt.begin(), nextAt.end(), -1);
-    int c = 0;
-    while (c < area.columns) {
-      const int entry = model.grid.EntryAt(area.column + c, y);
-      const int first = c;
-      while (c < area.columns && model.grid.EntryAt(area.column + c, y) == entry) ++c;
-      const int open = openAt[static_cast<std::size_t>(first)];
-      int index = open;
-      if (open >= 0 && blocks[static_cast<std::size_t>(open)].entry == entry &&
-          blocks[static_cast<std::size_t>(open)].columns == c - first) {
-        ++blocks[static_cast<std::size_t>(open)].rows;
-      } else {
-        index = static_cast<int>(blocks.size());
-        blocks.push_back({entry, area.column + first, y, c - first, 1});
-      }
-      nextAt[static_cast<std::size_t>(first)] = index;
-    }
-    std::swap(openAt, nextAt);
-  }
-  return blocks;
+std::vector<KeyedRect> EntryBlocks(const PictureModel& model, const ChartPage& area) {
+  return RunRects({area.column, area.row, area.columns, area.rows},
+                  [&](int x, int y) { return model.grid.EntryAt(x, y); });
 }
 
 namespace {
 
 // Fills each block in its entry's colour, each entry's blocks at once.
-void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::array<Colour, kPaletteSize>& colours,
+void FillBlocks(cairo_t* cr, const std::vector<KeyedRect>& blocks, const std::array<Colour, kPaletteSize>& colours,
                 const ChartPage& page, const Grid& grid) {
-  std::array<std::vector<const EntryBlock*>, kPaletteSize> byEntry;
-  for (const EntryBlock& block : blocks) byEntry[static_cast<std::size_t>(block.entry)].push_back(&block);
+  std::array<std::vector<const Rect*>, kPaletteSize> byEntry;
+  for (const KeyedRect& block : blocks) byEntry[static_cast<std::size_t>(block.key)].push_back(&block.rect);
   // Entries of one colour (two picture colours matched to one thread) share one path, so that
   // no hairline shows where their blocks meet.
   std::array<bool, kPaletteSize> filled{};
@@ -284,9 +272,9 @@ void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::a
     for (std::size_t same = entry; same < byEntry.size(); ++same) {
       if (colours[same] != colours[entry]) continue;
       filled[same] = true;
-      for (const EntryBlock* b : byEntry[same])
-        cairo_rectangle(cr, grid.Left(b->column - page.column), grid.Top(b->row - page.row), grid.cell * b->columns,
-                        grid.cell * b->rows);
+      for (const Rect* b : byEntry[same])
+        cairo_rectangle(cr, grid.Left(b->x - page.column), grid.Top(b->y - page.row), grid.cell * b->width,
+                        grid.cell * b->height);
     }
     SetColour(cr, colours[entry]);
     cairo_fill(cr);
@@ -310,9 +298,6 @@ namespace {
 constexpr double kOverlapShade = 0.55;
 constexpr double kOverlapShadeAlpha = 0.3;
 constexpr double kOverlapInk = 0.45;
-// Glyph pixels per cell: the 10 pixels of a glyph centred in 11ths of the cell, as on the scheme.
-constexpr double kGlyphPixelsPerCell = 11.0;
-constexpr double kGlyphOffset = 0.5;
 
 bool Owns(const ChartPage& page, int column, int row) {
   return column >= page.column && column < page.column + page.columns && row >= page.row &&
@@ -342,16 +327,28 @@ void DrawOverlap(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
 }  // namespace
 
 RepeatedSymbols::RepeatedSymbols(double cell) {
-  const double pixel = cell / kGlyphPixelsPerCell;
+  // The glyph's pixels as the symbol font draws them: kInkPixel of the cell each, the glyph
+  // centred in the cell, each row's runs of ink one rectangle.
+  const double pixel = cell * SymbolFont::kInkPixel;
+  const double offset = (cell - pixel * kSymbolSize) / 2;
   const cairo_rectangle_t extents{0, 0, cell, cell};
   for (std::size_t symbol = 0; symbol < recordings_.size(); ++symbol) {
-    const std::vector<InkRect> ink = InkRects(kSymbolRows[symbol]);
-    if (ink.empty()) continue;  // the blank symbol shows nothing
+    const GlyphRows& glyph = kSymbolRows[symbol];
+    const auto inked = [&glyph](int x, int y) {
+      return ((glyph.rows[static_cast<std::size_t>(y)] >> (glyph.size - 1 - x)) & 1) != 0;
+    };
     recordings_[symbol] = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
     cairo_t* cr = cairo_create(recordings_[symbol]);
-    for (const InkRect& r : ink)
-      cairo_rectangle(cr, pixel * (kGlyphOffset + r.x), pixel * (kGlyphOffset + r.y), pixel * r.width,
-                      pixel * r.height);
+    for (int y = 0; y < glyph.size; ++y)
+      for (int x = 0; x < glyph.size;) {
+        if (!inked(x, y)) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < glyph.size && inked(x, y)) ++x;
+        cairo_rectangle(cr, offset + pixel * start, offset + pixel * y, pixel * (x - start), pixel);
+      }
     cairo_set_source_rgb(cr, kOverlapInk, kOverlapInk, kOverlapInk);
     cairo_fill(cr);
     cairo_destroy(cr);

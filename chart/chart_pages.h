@@ -8,6 +8,7 @@
 
 #include "chart/symbol_font.h"
 #include "glyphs/symbol_assignment.h"
+#include "raster/rect.h"
 #include "scheme/outline.h"
 #include "scheme/picture_model.h"
 
@@ -59,17 +60,10 @@ std::vector<int> CutAtTens(int cells, int room);
 /// The cells a chart page draws: its own and the overlap from its neighbours, within the pattern.
 ChartPage ShownArea(const ChartLayout& layout, const ChartPage& page);
 
-/// A rectangle of cells of one palette entry.
-struct EntryBlock {
-  int entry = 0;
-  int column = 0;
-  int row = 0;
-  int columns = 0;
-  int rows = 0;
-};
-/// The cells of `area` as rectangles of one entry each: each row's runs of an entry, a run
-/// extended downwards while the rows below repeat it. Together they cover every cell once.
-std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& area);
+/// The cells of `area` as rectangles of one palette entry each (the key), by RunRects: each
+/// row's runs of an entry, a run extended downwards while the rows below repeat it. Together
+/// they cover every cell once.
+std::vector<KeyedRect> EntryBlocks(const PictureModel& model, const ChartPage& area);
 
 /// The page's heading, counted from 1: «столбцы 1–60, строки 1–80».
 std::string PageRanges(const ChartPage& page);

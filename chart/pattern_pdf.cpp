@@ -6,11 +6,11 @@
 #include <array>
 #include <memory>
 
-#include "chart/chart_colour.h"
 #include "chart/chart_pages.h"
 #include "chart/cover.h"
 #include "chart/pdf_draw.h"
 #include "chart/symbol_font.h"
+#include "chart/symbol_font_cmap.h"
 #include "raster/error.h"
 #include "threads/entry_threads.h"
 
@@ -74,11 +74,9 @@ std::vector<std::uint8_t> PatternPdf(const Pattern& pattern, const PdfSettings& 
     pdf::DrawCover(cr, content, layout, font, size);
     cairo_show_page(cr);
 
-    std::array<Colour, kPaletteSize> fills{};
-    for (std::size_t i = 0; i < fills.size(); ++i) fills[i] = ChartFill(content.threadColours[i]);
     const pdf::RepeatedSymbols repeated(layout.cell);
     const pdf::ChartSource source{&pattern.model, &pattern.symbols, &pattern.frames, &font, &repeated,
-                                  settings.colour ? &fills : nullptr};
+                                  settings.colour ? &content.threadColours : nullptr};
     for (std::size_t i = 0; i < layout.pages.size(); ++i) {
       pdf::DrawChartPage(cr, source, layout, i, size);
       cairo_show_page(cr);
@@ -87,7 +85,7 @@ std::vector<std::uint8_t> PatternPdf(const Pattern& pattern, const PdfSettings& 
   }
   cairo_surface_finish(surface.get());
   ThrowOnFailure(cairo_surface_status(surface.get()));
-  return bytes;
+  return WithSymbolCmaps(bytes);
 }
 
 }  // namespace kanvik

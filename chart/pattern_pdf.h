@@ -19,7 +19,7 @@ inline constexpr double kDefaultClothMargin = 7.5;
 struct PdfSettings {
   std::string title;  // the cover's title: the picture's file name
   Paper paper = Paper::A4;
-  bool colour = false;    // chart cells also filled with their thread's colour, lightened
+  bool colour = false;    // chart cells also filled with their thread's own colour
   ThreadUseSettings use;  // fabric count, strands and waste for the finished size and skeins
   double clothMargin = kDefaultClothMargin;  // centimetres of cloth to cut beyond the design on each side
 };

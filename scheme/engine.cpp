@@ -74,7 +74,7 @@ int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
   // The hourglass shows while each area is framed; the caller repaints after each one.
   Outliner::Hooks hooks;
   hooks.framing = [this] { SetCursor(Cursor::Hourglass); };
-  hooks.framed = [this, &onFramed](const PixelRect& changed) {
+  hooks.framed = [this, &onFramed](const Rect& changed) {
     SetCursor(Cursor::Default);
     if (onFramed) onFramed(changed);
   };

@@ -37,7 +37,7 @@ std::vector<int> ParseStash(std::string_view text, const ThreadRange& range) {
       threads.push_back(thread);
   }
   if (!unknown.empty()) throw UnknownThreadsError(unknown);
-  if (threads.empty()) throw Error("The stash lists no thread");
+  if (threads.empty()) throw EmptyStashError();
   return threads;
 }
 

@@ -219,7 +219,7 @@ TEST_F(PhotoDialogTest, TheCleanUpAndDitheringReachTheReduction) {
             ReduceForIntake(SizedToStitches(MakePicture(300, 200, Gradient), {150, 100}), asked).picture.pixels);
   dialog_.DitherCheck->setChecked(true);
   ASSERT_TRUE(PreviewSettles(dialog_));
-  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true}));
+  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true, kWhite, {}, {}}));
   EXPECT_NE(dialog_.Result().picture.pixels, plain.pixels);
 }
 
@@ -276,6 +276,29 @@ TEST_F(PhotoDialogTest, ANewerChangeSupersedesTheWorkOfOlderOnesAndOkHandsOnTheE
   EXPECT_EQ(dialog_.ChosenSize().height, 93);
 }
 
+TEST_F(PhotoDialogTest, TheStagesKeptAcrossChangesGiveWhatAFreshReductionGives) {
+  // Colours, then the clean-up, then another cloth, then the colours again: each exact result
+  // is the one a reduction from scratch gives for the settings.
+  const auto expectFresh = [this] {
+    ASSERT_TRUE(PreviewSettles(dialog_));
+    EXPECT_EQ(dialog_.Result().picture.pixels,
+              ReduceForIntake(SizedToStitches(MakePicture(300, 200, Gradient), dialog_.ChosenSize()),
+                              dialog_.ChosenIntake())
+                  .picture.pixels);
+  };
+  dialog_.ColoursEdit->setValue(12);
+  expectFresh();
+  dialog_.AreaEdit->setValue(3);
+  expectFresh();
+  const int black = dialog_.ClothBox->findText(QStringLiteral("чёрная"));
+  ASSERT_GE(black, 0);
+  dialog_.ClothBox->setCurrentIndex(black);
+  emit dialog_.ClothBox->activated(black);
+  expectFresh();
+  dialog_.ColoursEdit->setValue(6);
+  expectFresh();
+}
+
 TEST(PhotoDialogSettings, TheSizeIsRememberedAsTheLongerSideOnlyWhenTheUserChangedIt) {
   PhotoDialog first(MakePicture(300, 200, Gradient), PhotoSettings{});
   EXPECT_EQ(first.Settings().longSide, 0);
@@ -314,11 +337,12 @@ TEST_F(PhotoOpenTest, TheOpenDialogListsThePhotoTypesAfterTheDesignedOnesAndInTh
   ClickAndAnswer(Form().OpenButton, {CancelDialog()});
   ASSERT_EQ(Seen().size(), 1u);
   EXPECT_EQ(Seen().front().filters,
-            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp)"),
+            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp *.oxs)"),
                          QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),
                          QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("Metafiles (*.wmf)"),
                          QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"),
-                         QStringLiteral("GIF (*.gif)"), QStringLiteral("WebP (*.webp)")}));
+                         QStringLiteral("GIF (*.gif)"), QStringLiteral("WebP (*.webp)"),
+                         QStringLiteral("Схемы OXS (*.oxs)")}));
   EXPECT_EQ(Seen().front().selectedFilter, Seen().front().filters.front());
   // Saving writes BMP files only, and the save dialog offers just that.
   EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), SavePictureFilters());
@@ -387,7 +411,7 @@ TEST_F(PhotoOpenTest, AcceptedSettingsAreOfferedAgainOnTheNextPhoto) {
     offered = dialog.Settings();
     offeredSize = dialog.ChosenSize();
   });
-  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true}));
+  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true, kWhite, {}, {}}));
   EXPECT_EQ(offeredSize.width, 60);
   EXPECT_EQ(offeredSize.height, 90);
   EXPECT_EQ(TheEngine().Model().lastRow, 89);
