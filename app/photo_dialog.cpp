@@ -21,13 +21,19 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <vector>
 #include <utility>
 
 #include "app/fonts.h"
 #include "app/message_boxes.h"
+#include "app/preview_sketch.h"
 #include "app/stitch_preview.h"
 #include "app/system_reasons.h"
 #include "app/window_texts.h"
@@ -40,8 +46,6 @@
 namespace kanvik {
 namespace {
 
-// Settings typed in quick succession reach the preview together.
-constexpr int kSettleMilliseconds = 150;
 // The preview's square area starts at about half the screen, within these sides; the dialog can
 // then be resized, down to the smallest area.
 constexpr int kSmallestPreviewBox = 320;
@@ -103,15 +107,6 @@ QString Decimal(double value, int decimals) {
   return QLocale(QLocale::Russian, QLocale::Russia).toString(value, 'f', decimals);
 }
 
-// The hourglass while the photo is resized and reduced, as for the program's other long work.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 int PreviewBoxFor(const QScreen* screen) {
   if (screen == nullptr) return kSmallestPreviewBox;
   const QRect available = screen->availableGeometry();
@@ -161,13 +156,19 @@ PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* 
   MakeControls();
   LayOut();
   ApplySettings(settings);
-  settle_.setSingleShot(true);
-  settle_.setInterval(kSettleMilliseconds);
-  connect(&settle_, &QTimer::timeout, this, &PhotoDialog::TryUpdatePreview);
-  UpdatePreview();
+  // One reduction at a time off the window's thread; a newer change supersedes the queued one.
+  pool_.setMaxThreadCount(1);
+  connect(&watcher_, &QFutureWatcher<PreviewWork>::finished, this, &PhotoDialog::WorkFinished);
+  ++generation_;
+  ShowExact(WorkOut(generation_, ChosenSize(), ChosenIntake(), stop_.get_token()));
 }
 
-PhotoDialog::~PhotoDialog() = default;
+PhotoDialog::~PhotoDialog() {
+  // Work still queued or running refers to the photo: it is stopped and waited for first.
+  stop_.request_stop();
+  pool_.clear();
+  pool_.waitForDone();
+}
 
 void PhotoDialog::MakeControls() {
   SizeLabel = new QLabel(Tr(texts::kPictureSize).arg(photo_.width).arg(photo_.height), this);
@@ -266,6 +267,10 @@ void PhotoDialog::ZoomChanged() {
 void PhotoDialog::ApplySettings(const PhotoSettings& settings) {
   const QSignalBlocker width(WidthEdit);
   const QSignalBlocker height(HeightEdit);
+  // The first preview follows once the settings are all in place.
+  const QSignalBlocker colours(ColoursEdit);
+  const QSignalBlocker area(AreaEdit);
+  const QSignalBlocker dither(DitherCheck);
   StitchSize size = proposal_;
   if (settings.longSide > 0) {
     size = photo_.width >= photo_.height ? WithWidth(photo_, std::min(settings.longSide, largest_.width))
@@ -358,7 +363,7 @@ IntakeSettings PhotoDialog::ChosenIntake() const {
 
 Pattern PhotoDialog::ResultPattern() {
   const Reduction& reduction = Result();
-  return PatternOfReduction(reduction, sized_, ChosenIntake(), DmcRange());
+  return PatternOfReduction(reduction, *sized_, ChosenIntake(), DmcRange());
 }
 
 void PhotoDialog::WidthChanged(int width) {
@@ -374,25 +379,110 @@ void PhotoDialog::HeightChanged(int height) {
 }
 
 void PhotoDialog::SettingsChanged() {
+  // The change shows at once as a sketch from the last exact result, and the exact reduction
+  // for it starts at once off the window's thread; a later change supersedes it.
   pending_ = true;
-  settle_.start();
+  const StitchSize size = ChosenSize();
+  const IntakeSettings intake = ChosenIntake();
+  ShowSketch(size, intake.colours);
+  // The figures are the last exact result's until the new one comes: greyed meanwhile.
+  ErrorLabel->setEnabled(false);
+  ConfettiLabel->setEnabled(false);
+  const int generation = ++generation_;
+  // The work of the change before stops where it is; what it finished stays in the stages.
+  stop_.request_stop();
+  stop_ = std::stop_source();
+  watcher_.setFuture(QtConcurrent::run(&pool_, [this, generation, size, intake, stop = stop_.get_token()] {
+    return WorkOut(generation, size, intake, stop);
+  }));
 }
 
-void PhotoDialog::UpdatePreview() {
-  settle_.stop();
-  const WaitCursor hourglass;
-  const StitchSize size = ChosenSize();
-  const bool resized = !(size == sizedAt_);
-  if (resized) {
-    sized_ = SizedToStitches(photo_, size);
-    sizedAt_ = size;
+PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, StitchSize size, const IntakeSettings& intake,
+                                              std::stop_token stop) {
+  PreviewWork work;
+  work.generation = generation;
+  // Work queued behind a newer change is not done at all.
+  if (stop.stop_requested()) return work;
+  // Waiting for a future may run its work on the window's thread while older work is still
+  // stopping on the pool's: the stages are used by one at a time.
+  const std::lock_guard<std::mutex> stagesInUse(stagesLock_);
+  try {
+    // A size change keeps the decoded photo; any other change keeps the sized picture and the
+    // reduction's stages that it does not touch.
+    if (!stages_ || !(stagesAt_ == size)) {
+      stagesSized_ = std::make_shared<const Picture>(SizedToStitches(photo_, size));
+      stages_ = std::make_unique<ReductionCache>(*stagesSized_);
+      stagesAt_ = size;
+    }
+    work.sized = stagesSized_;
+    work.size = size;
+    work.reduction = ReduceKeepingTheBlank(intake, [this, &stop](const ReductionSettings& asked) {
+      ReductionSettings stoppable = asked;
+      stoppable.stop = stop;
+      return stages_->Reduce(stoppable);
+    });
+    work.done = true;
+  } catch (const ReductionCancelled&) {
+    // Superseded: nothing to show.
+  } catch (...) {
+    work.failure = std::current_exception();
   }
-  reduction_ = ReduceForIntake(sized_, ChosenIntake());
+  return work;
+}
+
+void PhotoDialog::ShowSketch(StitchSize size, int colours) {
+  const std::vector<Colour> used = ColoursByUse(reduction_.picture);
+  const std::vector<Colour> palette(used.begin(), used.begin() + std::min<std::ptrdiff_t>(colours, std::ssize(used)));
+  // The exact picture at this size, when there is one, else the photo's nearest pixels.
+  const Picture& source = sized_ && size == sizedAt_ ? *sized_ : photo_;
+  const bool resized = !(size == PreviewSize());
+  PreviewImage->SetPicture(SketchOfReduction(source, size, palette));
+  if (resized) CentrePreview();
+}
+
+StitchSize PhotoDialog::PreviewSize() const {
+  return {PreviewImage->Stitches().width(), PreviewImage->Stitches().height()};
+}
+
+void PhotoDialog::WorkFinished() {
+  PreviewWork work = watcher_.result();
+  // Superseded, or already taken by a wait for it.
+  if (work.generation != generation_ || !pending_) return;
+  if (work.failure) {
+    pending_ = false;
+    try {
+      std::rethrow_exception(work.failure);
+    } catch (const std::exception& error) {
+      ShowErrorBox(this, Tr(error.what()));
+    }
+    return;
+  }
+  if (work.done) ShowExact(std::move(work));
+}
+
+void PhotoDialog::ShowExact(PreviewWork work) {
+  if (work.failure) std::rethrow_exception(work.failure);
+  const bool resized = !(work.size == PreviewSize());
+  sized_ = std::move(work.sized);
+  sizedAt_ = work.size;
+  reduction_ = std::move(work.reduction);
   pending_ = false;
   PreviewImage->SetPicture(reduction_.picture);
   if (resized) CentrePreview();
   ErrorLabel->setText(Tr(texts::kErrorText).arg(Decimal(reduction_.meanDeltaE, 2)));
   ConfettiLabel->setText(Tr(texts::kConfettiText).arg(Decimal(100 * reduction_.confettiShare, 1)));
+  ErrorLabel->setEnabled(true);
+  ConfettiLabel->setEnabled(true);
+}
+
+void PhotoDialog::WaitForExact() {
+  if (!pending_) return;
+  // The newest change's work is the one the watcher follows; its result is taken here rather
+  // than when its signal comes.
+  watcher_.waitForFinished();
+  PreviewWork work = watcher_.result();
+  if (work.generation != generation_) return;
+  ShowExact(std::move(work));
 }
 
 void PhotoDialog::CentrePreview() {
@@ -401,18 +491,19 @@ void PhotoDialog::CentrePreview() {
     bar->setValue((bar->minimum() + bar->maximum()) / 2);
 }
 
-bool PhotoDialog::TryUpdatePreview() {
+bool PhotoDialog::TryWaitForExact() {
   try {
-    UpdatePreview();
+    WaitForExact();
     return true;
   } catch (const std::exception& error) {
+    pending_ = false;
     ShowErrorBox(this, Tr(error.what()));
     return false;
   }
 }
 
 const Reduction& PhotoDialog::Result() {
-  if (pending_) UpdatePreview();
+  WaitForExact();
   return reduction_;
 }
 
@@ -423,7 +514,7 @@ void PhotoDialog::showEvent(QShowEvent* event) {
 }
 
 void PhotoDialog::accept() {
-  if (pending_ && !TryUpdatePreview()) return;
+  if (!TryWaitForExact()) return;
   QDialog::accept();
 }
 

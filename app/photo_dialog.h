@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QString>
-#include <QTimer>
+#include <QThreadPool>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
-#include <string>
 
 #include "intake/intake.h"
 #include "photo/photo_reduction.h"
@@ -59,11 +63,13 @@ class PhotoDialog : public QDialog {
   StitchSize ChosenSize() const;
   /// The intake settings the controls show.
   IntakeSettings ChosenIntake() const;
-  /// The reduction at the current settings, worked out now if a change still waits for it.
+  /// The exact reduction at the current settings, waited for if a change has not reached it yet:
+  /// what the tool gives for the same settings.
   const Reduction& Result();
   /// The pattern of that reduction, as the tool makes it from the same settings.
   Pattern ResultPattern();
-  /// True while a change of the settings has not reached the preview yet.
+  /// True while the preview does not show the exact reduction for the settings yet (it may show
+  /// a sketch of it).
   bool PreviewPending() const { return pending_; }
 
   void accept() override;
@@ -102,10 +108,31 @@ class PhotoDialog : public QDialog {
   void HeightChanged(int height);
   void SettingsChanged();
   void ZoomChanged();
-  /// Resizes (when the size changed) and reduces the photo, and shows the result.
-  void UpdatePreview();
-  /// UpdatePreview for a change made in the dialog: an error shows in the error box.
-  bool TryUpdatePreview();
+
+  /// The work for one change of the settings, done off the window's thread.
+  struct PreviewWork {
+    int generation = 0;
+    bool done = false;  // false when superseded before it was done, or failed
+    StitchSize size{0, 0};
+    std::shared_ptr<const Picture> sized;
+    Reduction reduction;
+    std::exception_ptr failure;
+  };
+  /// Sizes (unless the stages are at that size already) and reduces, through the stages kept
+  /// from the changes before; nothing when stopped by a newer change. Runs on the pool's one
+  /// thread, or on the window's (before the dialog shows, or when a wait runs it there), one at
+  /// a time.
+  PreviewWork WorkOut(int generation, StitchSize size, const IntakeSettings& intake, std::stop_token stop);
+  /// Shows a quick likeness of the change from the last exact result until the exact one comes.
+  void ShowSketch(StitchSize size, int colours);
+  void WorkFinished();
+  /// Shows an exact result; rethrows its failure.
+  void ShowExact(PreviewWork work);
+  /// Waits for the newest change's exact result and shows it; rethrows its failure.
+  void WaitForExact();
+  /// WaitForExact with its failure in the error box.
+  bool TryWaitForExact();
+  StitchSize PreviewSize() const;
   void CentrePreview();
 
   Picture photo_;
@@ -116,11 +143,19 @@ class PhotoDialog : public QDialog {
   std::optional<Colour> cloth_;
   std::vector<int> stash_;
   QString stashFile_;
-  Picture sized_;
+  std::shared_ptr<const Picture> sized_;
   StitchSize sizedAt_{0, 0};
   Reduction reduction_;
-  QTimer settle_;
   bool pending_ = false;
+  int generation_ = 0;  // the newest change
+  std::stop_source stop_;  // stops the newest change's work
+  // The reduction's stages for one size, used by the work alone, under the lock.
+  std::mutex stagesLock_;
+  StitchSize stagesAt_{0, 0};
+  std::shared_ptr<const Picture> stagesSized_;
+  std::unique_ptr<ReductionCache> stages_;
+  QThreadPool pool_;
+  QFutureWatcher<PreviewWork> watcher_;
 };
 
 /// A picture read for the open flow: the pattern made of it, and the picture it was built from.

@@ -46,6 +46,8 @@ void StitchPreview::paintEvent(QPaintEvent*) {
   // Sharp squares while a stitch takes a pixel or more; averaged when several share one.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ < 1);
   painter.drawImage(rect(), stitches_);
+  painter.end();
+  emit Painted();
 }
 
 }  // namespace kanvik

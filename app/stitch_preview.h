@@ -31,6 +31,10 @@ class StitchPreview : public QWidget {
   /// Pixels a stitch as shown; below 1 when a large picture is fitted into a small area.
   double Scale() const { return scale_; }
 
+ signals:
+  /// A paint of the picture has ended (for measuring how soon a change reaches the screen).
+  void Painted();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

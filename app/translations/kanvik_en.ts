@@ -520,196 +520,296 @@
     </message>
     <message>
         <location filename="../window_texts.h" line="61"/>
-        <source>Показать вышивку целиком или крупнее, по крестикам</source>
+        <source>Ткань:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="62"/>
-        <source>вся вышивка</source>
+        <source>На какой ткани вышивать: клетки её цвета остаются без крестиков</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="63"/>
-        <source>%1 %2 на крестик</source>
+        <source>белая</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="64"/>
-        <source>точки</source>
+        <source>кремовая</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="65"/>
-        <source>точек</source>
+        <source>чёрная</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="66"/>
-        <source>Насколько в среднем цвета ниток отличаются от цветов картинки</source>
+        <source>своя…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="67"/>
-        <source>Средняя ошибка цвета (CIEDE2000): %1</source>
+        <source>нет</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="68"/>
-        <source>Доля крестиков без соседа того же цвета</source>
+        <source>Цвет ткани</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="69"/>
-        <source>Одиночных крестиков: %1 %</source>
+        <source>Только мои нитки…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="70"/>
+        <source>Брать только нитки из своего списка: по одной в строке, например 310 или DMC 310</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="71"/>
+        <source>Мои нитки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="72"/>
-        <source>Сохранить для печати (PDF)</source>
+        <source>Списки ниток (*.txt);;Все файлы (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="73"/>
-        <source>Сохранить список ниток (CSV)</source>
+        <source>Только мои нитки (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="74"/>
-        <source>-нитки</source>
+        <source>Таких ниток нет: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="75"/>
-        <source>Сохранить вид вышивки (PNG)</source>
+        <source>В списке нет ни одной нитки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="76"/>
-        <source>-вышивка</source>
+        <source>Показать вышивку целиком или крупнее, по крестикам</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="77"/>
+        <source>вся вышивка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="78"/>
+        <source>%1 %2 на крестик</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="79"/>
-        <source>Ткань (не вышивается)</source>
+        <source>точки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="80"/>
-        <source>%1 %2 %3: крестиков %4, мотков %5</source>
+        <source>точек</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="81"/>
+        <source>Насколько в среднем цвета ниток отличаются от цветов картинки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="82"/>
+        <source>Средняя ошибка цвета (CIEDE2000): %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="83"/>
-        <source>Выбрать нитку</source>
+        <source>Доля крестиков без соседа того же цвета</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="84"/>
-        <source>Номер или название</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="86"/>
-        <source>Нет такого файла</source>
+        <source>Одиночных крестиков: %1 %</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="87"/>
-        <source>Нет места на диске</source>
+        <source>Сохранить для печати (PDF)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="88"/>
-        <source>Превышена квота на диске</source>
+        <source>Сохранить список ниток (CSV)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="89"/>
-        <source>Это папка</source>
+        <source>-нитки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="90"/>
-        <source>Часть пути — не папка</source>
+        <source>Сохранить вид вышивки (PNG)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="91"/>
-        <source>Нет доступа</source>
+        <source>-вышивка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="92"/>
-        <source>Действие не разрешено</source>
+        <source>Схемы OXS (*.oxs)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="93"/>
-        <source>Диск только для чтения</source>
+        <source>Сохранить для других программ (OXS)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="94"/>
-        <source>Слишком длинное имя файла</source>
+        <source>Из схемы OXS не перенесено:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="95"/>
-        <source>Слишком много символических ссылок</source>
+        <source>Сохранить просмотр (PNG)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="96"/>
-        <source>Файл слишком велик</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="97"/>
-        <source>Ошибка ввода-вывода</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="98"/>
-        <source>Файл занят</source>
+        <source>-просмотр</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="99"/>
-        <source>Файл уже существует</source>
+        <source>Ткань (не вышивается)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="100"/>
-        <source>Открыто слишком много файлов</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="101"/>
-        <source>Не хватает памяти</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="102"/>
-        <source>Нет такого устройства</source>
+        <source>%1 %2 %3: крестиков %4, мотков %5</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="103"/>
-        <source>Это не обычный файл</source>
+        <source>Выбрать нитку</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="104"/>
+        <source>Номер или название</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="106"/>
+        <source>Нет такого файла</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="107"/>
-        <source>Ваша картинка более 32-х цветов</source>
+        <source>Нет места на диске</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="108"/>
-        <source>Картинка больше 500 x 500 пикселов</source>
+        <source>Превышена квота на диске</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="109"/>
+        <source>Это папка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="110"/>
+        <source>Часть пути — не папка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="111"/>
+        <source>Нет доступа</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="112"/>
+        <source>Действие не разрешено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="113"/>
+        <source>Диск только для чтения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="114"/>
+        <source>Слишком длинное имя файла</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="115"/>
+        <source>Слишком много символических ссылок</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="116"/>
+        <source>Файл слишком велик</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="117"/>
+        <source>Ошибка ввода-вывода</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="118"/>
+        <source>Файл занят</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="119"/>
+        <source>Файл уже существует</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="120"/>
+        <source>Открыто слишком много файлов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="121"/>
+        <source>Не хватает памяти</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="122"/>
+        <source>Нет такого устройства</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="123"/>
+        <source>Это не обычный файл</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="127"/>
+        <source>Ваша картинка более 32-х цветов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="128"/>
+        <source>Картинка больше 500 x 500 пикселов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="130"/>
         <source>Картинка больше 16384 пикселов по стороне или 64 мегапикселов</source>
         <translation type="unfinished"></translation>
     </message>

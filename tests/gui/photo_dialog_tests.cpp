@@ -104,10 +104,10 @@ TEST_F(PhotoDialogTest, WidthAndHeightFollowEachOtherByThePicturesProportions) {
 
 TEST_F(PhotoDialogTest, ThePreviewFollowsTheSizeAndTheColoursEnlargedStitchBySquare) {
   TypeInto(dialog_.WidthEdit, 60);
-  // Typing waits for the settings to settle rather than reducing at every key.
+  // The reduction runs off the window's thread: the change returns before it is done.
   EXPECT_TRUE(dialog_.PreviewPending());
   ASSERT_TRUE(PreviewSettles(dialog_));
-  // The hourglass of the work is gone again.
+  // The work shows no hourglass: the window goes on taking input.
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   const QImage stitches = dialog_.PreviewImage->Stitches();
   EXPECT_EQ(stitches.size(), QSize(60, 40));
@@ -221,6 +221,82 @@ TEST_F(PhotoDialogTest, TheCleanUpAndDitheringReachTheReduction) {
   ASSERT_TRUE(PreviewSettles(dialog_));
   EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true, kWhite, {}, {}}));
   EXPECT_NE(dialog_.Result().picture.pixels, plain.pixels);
+}
+
+// The exact reduction the tool makes for these settings of the 300 x 200 gradient.
+Reduction ToolsReduction(StitchSize size, int colours, int minArea = 1, bool dither = false) {
+  IntakeSettings asked;
+  asked.colours = colours;
+  asked.minArea = minArea;
+  asked.dither = dither;
+  return ReduceForIntake(SizedToStitches(MakePicture(300, 200, Gradient), size), asked);
+}
+
+TEST_F(PhotoDialogTest, AChangeShowsASketchAtOnceInThreadColoursAndThenTheExactResult) {
+  const std::set<QRgb> before = [this] {
+    std::set<QRgb> colours;
+    const QImage& shown = dialog_.PreviewImage->Stitches();
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) colours.insert(shown.pixel(x, y));
+    return colours;
+  }();
+  dialog_.WidthEdit->setValue(90);
+  // Before any event is handled: the new size, in colours of the last exact result.
+  ASSERT_TRUE(dialog_.PreviewPending());
+  const QImage sketch = dialog_.PreviewImage->Stitches();
+  EXPECT_EQ(sketch.size(), QSize(90, 60));
+  for (int y = 0; y < sketch.height(); ++y)
+    for (int x = 0; x < sketch.width(); ++x) ASSERT_TRUE(before.count(sketch.pixel(x, y)) == 1) << x << "," << y;
+  dialog_.ColoursEdit->setValue(4);
+  EXPECT_LE(DistinctColours(dialog_.PreviewImage->Stitches()), 4u);
+  // The figures shown are still the last exact result's, and say so by being greyed.
+  EXPECT_FALSE(dialog_.ErrorLabel->isEnabled());
+
+  ASSERT_TRUE(PreviewSettles(dialog_));
+  EXPECT_TRUE(dialog_.ErrorLabel->isEnabled());
+  EXPECT_TRUE(dialog_.ConfettiLabel->isEnabled());
+  EXPECT_EQ(dialog_.PreviewImage->Stitches(), ToQImage(ToolsReduction({90, 60}, 4).picture));
+}
+
+TEST_F(PhotoDialogTest, ANewerChangeSupersedesTheWorkOfOlderOnesAndOkHandsOnTheExactResult) {
+  // Quick changes, as from holding an arrow: only the last one's result may stay.
+  for (int width = 120; width <= 140; width += 4) dialog_.WidthEdit->setValue(width);
+  for (int colours = 20; colours >= 10; colours -= 5) dialog_.ColoursEdit->setValue(colours);
+  dialog_.DitherCheck->setChecked(true);
+  // OK at once, before any work has come back: what it hands on is the exact result.
+  QTest::mouseClick(dialog_.Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  EXPECT_EQ(dialog_.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog_.PreviewPending());
+  const Reduction tool = ToolsReduction({140, 93}, 10, 1, true);
+  EXPECT_EQ(dialog_.Result().picture.pixels, tool.picture.pixels);
+  EXPECT_EQ(dialog_.Result().meanDeltaE, tool.meanDeltaE);
+  // Older work coming back later changes nothing.
+  QTest::qWait(200);
+  EXPECT_EQ(dialog_.PreviewImage->Stitches(), ToQImage(tool.picture));
+  EXPECT_EQ(dialog_.ChosenSize().height, 93);
+}
+
+TEST_F(PhotoDialogTest, TheStagesKeptAcrossChangesGiveWhatAFreshReductionGives) {
+  // Colours, then the clean-up, then another cloth, then the colours again: each exact result
+  // is the one a reduction from scratch gives for the settings.
+  const auto expectFresh = [this] {
+    ASSERT_TRUE(PreviewSettles(dialog_));
+    EXPECT_EQ(dialog_.Result().picture.pixels,
+              ReduceForIntake(SizedToStitches(MakePicture(300, 200, Gradient), dialog_.ChosenSize()),
+                              dialog_.ChosenIntake())
+                  .picture.pixels);
+  };
+  dialog_.ColoursEdit->setValue(12);
+  expectFresh();
+  dialog_.AreaEdit->setValue(3);
+  expectFresh();
+  const int black = dialog_.ClothBox->findText(QStringLiteral("чёрная"));
+  ASSERT_GE(black, 0);
+  dialog_.ClothBox->setCurrentIndex(black);
+  emit dialog_.ClothBox->activated(black);
+  expectFresh();
+  dialog_.ColoursEdit->setValue(6);
+  expectFresh();
 }
 
 TEST(PhotoDialogSettings, TheSizeIsRememberedAsTheLongerSideOnlyWhenTheUserChangedIt) {
