@@ -236,7 +236,8 @@ std::pair<int, int> ParseThreadChoice(std::string_view text) {
   if (!entry) throw UsageError("--set-thread takes a palette entry from 0 to 31 and a thread, as E:N, not " + Quoted(text));
   const std::string_view number = text.substr(colon + 1);
   const int thread = DmcRange().Find(number);
-  if (thread < 0) throw UsageError("--set-thread: no DMC thread is numbered " + Quoted(number));
+  if (thread < 0)
+    throw UsageError("--set-thread: no " + std::string(DmcRange().Brand()) + " thread is numbered " + Quoted(number));
   return {*entry, thread};
 }
 
