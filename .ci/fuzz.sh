@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and fuzzes
-# each one for a bounded time, both at once. Fails on any finding: a crash, a failed check, a
+# each one for a bounded time, all at once. Fails on any finding: a crash, a failed check, a
 # leak, an allocation over the memory limit, or an input slower than the time limit. Each finding
 # is then shrunk to the smallest input that still shows it, ready for tests/crashers/.
 #   FUZZ_SECONDS  time per target (default 60)
@@ -28,26 +28,34 @@ cmake --build --preset fuzz
 # one block for the readers and 8 MiB for the whole job, or for a WebP the block of tables its
 # header's sizes allow (fuzz/fuzz_checks.h). The RSS limit only catches runaway growth, as
 # AddressSanitizer's quarantine alone keeps up to 256 MB; the tables' block is reserved, not touched.
-malloc_limit_mb=299
+# The OXS reader's largest allocations are expat's buffers, a few times the file, and its list of
+# stitches, at most one for every 30 bytes of the file; the target also writes each chart it took
+# back out, 40-odd bytes a stitch: 8 MB. Its own meter checks the peak the reader holds in all.
+declare -A malloc_limit_mb=([fuzz_readers]=299 [fuzz_pipeline]=299 [fuzz_oxs]=8)
 # Instrumented, a 500 x 500 picture decodes in tens of milliseconds, and the slowest whole job, a
 # checkerboard of 250,000 one-cell areas all framed, takes about 1.5 s; far slower is a hang.
-declare -A timeout_seconds=([fuzz_readers]=5 [fuzz_pipeline]=15)
+# An OXS file of 1 MiB parses in milliseconds.
+declare -A timeout_seconds=([fuzz_readers]=5 [fuzz_pipeline]=15 [fuzz_oxs]=5)
+# The words of each target's files, and the seed folders it reads (and never writes).
+declare -A dictionary=([fuzz_readers]=fuzz/bmp.dict [fuzz_pipeline]=fuzz/bmp.dict [fuzz_oxs]=fuzz/oxs.dict)
+picture_seeds="fuzz/corpus $bmpsuite/g $bmpsuite/q $bmpsuite/b"
+declare -A seeds=([fuzz_readers]=$picture_seeds [fuzz_pipeline]=$picture_seeds
+  [fuzz_oxs]="fuzz/oxs-corpus tests/formats/oxs_files")
 max_len=1048576
 
 fuzz_options() {
   local target=$1
-  echo "-malloc_limit_mb=$malloc_limit_mb -rss_limit_mb=1024 -timeout=${timeout_seconds[$target]}" \
-    "-max_len=$max_len -dict=fuzz/bmp.dict"
+  echo "-malloc_limit_mb=${malloc_limit_mb[$target]} -rss_limit_mb=1024 -timeout=${timeout_seconds[$target]}" \
+    "-max_len=$max_len -dict=${dictionary[$target]}"
 }
 
 fuzz() {
   local target=$1 dir=$runs/$1
   rm -rf "$dir" && mkdir -p "$dir/corpus" "$dir/findings"
   # New inputs go to the first folder only; the seed folders are read, never written.
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046,SC2086
   "build/fuzz/fuzz/$target" $(fuzz_options "$target") -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$dir/findings/" "$dir/corpus" fuzz/corpus "$bmpsuite/g" "$bmpsuite/q" "$bmpsuite/b" \
-    >"$dir/log" 2>&1
+    -artifact_prefix="$dir/findings/" "$dir/corpus" ${seeds[$target]} >"$dir/log" 2>&1
 }
 
 summarize() {
@@ -80,8 +88,9 @@ report_coverage() {
   cmake --build "$build" --target "${targets[@]}" >/dev/null
   for target in "${targets[@]}"; do
     rm -f "$build/$target".prof*
-    LLVM_PROFILE_FILE="$build/$target.profraw" "$build/fuzz/$target" "$runs/$target/corpus" fuzz/corpus \
-      "$bmpsuite/g" "$bmpsuite/q" "$bmpsuite/b" >/dev/null
+    # shellcheck disable=SC2086
+    LLVM_PROFILE_FILE="$build/$target.profraw" "$build/fuzz/$target" "$runs/$target/corpus" ${seeds[$target]} \
+      >/dev/null
     llvm-profdata merge -o "$build/$target.profdata" "$build/$target.profraw"
     echo "$target: lines of the engine run by its corpus"
     llvm-cov report "$build/fuzz/$target" -instr-profile="$build/$target.profdata" \
@@ -90,7 +99,7 @@ report_coverage() {
   done
 }
 
-targets=(fuzz_readers fuzz_pipeline)
+targets=(fuzz_readers fuzz_pipeline fuzz_oxs)
 pids=()
 for target in "${targets[@]}"; do
   fuzz "$target" &

@@ -11,7 +11,9 @@
 #include <QShortcut>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/about_form.h"
 #include "app/fonts.h"
@@ -36,6 +38,13 @@
 
 namespace kanvik {
 namespace {
+
+// What an OXS pattern held that could not be kept, one kind a line under the heading.
+QString DroppedText(const std::vector<std::string>& dropped) {
+  QString text = Tr(texts::kOxsDropped);
+  for (const std::string& line : dropped) text += u'\n' + QString::fromStdString(line);
+  return text;
+}
 
 constexpr int kScrollStep = 8;
 constexpr int kThresholdMinimum = 5;
@@ -210,6 +219,7 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
   SaveButton->setEnabled(true);
   TABimage->Refresh();
   UpdateScrollRange();
+  if (!opened->dropped.empty()) ShowProgramMessage(DroppedText(opened->dropped));
 }
 
 std::optional<OpenedPicture> TMainForm::ReadToOpen(const QString& fileName) {

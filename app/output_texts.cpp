@@ -18,6 +18,8 @@ OutputTexts TextsOf(OutputKind kind) {
       return {Tr(texts::kPngTitle), Tr(texts::kPngEnding)};
     case OutputKind::Pdf:
       return {Tr(texts::kPdfTitle), {}};
+    case OutputKind::Oxs:
+      return {Tr(texts::kOxsTitle), {}};
   }
   return {};
 }

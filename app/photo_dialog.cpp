@@ -32,6 +32,7 @@
 #include "app/system_reasons.h"
 #include "app/window_texts.h"
 #include "formats/file_read.h"
+#include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
 #include "threads/stash.h"
 #include "threads/thread_range.h"
@@ -446,6 +447,11 @@ OpenedPicture TakenAsItIs(Picture picture, const std::string& title, const Photo
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent) {
   const std::string title = PatternTitle(fileName);
+  if (IsOxsFileName(fileName)) {
+    Intake intake = TakeIn(fileName, {});
+    return OpenedPicture{std::move(intake.pattern), std::move(intake.picture), intake.symbols,
+                         std::move(intake.dropped)};
+  }
   if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(ReadForIntake(fileName, false), title, settings);
   // Decoded once, as the tool decodes it: every size then averages the same pixels in linear
   // light, so the dialog's result is the tool's.

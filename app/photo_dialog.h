@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <string>
 
 #include "intake/intake.h"
 #include "photo/photo_reduction.h"
@@ -127,13 +128,16 @@ struct OpenedPicture {
   Pattern pattern;
   Picture picture;
   Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
+  /// What an OXS pattern held that could not be kept, one line a kind.
+  std::vector<std::string> dropped{};
 };
 
 /// Reads a picture file for the open flow through the intake both programs share. A photo
 /// (PNG, JPEG, GIF, WebP) is decoded once and reduced to thread colours in the photo dialog,
 /// which starts from `settings` and updates them when accepted; a cancelled dialog gives nothing
-/// and changes nothing. Any other file is taken as it is. Throws TooManyColoursError past 32
-/// colours and the readers' errors.
+/// and changes nothing. An OXS pattern is taken in at its own size with its threads and cloth.
+/// Any other file is taken as it is. Throws TooManyColoursError past 32 colours and the readers'
+/// errors.
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent);
 /// The photo dialog for a decoded picture, starting from `settings` and updating them when

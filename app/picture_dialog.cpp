@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include "app/window_texts.h"
+
 namespace kanvik {
 
 QStringList OpenPictureFilters() {
-  return {QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp)"),
+  return {QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp *.oxs)"),
           QStringLiteral("Bitmaps (*.bmp)"),
           QStringLiteral("Icons (*.ico)"),
           QStringLiteral("Enhanced Metafiles (*.emf)"),
@@ -16,7 +18,8 @@ QStringList OpenPictureFilters() {
           QStringLiteral("PNG (*.png)"),
           QStringLiteral("JPEG (*.jpg *.jpeg)"),
           QStringLiteral("GIF (*.gif)"),
-          QStringLiteral("WebP (*.webp)")};
+          QStringLiteral("WebP (*.webp)"),
+          Tr(texts::kOxsFilter)};
 }
 
 QStringList SavePictureFilters() { return {QStringLiteral("Bitmaps (*.bmp)")}; }

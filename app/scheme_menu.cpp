@@ -21,7 +21,7 @@ SchemeMenu::SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* sch
   for (const Output& output : Outputs()) {
     if (!output.inSchemeMenu) continue;
     const OutputTexts texts = TextsOf(output.kind);
-    items_.push_back({&output, texts.title, texts.nameEnding});
+    items_.push_back({&output, texts.title, texts.nameEnding, nullptr, {}});
   }
   for (Item& item : items_) {
     item.action = menu_->addAction(item.title + u'…');

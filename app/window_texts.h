@@ -89,6 +89,9 @@ inline constexpr const char* kCsvTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохра
 inline constexpr const char* kCsvEnding = QT_TRANSLATE_NOOP("Kanvik", "-нитки");
 inline constexpr const char* kPngTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохранить вид вышивки (PNG)");
 inline constexpr const char* kPngEnding = QT_TRANSLATE_NOOP("Kanvik", "-вышивка");
+inline constexpr const char* kOxsFilter = QT_TRANSLATE_NOOP("Kanvik", "Схемы OXS (*.oxs)");
+inline constexpr const char* kOxsTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохранить для других программ (OXS)");
+inline constexpr const char* kOxsDropped = QT_TRANSLATE_NOOP("Kanvik", "Из схемы OXS не перенесено:");
 inline constexpr const char* kPreviewTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохранить просмотр (PNG)");
 inline constexpr const char* kPreviewEnding = QT_TRANSLATE_NOOP("Kanvik", "-просмотр");
 

@@ -5,6 +5,8 @@
 
 #include "chart/legend.h"
 #include "chart/preview.h"
+#include "formats/oxs.h"
+#include "formats/oxs_pattern.h"
 #include "formats/scheme_files.h"
 
 namespace kanvik {
@@ -35,6 +37,10 @@ std::vector<std::uint8_t> WritePdf(const OutputSource& source) {
   return PatternPdf(source.pattern, settings);
 }
 
+std::vector<std::uint8_t> WriteOxs(const OutputSource& source) {
+  return OxsBytes(OxsChartOf(source.pattern, source.settings.use.fabricCount, source.settings.use.strands));
+}
+
 constexpr std::array kOutputs{
     Output{OutputKind::Scheme, "--scheme", "scheme file (BMP; default: PICTURE with .scheme.bmp for its extension)",
            "BMP", "bmp", false, WriteScheme},
@@ -48,6 +54,8 @@ constexpr std::array kOutputs{
            "png", true, WriteLook},
     Output{OutputKind::Pdf, "--pdf", "printable pattern (PDF): cover with the legend, then the chart", "PDF", "pdf",
            true, WritePdf},
+    Output{OutputKind::Oxs, "--oxs", "pattern for other cross-stitch programs (OXS): threads, symbols and stitches",
+           "OXS", "oxs", true, WriteOxs},
 };
 
 }  // namespace

@@ -34,7 +34,7 @@ struct OutputSource {
 };
 
 /// Which output a description is.
-enum class OutputKind { Scheme, Table, Legend, Preview, Look, Pdf };
+enum class OutputKind { Scheme, Table, Legend, Preview, Look, Pdf, Oxs };
 
 /// One output, described once for both programs: the tool's option and usage line, the file
 /// type a save dialog offers, and the function that writes its bytes.

@@ -21,7 +21,7 @@ constexpr std::string_view kUsageSettings =
     "\n"
     "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
     "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
-    ".png, .jpg, .jpeg, .gif or .webp; .ico, .emf and .wmf give an empty scheme.\n"
+    ".png, .jpg, .jpeg, .gif, .webp or an .oxs pattern; .ico, .emf and .wmf give an empty scheme.\n"
     "\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
     "  --set-thread E:N  stitch palette entry E (0 to 31) in DMC thread N, whatever its colour\n"
@@ -275,12 +275,15 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   };
   const bool pdf = Asked(options, OutputKind::Pdf);
   const bool threadUse = pdf || Asked(options, OutputKind::Legend);
+  // The OXS file names the fabric's count and the strands, but no thread lengths.
+  const bool fabric = threadUse || Asked(options, OutputKind::Oxs);
   refuseWithout("--paper", raw.Given("--paper"), pdf, "--pdf");
   refuseWithout("--pdf-colour", options.output.pdfColour, pdf, "--pdf");
   refuseWithout("--margin", raw.Given("--margin"), pdf, "--pdf");
   refuseWithout("--look-scale", raw.Given("--look-scale"), Asked(options, OutputKind::Look), "--look");
-  for (const std::string_view name : {"--fabric", "--strands", "--waste"})
-    refuseWithout(name, raw.Given(name), threadUse, "--legend or --pdf");
+  for (const std::string_view name : {"--fabric", "--strands"})
+    refuseWithout(name, raw.Given(name), fabric, "--legend, --pdf or --oxs");
+  refuseWithout("--waste", raw.Given("--waste"), threadUse, "--legend or --pdf");
   const bool reduced = options.intake.colours != 0;
   refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
   refuseWithout("--dither", options.intake.dither, reduced, "--colours");

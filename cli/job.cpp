@@ -1,6 +1,7 @@
 #include "cli/job.h"
 
 #include <filesystem>
+#include <iostream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "formats/file_read.h"
 #include "formats/file_save.h"
 #include "intake/intake.h"
+#include "intake/oxs_intake.h"
 #include "scheme/engine.h"
 #include "threads/pattern_threads.h"
 #include "threads/stash.h"
@@ -91,6 +93,7 @@ std::string RunJob(const Options& options) {
   SetThreads(engine, options);
   const int framed = options.outline ? engine.OutlinePass(*options.outline) : 0;
   const std::vector<std::string> written = WriteOutputs(engine, options);
+  if (!intake.dropped.empty()) std::cerr << OxsDroppedLine(intake.dropped) << "\n";
 
   std::string line = SizingText(intake, options) + ", " + Counted(summary.colours, "colour", "colours");
   if (options.intake.minArea > 1) {

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
+#include "intake/oxs_intake.h"
 #include "threads/pattern_threads.h"
 
 namespace kanvik {
@@ -100,7 +102,43 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
   return pattern;
 }
 
+namespace {
+
+// An OXS chart is a chart at its own size, whatever its colours: past 32 it takes the designed
+// refusal unless reduced.
+Intake TakeInOxs(const std::string& fileName, const IntakeSettings& settings) {
+  const OxsPicture oxs = PictureOfOxs(LoadOxsFile(fileName), DmcRange());
+  const Picture& read = oxs.picture;
+  Intake intake;
+  intake.dropped = oxs.dropped;
+  const bool sized = settings.width != 0 || settings.height != 0;
+  intake.size = sized ? FitStitchSize(read.width, read.height, settings.width, settings.height)
+                      : StitchSize{read.width, read.height};
+  intake.resized = intake.size.width != read.width || intake.size.height != read.height;
+  Picture picture = SizedToStitches(read, intake.size);
+  if (settings.colours != 0) {
+    IntakeSettings onCloth = settings;
+    onCloth.cloth = oxs.clothCells ? std::optional<Colour>(oxs.cloth) : std::nullopt;
+    Reduction reduction = ReduceForIntake(picture, onCloth);
+    intake.cleanedStitches = reduction.cleanedStitches;
+    intake.pattern = PatternOfReduction(reduction, std::move(picture), onCloth, DmcRange());
+    intake.picture = std::move(reduction.picture);
+  } else {
+    intake.pattern = PatternOfOxs(picture, oxs, DmcRange());
+    intake.picture = std::move(picture);
+  }
+  intake.symbols = Engine::SymbolSource::FromPattern;
+  return intake;
+}
+
+}  // namespace
+
 Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
+  if (IsOxsFileName(fileName)) {
+    Intake intake = TakeInOxs(fileName, settings);
+    intake.pattern.title = std::filesystem::path(fileName).filename().string();
+    return intake;
+  }
   const bool reshaped = settings.width != 0 || settings.height != 0 || settings.colours != 0;
   Picture read = ReadForIntake(fileName, reshaped);
   Intake intake;

@@ -82,6 +82,8 @@ struct Intake {
   long cleanedStitches = 0;
   /// A reduced pattern brings its own symbols; a picture taken as it is keeps the engine's.
   Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
+  /// What an OXS file held that the pattern could not keep, one line a kind (see ReadOxs).
+  std::vector<std::string> dropped;
 };
 
 template <typename Reduce>
@@ -95,7 +97,9 @@ Reduction ReduceKeepingTheBlank(const IntakeSettings& settings, Reduce&& reduce)
 }
 
 /// The whole intake for one file: read, sized, reduced when asked, made into a pattern titled
-/// with the file's name. Throws the readers' errors, OverLimitError and TooManyColoursError.
+/// with the file's name. An OXS pattern (.oxs) keeps its own size unless one is asked for, its
+/// threads and its cloth (see intake/oxs_intake.h). Throws the readers' errors, OverLimitError
+/// and TooManyColoursError.
 Intake TakeIn(const std::string& fileName, const IntakeSettings& settings);
 
 }  // namespace kanvik

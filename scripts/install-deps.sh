@@ -14,6 +14,7 @@ packages=(
   libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev  # formats/: PNG, JPEG, GIF and WebP; the preview PNG
   qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
   libcli11-dev  # kanvik-cli's command-line parser
+  libexpat1-dev  # formats/: the OXS pattern reader
 )
 
 # Tests, benchmarks, static checks, fuzzing and packaging, besides the above.

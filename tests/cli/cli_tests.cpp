@@ -3,9 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -25,6 +23,7 @@
 #include "support/jpeg_writer.h"
 #include "support/scratch_folder.h"
 #include "support/small_disk.h"
+#include "support/tool_run.h"
 #include "test_pictures.h"
 
 namespace kanvik {
@@ -32,18 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using Result = test::ToolResult;
+using test::FileText;
 
-std::string TextOf(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string TextOf(const fs::path& file) { return FileText(file); }
 
 // A PNG file of a picture of at most 256 colours, through the program's own PNG writer.
 std::vector<std::uint8_t> PngOf(const Picture& picture) {
@@ -200,7 +191,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       // Options that would change nothing.
       {"ok.bmp --paper letter", "--paper has no effect without --pdf"},
       {"ok.bmp --pdf-colour", "--pdf-colour has no effect without --pdf"},
-      {"ok.bmp --fabric 16", "--fabric has no effect without --legend or --pdf"},
+      {"ok.bmp --fabric 16", "--fabric has no effect without --legend, --pdf or --oxs"},
       {"ok.bmp --waste 0", "--waste has no effect without --legend or --pdf"},
       {"ok.bmp --min-area 3", "--min-area has no effect without --colours"},
       {"ok.bmp --dither", "--dither has no effect without --colours"},
@@ -336,7 +327,9 @@ TEST_F(CliTest, TheClothIsLeftUnstitchedAndNoStitchedColourShowsTheBlank) {
     EXPECT_EQ(legend.find(",B5200,") == std::string::npos, c.clothRow) << legend;
     for (int entry = 0; entry < 32; ++entry) {
       const std::vector<std::string> fields = LegendFields(legend, entry);
-      if (fields.size() == 11 && !fields[2].empty()) EXPECT_NE(fields[1], "0") << "entry " << entry << " is stitched";
+      if (fields.size() == 11 && !fields[2].empty()) {
+        EXPECT_NE(fields[1], "0") << "entry " << entry << " is stitched";
+      }
     }
   }
   const Result bad = Run("drawing.png --colours 6 --cloth white");

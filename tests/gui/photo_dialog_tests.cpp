@@ -219,7 +219,7 @@ TEST_F(PhotoDialogTest, TheCleanUpAndDitheringReachTheReduction) {
             ReduceForIntake(SizedToStitches(MakePicture(300, 200, Gradient), {150, 100}), asked).picture.pixels);
   dialog_.DitherCheck->setChecked(true);
   ASSERT_TRUE(PreviewSettles(dialog_));
-  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true}));
+  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true, kWhite, {}, {}}));
   EXPECT_NE(dialog_.Result().picture.pixels, plain.pixels);
 }
 
@@ -261,11 +261,12 @@ TEST_F(PhotoOpenTest, TheOpenDialogListsThePhotoTypesAfterTheDesignedOnesAndInTh
   ClickAndAnswer(Form().OpenButton, {CancelDialog()});
   ASSERT_EQ(Seen().size(), 1u);
   EXPECT_EQ(Seen().front().filters,
-            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp)"),
+            QStringList({QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp *.oxs)"),
                          QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),
                          QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("Metafiles (*.wmf)"),
                          QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"),
-                         QStringLiteral("GIF (*.gif)"), QStringLiteral("WebP (*.webp)")}));
+                         QStringLiteral("GIF (*.gif)"), QStringLiteral("WebP (*.webp)"),
+                         QStringLiteral("Схемы OXS (*.oxs)")}));
   EXPECT_EQ(Seen().front().selectedFilter, Seen().front().filters.front());
   // Saving writes BMP files only, and the save dialog offers just that.
   EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), SavePictureFilters());
@@ -334,7 +335,7 @@ TEST_F(PhotoOpenTest, AcceptedSettingsAreOfferedAgainOnTheNextPhoto) {
     offered = dialog.Settings();
     offeredSize = dialog.ChosenSize();
   });
-  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true}));
+  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true, kWhite, {}, {}}));
   EXPECT_EQ(offeredSize.width, 60);
   EXPECT_EQ(offeredSize.height, 90);
   EXPECT_EQ(TheEngine().Model().lastRow, 89);

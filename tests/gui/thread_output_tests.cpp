@@ -1,6 +1,6 @@
-// What the window makes of the threads: the scheme's context menu, whose three items save the
-// printable pattern, the thread list and the stitched look through dialogs of their own, and
-// the table's hint, which names the thread of the entry under the pointer.
+// What the window makes of the threads: the scheme's context menu, whose four items save the
+// printable pattern, the thread list, the stitched look and the OXS pattern through dialogs of
+// their own, and the table's hint, which names the thread of the entry under the pointer.
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +18,8 @@
 #include "chart/legend.h"
 #include "chart/look.h"
 #include "chart/pattern_pdf.h"
+#include "formats/oxs.h"
+#include "formats/oxs_pattern.h"
 #include "form_fixture.h"
 
 namespace kanvik::test {
@@ -72,7 +74,8 @@ TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsTheOutputsEnabledOnceAPictureI
   // In the output table's order, as the tool writes them.
   EXPECT_EQ(texts,
             QStringList({QStringLiteral("Сохранить список ниток (CSV)…"), QStringLiteral("Сохранить вид вышивки (PNG)…"),
-                         QStringLiteral("Сохранить для печати (PDF)…")}));
+                         QStringLiteral("Сохранить для печати (PDF)…"),
+                         QStringLiteral("Сохранить для других программ (OXS)…")}));
   menu->hide();
 
   OpenThroughDialog(kFlower);
@@ -102,6 +105,9 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
       {Menu().Action(OutputKind::Look),
        {"png", QStringLiteral("Сохранить вид вышивки (PNG)"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"),
         QStringLiteral("flower-вышивка.png")}},
+      {Menu().Action(OutputKind::Oxs),
+       {"oxs", QStringLiteral("Сохранить для других программ (OXS)"), QStringLiteral("OXS (*.oxs)"),
+        QStringLiteral("oxs"), QStringLiteral("flower.oxs")}},
   };
   for (const auto& [item, c] : items) {
     SCOPED_TRACE(c.name);
@@ -128,6 +134,7 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine().GetPattern(), settings))));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(LookPng(TheEngine().GetPattern(), kDefaultLookScale)));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.oxs"))), ToBytes(OxsBytes(OxsChartOf(TheEngine().GetPattern(), 14, 2))));
 }
 
 TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {

@@ -1,0 +1,68 @@
+// An OXS pattern opened in the window: the chart becomes the picture, and what was dropped is
+// listed in one box after it is shown.
+#include <QFile>
+#include <QString>
+#include <QTest>
+
+#include "form_fixture.h"
+#include "raster/colour.h"
+
+namespace kanvik::test {
+namespace {
+
+// Three threads on cream cloth, with a part stitch, two back stitches and a knot.
+constexpr const char* kChart = R"(<?xml version="1.0" encoding="UTF-8"?>
+<chart><properties chartwidth="4" chartheight="3" charttitle="Роза"/>
+<palette><palette_item index="0" number="cloth" name="cloth" color="F5F0E1"/>
+<palette_item index="1" number="DMC    310" name="Black" color="2C3225"/>
+<palette_item index="2" number="DMC    321" name="Red" color="C72B3B"/>
+<palette_item index="3" number="Anchor 403" name="Black" color="1E1E1E"/></palette>
+<fullstitches><stitch x="0" y="0" palindex="1"/><stitch x="1" y="1" palindex="2"/><stitch x="3" y="2" palindex="3"/>
+</fullstitches><partstitches><partstitch x="2" y="0" palindex1="1" palindex2="0" direction="1"/></partstitches>
+<backstitches><backstitch x1="0" y1="0" x2="1" y2="1" palindex="1"/><backstitch x1="1" y1="1" x2="2" y2="1" palindex="1"/>
+</backstitches><ornaments_inc_knots_and_beads><object x1="1" y1="2" palindex="2" objecttype="knot"/>
+</ornaments_inc_knots_and_beads></chart>)";
+
+class OxsOpenTest : public FormTest {
+ protected:
+  // The chart's text as a file of the scratch folder; its full name.
+  QString WriteChart(const QString& name, const char* text) {
+    QString file = Path(name);
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    return file;
+  }
+};
+
+TEST_F(OxsOpenTest, TheChartBecomesThePictureAndOneBoxListsWhatWasDropped) {
+  const QString file = WriteChart(QStringLiteral("rose.oxs"), kChart);
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(file), PressKey(Qt::Key_Return)});
+  ASSERT_EQ(Seen().size(), 2u);
+  EXPECT_EQ(Seen().back().text, QStringLiteral("Из схемы OXS не перенесено:\nчастичные стежки: 1\nбэкстич: 2\n"
+                                               "французские узелки: 1"));
+  const Pattern& pattern = TheEngine().GetPattern();
+  EXPECT_EQ(pattern.Columns(), 4);
+  EXPECT_EQ(pattern.Rows(), 3);
+  EXPECT_EQ(pattern.ClothColour(), MakeColour(0xF5, 0xF0, 0xE1));
+  const auto threadAt = [&](int x, int y) {
+    const auto& thread = pattern.threads[static_cast<std::size_t>(pattern.model.grid.EntryAt(x, y))];
+    return thread ? thread->number : std::string("cloth");
+  };
+  EXPECT_EQ(threadAt(0, 0), "310");
+  EXPECT_EQ(threadAt(1, 1), "321");
+  EXPECT_EQ(threadAt(2, 0), "cloth");
+  EXPECT_EQ(pattern.model.grid.EntryAt(2, 0), pattern.ClothEntry());
+  EXPECT_TRUE(Form().SaveButton->isEnabled());
+}
+
+TEST_F(OxsOpenTest, ABrokenChartShowsTheErrorBox) {
+  const QString file = WriteChart(QStringLiteral("broken.oxs"), "<chart><palette>");
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(file), PressKey(Qt::Key_Return)});
+  ASSERT_EQ(Seen().size(), 2u);
+  EXPECT_EQ(Seen().back().text, QStringLiteral("OXS pattern is not valid."));
+  EXPECT_FALSE(Form().SaveButton->isEnabled());
+}
+
+}  // namespace
+}  // namespace kanvik::test
