@@ -18,6 +18,7 @@ inline constexpr const char* kSourceHint = QT_TRANSLATE_NOOP("Kanvik", "Исхо
 inline constexpr const char* kSchemeHint = QT_TRANSLATE_NOOP("Kanvik", "Схема");
 inline constexpr const char* kTableHint = QT_TRANSLATE_NOOP("Kanvik", "Таблица цветов/значков");
 inline constexpr const char* kChooseThreadItem = QT_TRANSLATE_NOOP("Kanvik", "Выбрать нитку…");
+inline constexpr const char* kReadableSymbolsItem = QT_TRANSLATE_NOOP("Kanvik", "Расставить символы для чтения");
 inline constexpr const char* kThresholdHint = QT_TRANSLATE_NOOP("Kanvik", "Сколько обводить");
 inline constexpr const char* kThresholdLabel = QT_TRANSLATE_NOOP("Kanvik", "S=");
 inline constexpr const char* kOpenCaption = QT_TRANSLATE_NOOP("Kanvik", "Исходная");

@@ -102,6 +102,21 @@ TEST_F(CliTest, WritesWhatTheEngineDrawsForTheSameActions) {
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
 }
 
+TEST_F(CliTest, SymbolsChosenToReadComeBeforeTheSwaps) {
+  const std::string picture = Put("blocks.bmp", Blocks());
+  const Result result = Run("blocks.bmp --swap 2:7 --symbols contrast");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+
+  Engine engine;
+  engine.Open(LoadPictureFile(picture));
+  const MonoImage inEntryOrder = engine.SchemeImage();
+  engine.ChooseReadableSymbols();
+  engine.SwapSymbols(2, 7);
+  EXPECT_NE(engine.SchemeImage(), inEntryOrder);
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
+}
+
 TEST_F(CliTest, NamedOutputFilesAndNoOutlinePass) {
   Put("in.BMP", Blocks());
   const Result result = Run("in.BMP --scheme s.bmp --table t.ico");
@@ -166,6 +181,8 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --outline --help", "--outline takes a whole number from 0 to 32767, not \"--help\""},
       {"ok.bmp --swap 0:32", "--swap takes two palette entries from 0 to 31, as A:B, not \"0:32\""},
       {"ok.bmp --swap 1-2", "--swap takes two palette entries from 0 to 31, as A:B, not \"1-2\""},
+      {"ok.bmp --symbols random", "--symbols takes contrast, not \"random\""},
+      {"ok.bmp --symbols", "--symbols needs a value"},
       {"ok.bmp --outline 1 --outline=1", "--outline is given more than once"},
       {"ok.bmp --scheme a.bmp --scheme b.bmp", "--scheme is given more than once"},
       {"ok.bmp --scheme ''", "--scheme takes a file name, not an empty one"},
