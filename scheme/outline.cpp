@@ -231,28 +231,49 @@ int Outliner::RankFramedAreas(int columns, int threshold) {
 
 // An edge between the areas of two runs is drawn by the one framed first, with its own piece;
 // by neither when neither is framed.
-void Outliner::AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB) {
+void Outliner::AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB, std::size_t joinable) {
   const int rankA = runRank_[static_cast<std::size_t>(runA)];
   const int rankB = runRank_[static_cast<std::size_t>(runB)];
   if (std::min(rankA, rankB) == kUnframed) return;
-  pending_.push_back(rankA < rankB ? Pending{rankA, ifA} : Pending{rankB, ifB});
+  const int rank = std::min(rankA, rankB);
+  const Edge& edge = rankA < rankB ? ifA : ifB;
+  // The edge continues the stretch at `joinable` when the same area draws both with one piece.
+  if (joinable < pending_.size()) {
+    Pending& before = pending_[joinable];
+    const bool down = IsDownwards(edge.piece);
+    if (before.rank == rank && before.edge.piece == edge.piece &&
+        (down ? before.edge.x == edge.x && before.edge.y + before.edge.count == edge.y
+              : before.edge.y == edge.y && before.edge.x + before.edge.count == edge.x)) {
+      before.edge.count += edge.count;
+      return;
+    }
+  }
+  pending_.push_back({rank, edge});
 }
 
-// Every edge to draw in reading order (each row's upper edges, then its side edges), grouped
-// by the area that draws it.
-void Outliner::CollectEdges(int framed) {
+// Every edge to draw in reading order (each row's upper edges, then its side edges), neighbours
+// of one piece drawn by one area joined into stretches, grouped by the area that draws them.
+void Outliner::CollectEdges(int framed, int columns) {
   pending_.clear();
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  // The side stretch that ended on the row above at each column between cells, if any.
+  sideAt_.assign(static_cast<std::size_t>(columns), kNone);
   for (int y = 0; y + 1 < static_cast<int>(rowStart_.size()); ++y) {
     if (y > 0) {
-      WalkRows(y, [&](int above, int below, int first, int last) {
+      std::size_t last = kNone;
+      WalkRows(y, [&](int above, int below, int first, int lastColumn) {
         if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
-        const int count = last - first + 1;
-        AddEdge(above, below, {first, y - 1, count, kEdgeLower}, {first, y, count, kEdgeUpper});
+        const int count = lastColumn - first + 1;
+        AddEdge(above, below, {first, y - 1, count, kEdgeLower}, {first, y, count, kEdgeUpper}, last);
+        last = pending_.empty() ? kNone : pending_.size() - 1;
       });
     }
     for (int r = rowStart_[static_cast<std::size_t>(y)] + 1; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
       const int first = runs_[static_cast<std::size_t>(r)].first;
-      AddEdge(r - 1, r, {first - 1, y, 1, kEdgeRight}, {first, y, 1, kEdgeLeft});
+      std::size_t& side = sideAt_[static_cast<std::size_t>(first)];
+      const std::size_t before = pending_.size();
+      AddEdge(r - 1, r, {first - 1, y, 1, kEdgeRight}, {first, y, 1, kEdgeLeft}, side);
+      if (pending_.size() > before) side = before;
     }
   }
   CountingSort(pending_, framed, [](const Pending& p) { return p.rank; }, edgeStart_, pendingBuffer_);
@@ -280,47 +301,33 @@ void Outliner::DrawStretch(const Edge& stretch, MonoImage& scheme) const {
   }
 }
 
-// Draws one area's edges, joined into stretches, records them in `frames`, and returns the
-// scheme pixels of the cells that drew a piece (each cell's piece reaching kFrameSize pixels).
+// Draws one area's stretches, records their edges in `frames`, and returns the scheme pixels
+// of the cells that drew a piece (each cell's piece reaching kFrameSize pixels).
 Rect Outliner::DrawArea(int area, MonoImage& scheme, FrameLines& frames) {
   int left = scheme.Width();
   int top = scheme.Height();
   int right = 0;
   int bottom = 0;
-  downwards_.clear();
-  Edge across{0, 0, 0, kEdgeUpper};  // the upper or lower stretch being joined, none while count is 0
   const auto from = static_cast<std::size_t>(edgeStart_[static_cast<std::size_t>(area)]);
   const auto to = static_cast<std::size_t>(edgeStart_[static_cast<std::size_t>(area) + 1]);
   for (std::size_t i = from; i < to; ++i) {
     const Edge& e = pending_[i].edge;
     const bool down = IsDownwards(e.piece);
+    const int lastX = down ? e.x : e.x + e.count - 1;
+    const int lastY = down ? e.y + e.count - 1 : e.y;
     left = std::min(left, kCellPitch * e.x);
     top = std::min(top, kCellPitch * e.y);
-    right = std::max(right, std::min(kCellPitch * (down ? e.x : e.x + e.count - 1) + kFrameSize, scheme.Width()));
-    bottom = std::max(bottom, std::min(kCellPitch * e.y + kFrameSize, scheme.Height()));
-    if (down) {
-      frames.Add(e.piece == kEdgeLeft ? e.x : e.x + 1, e.y, FrameLines::kLeft);
-      // Side edges come row by row: one continues the stretch open at its column, if any.
-      std::size_t& open = openAt_[e.piece == kEdgeLeft ? 0 : 1][static_cast<std::size_t>(e.x)];
-      if (open < downwards_.size() && downwards_[open].x == e.x && downwards_[open].piece == e.piece &&
-          downwards_[open].y + downwards_[open].count == e.y) {
-        ++downwards_[open].count;
+    right = std::max(right, std::min(kCellPitch * lastX + kFrameSize, scheme.Width()));
+    bottom = std::max(bottom, std::min(kCellPitch * lastY + kFrameSize, scheme.Height()));
+    for (int k = 0; k < e.count; ++k) {
+      if (down) {
+        frames.Add(e.piece == kEdgeLeft ? e.x : e.x + 1, e.y + k, FrameLines::kLeft);
       } else {
-        open = downwards_.size();
-        downwards_.push_back(e);
+        frames.Add(e.x + k, e.piece == kEdgeUpper ? e.y : e.y + 1, FrameLines::kTop);
       }
-      continue;
     }
-    for (int k = 0; k < e.count; ++k) frames.Add(e.x + k, e.piece == kEdgeUpper ? e.y : e.y + 1, FrameLines::kTop);
-    if (across.count > 0 && across.piece == e.piece && across.y == e.y && across.x + across.count == e.x) {
-      across.count += e.count;
-    } else {
-      if (across.count > 0) DrawStretch(across, scheme);
-      across = e;
-    }
+    DrawStretch(e, scheme);
   }
-  if (across.count > 0) DrawStretch(across, scheme);
-  for (const Edge& stretch : downwards_) DrawStretch(stretch, scheme);
   if (left >= right || top >= bottom) return {};
   return {left, top, right - left, bottom - top};
 }
@@ -337,8 +344,7 @@ int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, Mono
   JoinAreas(model);
   const int framed = RankFramedAreas(columns, threshold);
   if (framed == 0) return 0;
-  CollectEdges(framed);
-  for (auto& open : openAt_) open.assign(static_cast<std::size_t>(columns), 0);
+  CollectEdges(framed, columns);
   for (int area = 0; area < framed; ++area) {
     if (hooks.framing) hooks.framing();
     const Rect changed = DrawArea(area, scheme, frames);

@@ -93,8 +93,8 @@ class Outliner {
   void WalkRows(int y, Meet meet) const;
   void JoinAreas(const PictureModel& model);
   int RankFramedAreas(int columns, int threshold);
-  void CollectEdges(int framed);
-  void AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB);
+  void CollectEdges(int framed, int columns);
+  void AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB, std::size_t joinable);
   Rect DrawArea(int area, MonoImage& scheme, FrameLines& frames);
   void DrawStretch(const Edge& stretch, MonoImage& scheme) const;
 
@@ -113,8 +113,7 @@ class Outliner {
   std::vector<Pending> pending_;  // the edges to draw, then grouped by the area that draws them
   std::vector<Pending> pendingBuffer_;
   std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
-  std::vector<Edge> downwards_;   // the side stretches of the area being drawn
-  std::array<std::vector<std::size_t>, 2> openAt_;  // per column: the left or right stretch there
+  std::vector<std::size_t> sideAt_;  // per column: the side stretch last drawn there
 };
 
 /// Clears bits 5 to 7 of every cell.
