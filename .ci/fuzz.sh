@@ -19,12 +19,20 @@ cmake --build --preset fuzz
 # holds in all (its allocation meter). The photo readers are fuzzed at the same 500 x 500 limit;
 # they may hold four such pictures at once (a JPEG's coefficients, a turned copy), but none of
 # their single allocations is larger than one. The whole job also makes the scheme of such a picture,
-# 5500 x 5500 pixels at 1 bit (3.8 MB), and its file: 8 MB. The RSS limit only catches runaway
-# growth, as AddressSanitizer's quarantine alone keeps up to 256 MB.
+# 5500 x 5500 pixels at 1 bit (3.8 MB), and its file: 8 MB. libwebp's lossless decoder is the
+# exception: it allocates the Huffman tables of every group its entropy image names in one block,
+# up to 312,750,000 bytes for a 500 x 500 picture (15,625 groups of 20,016 bytes; a 27 KB file,
+# fuzz/corpus/webp-lossless-most-huffman-groups-500.webp, asks for it all). So libFuzzer's own
+# limit, which sees every allocation as it is made, is that block rounded up to MiB for both
+# targets, and each target's allocation meter holds every input to its own tighter limit: 2 MiB in
+# one block for the readers and 8 MiB for the whole job, or for a WebP the block of tables its
+# header's sizes allow (fuzz/fuzz_checks.h). The RSS limit only catches runaway growth, as
+# AddressSanitizer's quarantine alone keeps up to 256 MB; the tables' block is reserved, not touched.
+malloc_limit_mb=299
 # The OXS reader's largest allocations are expat's buffers, a few times the file, and its list of
-# stitches, at most one for every 30 bytes of the file; the target also writes each chart it took
-# back out, 40-odd bytes a stitch: 8 MB. Its own meter checks the peak the reader holds in all.
-declare -A malloc_limit_mb=([fuzz_readers]=2 [fuzz_pipeline]=8 [fuzz_oxs]=8)
+# stitches, at most one for every 30 bytes of the file; its target also writes each chart it took
+# back out, 40-odd bytes a stitch. Its allocation meter holds the peak the reader holds in all to a
+# few copies of the file and the largest stitch list (fuzz/fuzz_oxs.cpp).
 # Instrumented, a 500 x 500 picture decodes in tens of milliseconds, and the slowest whole job, a
 # checkerboard of 250,000 one-cell areas all framed, takes about 1.5 s; far slower is a hang.
 # An OXS file of 1 MiB parses in milliseconds.
@@ -38,7 +46,7 @@ max_len=1048576
 
 fuzz_options() {
   local target=$1
-  echo "-malloc_limit_mb=${malloc_limit_mb[$target]} -rss_limit_mb=1024 -timeout=${timeout_seconds[$target]}" \
+  echo "-malloc_limit_mb=$malloc_limit_mb -rss_limit_mb=1024 -timeout=${timeout_seconds[$target]}" \
     "-max_len=$max_len -dict=${dictionary[$target]}"
 }
 

@@ -34,7 +34,7 @@ done
 [ -x "$root/usr/bin/kanvik" ] && [ -x "$root/usr/bin/kanvik-cli" ] || fail "the programs are not executable"
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins; do
+for package in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins libcairo2 libfreetype6 libqpdf29; do
   grep -q "\b$package\b" <<<"$depends" || fail "Depends ($depends) does not name $package"
 done
 apt-get install --simulate --no-install-recommends "./$deb" >/dev/null || fail "its dependencies cannot be met"

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=build/static
-ours="^$root/(raster|glyphs|scheme|formats|threads|photo|chart|app|cli|tests|bench|fuzz)/"
+ours="^$root/(raster|glyphs|scheme|formats|threads|photo|intake|chart|app|cli|tests|bench|fuzz)/"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANVIK_BUILD_GUI=ON -DKANVIK_BUILD_TESTS=ON \
   -DKANVIK_BUILD_BENCH=ON >/dev/null
@@ -27,7 +27,7 @@ echo "cppcheck:"
 # GetParam(), which cppcheck does not follow; constParameterCallback in benchmarks: Google
 # Benchmark calls them with a mutable benchmark::State&.
 filters=()
-for folder in raster glyphs scheme formats threads photo chart app cli tests bench fuzz; do filters+=("--file-filter=$folder/*"); done
+for folder in raster glyphs scheme formats threads photo intake chart app cli tests bench fuzz; do filters+=("--file-filter=$folder/*"); done
 if ! cppcheck --project="$build/compile_commands.json" "${filters[@]}" --std=c++20 --library=qt --library=googletest \
   --enable=style,warning,performance,portability --inline-suppr --suppress=missingIncludeSystem \
   --suppress=useStlAlgorithm --suppress='unusedStructMember:tests/*' \

@@ -5,10 +5,12 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include "app/fonts.h"
 #include "app/help_text.h"
 #include "app/program_icon.h"
+#include "app/window_texts.h"
 
 namespace kanvik {
 namespace {
@@ -69,7 +71,7 @@ TAbout::TAbout()
                            Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("About"));
   setAttribute(Qt::WA_QuitOnClose, false);
-  setWindowTitle(QStringLiteral("О программе"));
+  setWindowTitle(Tr(texts::kAboutTitle));
   setWindowIcon(ProgramIcon());
   setFont(DesignFont(kFontHeight));
   move(kLeft, kTop);
@@ -78,6 +80,8 @@ TAbout::TAbout()
   // The box takes the window's font, narrowed where the fallback font is wider than the design's.
   setFont(NarrowedToFit(font(), HelpText().split(u'\n'), TextWidth(*Help)));
   Help->setFocus();
+  // Escape hides the window, as its close button does.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void TAbout::ShowInFront() {

@@ -6,8 +6,8 @@ class QPlainTextEdit;
 
 namespace kanvik {
 
-/// The About window: a fixed-size window holding the editable help text. Closing it only hides
-/// it, and it does not keep the program running once the main window is closed.
+/// The About window: a fixed-size window holding the editable help text. Closing it (or Escape)
+/// only hides it, and it does not keep the program running once the main window is closed.
 class TAbout : public QWidget {
   Q_OBJECT
  public:

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,24 +24,29 @@
 #include "app/scheme_menu.h"
 #include "app/scheme_view.h"
 #include "app/source_view.h"
+#include "app/system_reasons.h"
 #include "app/table_view.h"
+#include "app/thread_dialog.h"
 #include "app/up_down.h"
+#include "app/window_texts.h"
 #include "formats/file_save.h"
+#include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
 #include "scheme/picture_model.h"
+#include "threads/pattern_threads.h"
+#include "threads/thread_range.h"
 
 namespace kanvik {
 namespace {
 
 // What an OXS pattern held that could not be kept, one kind a line under the heading.
 QString DroppedText(const std::vector<std::string>& dropped) {
-  QString text = QStringLiteral("Из схемы OXS не перенесено:");
+  QString text = Tr(texts::kOxsDropped);
   for (const std::string& line : dropped) text += u'\n' + QString::fromStdString(line);
   return text;
 }
 
-constexpr int kExitTooManyColours = 1;
 constexpr int kScrollStep = 8;
 constexpr int kThresholdMinimum = 5;
 constexpr int kThresholdMaximum = 100;
@@ -47,20 +54,14 @@ constexpr int kThresholdStart = 20;
 
 std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
-// The same file, however the two names are spelt.
-bool SameFile(const QString& a, const QString& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(std::filesystem::path(LocalName(a)), std::filesystem::path(LocalName(b)), error);
-}
-
-QRect ToQRect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+QRect ToQRect(const Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
 }  // namespace
 
 TMainForm::TMainForm() : client_(new QWidget) {
   new HintController(this);
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QStringLiteral("        Канвик"));
+  setWindowTitle(Tr(texts::kWindowTitle));
   setWindowIcon(ProgramIcon());
   setFont(DesignFont(11));
   setFrameShape(QFrame::NoFrame);
@@ -93,40 +94,44 @@ void TMainForm::FormCreate() {
   SRCimage = new SourceView(client_);
   SRCimage->setObjectName(QStringLiteral("SRCimage"));
   SRCimage->setGeometry(8, 0, 161, 129);
-  SRCimage->setToolTip(QStringLiteral("Исходная картинка"));
+  SRCimage->setToolTip(Tr(texts::kSourceHint));
 
   DSTimage = new SchemeView(engine_, client_);
   DSTimage->setObjectName(QStringLiteral("DSTimage"));
   DSTimage->move(8, 136);
-  DSTimage->setToolTip(QStringLiteral("Схема"));
-  SchemeMenu1 = new SchemeMenu(engine_, DSTimage);
+  DSTimage->setToolTip(Tr(texts::kSchemeHint));
+  SchemeMenu1 = new SchemeMenu(engine_, written_, DSTimage);
 
   TABimage = new TableView(engine_, client_);
   TABimage->setObjectName(QStringLiteral("TABimage"));
   TABimage->move(256, 0);
-  TABimage->setToolTip(QStringLiteral("Таблица цветов/значков"));
+  TABimage->setToolTip(Tr(texts::kTableHint));
   connect(TABimage, &TableView::MouseDown, this, &TMainForm::TABimageMouseDown);
   connect(TABimage, &TableView::MouseUp, this, &TMainForm::TABimageMouseUp);
+  connect(TABimage, &TableView::MenuRequested, this, &TMainForm::TABimageMenu);
+  entryMenu_ = new QMenu(TABimage);
+  connect(entryMenu_->addAction(Tr(texts::kChooseThreadItem)), &QAction::triggered, this,
+          [this] { ChooseThread(menuEntry_); });
 
-  NSos = new QLabel(QStringLiteral("S=20"), client_);
+  NSos = new QLabel(Tr(texts::kThresholdLabel) + QString::number(kThresholdStart), client_);
   NSos->setObjectName(QStringLiteral("NSos"));
   NSos->setGeometry(176, 96, 41, 16);
-  NSos->setToolTip(QStringLiteral("Сколько обводить"));
+  NSos->setToolTip(Tr(texts::kThresholdHint));
   NSos->setAutoFillBackground(true);
   NSos->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
   NSos->setFont(DesignFont(13));
 
-  OpenButton = MakeButton(QStringLiteral("Исходная"), QStringLiteral("Прочесть исходную картинку"), {176, 0, 73, 25});
+  OpenButton = MakeButton(Tr(texts::kOpenCaption), Tr(texts::kOpenHint), {176, 0, 73, 25});
   OpenButton->setObjectName(QStringLiteral("OpenButton"));
   connect(OpenButton, &QPushButton::clicked, this, &TMainForm::OpenButtonClick);
 
   PreoButton =
-      MakeButton(QStringLiteral("Обвести"), QStringLiteral("Очертить группу одинаковых точек"), {176, 32, 73, 25});
+      MakeButton(Tr(texts::kOutlineCaption), Tr(texts::kOutlineHint), {176, 32, 73, 25});
   PreoButton->setObjectName(QStringLiteral("PreoButton"));
   PreoButton->setEnabled(false);
   connect(PreoButton, &QPushButton::clicked, this, &TMainForm::PreoButtonClick);
 
-  SaveButton = MakeButton(QStringLiteral("Сохранить "), QStringLiteral("Записать на диск схему и таблицу цветов"),
+  SaveButton = MakeButton(Tr(texts::kSaveCaption), Tr(texts::kSaveHint),
                           {176, 64, 73, 25});
   SaveButton->setObjectName(QStringLiteral("SaveButton"));
   SaveButton->setEnabled(false);
@@ -135,10 +140,10 @@ void TMainForm::FormCreate() {
   UpDown1 = new UpDown(kThresholdMinimum, kThresholdMaximum, kThresholdStart, client_);
   UpDown1->setObjectName(QStringLiteral("UpDown1"));
   UpDown1->setGeometry(176, 112, 41, 17);
-  UpDown1->setToolTip(QStringLiteral("Изменить количество обводимых"));
+  UpDown1->setToolTip(Tr(texts::kArrowsHint));
   connect(UpDown1, &UpDown::Click, this, &TMainForm::UpDown1Click);
 
-  HelpButton = MakeButton(QStringLiteral("?"), QString(), {224, 96, 25, 33});
+  HelpButton = MakeButton(Tr(texts::kHelpCaption), QString(), {224, 96, 25, 33});
   HelpButton->setObjectName(QStringLiteral("HelpButton"));
   HelpButton->setFont(DesignFont(24));
   connect(HelpButton, &QPushButton::clicked, this, &TMainForm::HelpButtonClick);
@@ -148,12 +153,28 @@ void TMainForm::FormCreate() {
   setTabOrder(SaveButton, HelpButton);
   OpenButton->setFocus();
 
+  AddKeys();
+
   OpenPictureDialog1 = MakeOpenDialog(this);
   OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
   SavePictureDialog1 = MakeSaveDialog(this);
   SavePictureDialog1->setObjectName(QStringLiteral("SavePictureDialog1"));
 
   UpdateScrollRange();
+}
+
+void TMainForm::AddKeys() {
+  // Keys for what the buttons do; the buttons' captions and hints stay as they are.
+  const auto key = [this](const QKeySequence& sequence, void (TMainForm::*handler)()) {
+    connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
+  };
+  key(QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenButtonClick);
+  key(QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveKeyPressed);
+  key(QKeySequence(Qt::Key_F1), &TMainForm::HelpButtonClick);
+}
+
+void TMainForm::SaveKeyPressed() {
+  if (SaveButton->isEnabled()) SaveButtonClick();
 }
 
 void TMainForm::UpdateScrollRange() {
@@ -165,14 +186,17 @@ template <typename Work>
 void TMainForm::Guarded(Work&& work) {
   try {
     std::forward<Work>(work)();
+  } catch (const FileFailure& failure) {
+    ShowErrorBox(this, Tr(failure.what()), failure.Details());
   } catch (const std::exception& error) {
-    ShowErrorBox(this, QString::fromUtf8(error.what()));
+    ShowErrorBox(this, Tr(error.what()));
   }
 }
 
 void TMainForm::OpenButtonClick() {
   Guarded([this] {
-    if (const std::optional<QString> fileName = OpenPictureDialog1->Execute()) OpenPictureFile(*fileName);
+    if (const std::optional<QString> fileName = OpenPictureDialog1->Execute())
+      ForFile(*fileName, [this, &fileName] { OpenPictureFile(*fileName); });
   });
 }
 
@@ -180,21 +204,15 @@ void TMainForm::OpenNamedPicture(const QString& name) {
   // The dialog hands over full names, and the messages show them.
   const QString fileName = QDir::cleanPath(QDir::current().absoluteFilePath(name));
   OpenPictureDialog1->Remember(fileName);
-  Guarded([this, &fileName] { OpenPictureFile(fileName); });
+  Guarded([this, &fileName] { ForFile(fileName, [this, &fileName] { OpenPictureFile(fileName); }); });
 }
 
 void TMainForm::OpenPictureFile(const QString& fileName) {
-  std::optional<OpenedPicture> opened;
-  try {
-    opened = ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
-    if (!opened) return;
-    engine_.Open(std::move(opened->pattern), std::move(opened->picture), opened->symbols);
-  } catch (const TooManyColoursError& error) {
-    ShowProgramMessage(QString::fromUtf8(error.what()));
-    emit ProgramEndRequested(kExitTooManyColours);
-    return;
-  }
+  std::optional<OpenedPicture> opened = ReadToOpen(fileName);
+  if (!opened) return;
+  engine_.Open(std::move(opened->pattern), std::move(opened->picture), opened->symbols);
   pictureFile_ = fileName;
+  written_.SetOpenPicture(fileName);
   SchemeMenu1->PictureOpened(fileName);
   SRCimage->SetPicture(engine_.SourcePicture());
   DSTimage->Refresh();
@@ -205,10 +223,27 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
   if (!opened->dropped.empty()) ShowProgramMessage(DroppedText(opened->dropped));
 }
 
+std::optional<OpenedPicture> TMainForm::ReadToOpen(const QString& fileName) {
+  const std::string name = LocalName(fileName);
+  try {
+    return ReadPictureToOpen(name, photoSettings_, this);
+  } catch (const TooManyColoursError& error) {
+    // The engine and the window keep what they showed; the picture can still be had in
+    // thread colours, at most 32 of them.
+    ShowProgramMessage(Tr(error.what()));
+  } catch (const OverLimitError& error) {
+    // A bitmap over 500 x 500 is refused as before, and then offered in the photo dialog, which
+    // sizes it in stitches; a photo over its own limits stays refused.
+    if (IsOxsFileName(name) || KindForName(name) != PictureKind::Bitmap) throw;
+    ShowErrorBox(this, Tr(error.what()));
+  }
+  return ReduceInPhotoDialog(PictureToReduce(name), photoSettings_, PatternTitle(name), this);
+}
+
 void TMainForm::PreoButtonClick() {
   Guarded([this] {
     bool firstArea = true;
-    engine_.OutlinePass(UpDown1->Position(), [this, &firstArea](const PixelRect& changed) {
+    engine_.OutlinePass(UpDown1->Position(), [this, &firstArea](const Rect& changed) {
       // The pass began with a full redraw, which the first framed area brings to the screen.
       DSTimage->RepaintNow(firstArea ? DSTimage->rect() : ToQRect(changed));
       firstArea = false;
@@ -219,28 +254,66 @@ void TMainForm::PreoButtonClick() {
 
 void TMainForm::SaveButtonClick() {
   Guarded([this] {
-    SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить схему"));
+    SavePictureDialog1->setWindowTitle(Tr(texts::kSaveSchemeTitle));
     SavePictureDialog1->setDefaultSuffix(QStringLiteral("BMP"));
     SavePictureDialog1->StartIn(QFileInfo(pictureFile_).absolutePath());
-    const std::optional<QString> schemeFile = SavePictureDialog1->Execute();
-    if (schemeFile) SaveFileReplacing(LocalName(*schemeFile), SchemeFile(engine_.SchemeImage()));
-    SavePictureDialog1->setWindowTitle(QStringLiteral("Сохранить цвета"));
-    if (const std::optional<QString> tableFile = AskTableFile(schemeFile))
-      SaveFileReplacing(LocalName(*tableFile), TableFile(engine_.TableImage()));
+    // Cancelling the scheme's question cancels the whole save.
+    const std::optional<QString> schemeFile = AskSchemeFile();
+    if (!schemeFile) return;
+    ForFile(*schemeFile, [this, &schemeFile] {
+      SaveFileReplacing(LocalName(*schemeFile), SchemeFile(engine_.SchemeImage()));
+    });
+    written_.Wrote(*schemeFile);
+    SavePictureDialog1->setWindowTitle(Tr(texts::kSaveTableTitle));
+    if (const std::optional<QString> tableFile = AskTableFile(*schemeFile)) {
+      ForFile(*tableFile, [this, &tableFile] { SaveFileReplacing(LocalName(*tableFile), TableFile(engine_.TableImage())); });
+      written_.Wrote(*tableFile);
+    }
   });
 }
 
-std::optional<QString> TMainForm::AskTableFile(const std::optional<QString>& schemeFile) {
+std::optional<QString> TMainForm::AskSchemeFile() {
   for (;;) {
-    std::optional<QString> tableFile = SavePictureDialog1->Execute();
-    // The question proposes the scheme's name, so the natural Enter would replace the scheme.
-    if (!tableFile || !schemeFile || !SameFile(*tableFile, *schemeFile) ||
-        AskYesNo(this, QStringLiteral("Файл %1 уже содержит схему. Заменить?").arg(*tableFile)))
-      return tableFile;
+    std::optional<QString> schemeFile = SavePictureDialog1->Execute();
+    if (!schemeFile || written_.MayReplace(this, *schemeFile)) return schemeFile;
   }
 }
 
-void TMainForm::UpDown1Click() { NSos->setText(QStringLiteral("S=") + QString::number(UpDown1->Position())); }
+std::optional<QString> TMainForm::AskTableFile(const QString& schemeFile) {
+  for (;;) {
+    std::optional<QString> tableFile = SavePictureDialog1->Execute();
+    if (!tableFile) return tableFile;
+    if (SameFile(*tableFile, schemeFile)) {
+      // The question proposes the scheme's name, so the natural Enter would replace the scheme.
+      if (AskYesNo(this, Tr(texts::kTableOverSchemeQuestion).arg(*tableFile))) return tableFile;
+    } else if (written_.MayReplace(this, *tableFile)) {
+      return tableFile;
+    }
+  }
+}
+
+void TMainForm::TABimageMenu(QPoint position, QPoint globalPosition) {
+  const int entry = engine_.EntryAt(position.x(), position.y());
+  const Pattern& pattern = engine_.GetPattern();
+  if (entry < 0 || pattern.CellsPerEntry()[static_cast<std::size_t>(entry)] == 0) return;
+  menuEntry_ = entry;
+  entryMenu_->popup(globalPosition);
+}
+
+void TMainForm::ChooseThread(int entry) {
+  Guarded([this, entry] {
+    const Pattern& pattern = engine_.GetPattern();
+    const ThreadRange& range = DmcRange();
+    const auto& now = pattern.threads.at(static_cast<std::size_t>(entry));
+    ThreadDialog dialog(range, pattern.model.palette[static_cast<std::size_t>(entry)],
+                        now ? range.Find(now->number) : -1, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const std::optional<int> thread = dialog.Chosen())
+      engine_.SetThread(entry, ThreadForEntry(pattern, entry, range, *thread, ThreadSource::Hand));
+  });
+}
+
+void TMainForm::UpDown1Click() { NSos->setText(Tr(texts::kThresholdLabel) + QString::number(UpDown1->Position())); }
 
 void TMainForm::HelpButtonClick() {
   if (about_ != nullptr) about_->ShowInFront();

@@ -7,9 +7,11 @@
 
 #include "app/app_cursor.h"
 #include "app/photo_dialog.h"
+#include "app/written_files.h"
 #include "scheme/engine.h"
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace kanvik {
@@ -34,14 +36,16 @@ class TMainForm : public QScrollArea {
   /// The window the help button shows.
   void SetAbout(TAbout* about) { about_ = about; }
   /// The open flow after the dialog: reads the file and opens the picture. Throws kanvik::Error
-  /// with everything as it was; a picture of more than 32 colours shows its message and asks
-  /// for the program to end instead.
+  /// with everything as it was. A bitmap of more than 32 colours, or over 500 x 500, shows its
+  /// message and then the photo dialog for it; cancelling that keeps what was shown.
   void OpenPictureFile(const QString& fileName);
   /// A picture named at start, opened through the open flow as if chosen in the open dialog:
   /// the dialog then proposes it, and a failure shows the error box with its full name.
   void OpenNamedPicture(const QString& name);
 
   const Engine& GetEngine() const { return engine_; }
+  /// The table entry's menu, shown by a right click on an entry of the picture.
+  QMenu* EntryMenu() const { return entryMenu_; }
   Cursor CurrentCursor() const { return cursor_.Current(); }
 
   // The controls, as the form publishes them.
@@ -59,12 +63,14 @@ class TMainForm : public QScrollArea {
   /// The scheme's context menu; not a designed control.
   SchemeMenu* SchemeMenu1;
 
- signals:
-  /// The program must end with this exit code once the handler has returned.
-  void ProgramEndRequested(int exitCode);
-
  private:
   void FormCreate();
+  /// Reads the file for the open flow; a bitmap over 500 x 500 shows its message and the photo
+  /// dialog. Nothing when a dialog is cancelled.
+  std::optional<OpenedPicture> ReadToOpen(const QString& fileName);
+  /// Ctrl+O opens, Ctrl+S saves once a picture is open, F1 shows the help.
+  void AddKeys();
+  void SaveKeyPressed();
   void OpenButtonClick();
   void PreoButtonClick();
   void SaveButtonClick();
@@ -72,9 +78,15 @@ class TMainForm : public QScrollArea {
   void HelpButtonClick();
   void TABimageMouseDown(QPoint position);
   void TABimageMouseUp(QPoint position);
+  /// The table entry's own menu: choosing the entry's thread by hand.
+  void TABimageMenu(QPoint position, QPoint globalPosition);
+  void ChooseThread(int entry);
 
-  /// The table question; asks before the table replaces the scheme just written.
-  std::optional<QString> AskTableFile(const std::optional<QString>& schemeFile);
+  /// The scheme question; asks before it replaces a file this window did not write.
+  std::optional<QString> AskSchemeFile();
+  /// The table question; asks before the table replaces the scheme just written, or a file this
+  /// window did not write.
+  std::optional<QString> AskTableFile(const QString& schemeFile);
   QPushButton* MakeButton(const QString& caption, const QString& hint, QRect geometry);
   void UpdateScrollRange();
   /// Runs a handler's work; an error ends it and is shown in the error box.
@@ -86,7 +98,10 @@ class TMainForm : public QScrollArea {
   QWidget* client_;
   TAbout* about_ = nullptr;
   QString pictureFile_;  // the full name of the file the open picture came from
+  QMenu* entryMenu_;
+  int menuEntry_ = -1;  // the entry the entry menu was opened on
   PhotoSettings photoSettings_;
+  WrittenFiles written_;
 };
 
 }  // namespace kanvik

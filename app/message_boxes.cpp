@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/window_texts.h"
+
 namespace kanvik {
 
 QString ApplicationTitle(const QString& programFile) {
@@ -23,9 +25,10 @@ QString WithFullStop(const QString& message) {
 namespace {
 
 // "OK" as written, whatever language Qt's own buttons are translated into.
-void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
+void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent, const QString& details = {}) {
   QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton, parent);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setInformativeText(details);
+  QPushButton* ok = box.addButton(Tr(texts::kOk), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.setWindowModality(Qt::ApplicationModal);
@@ -34,14 +37,14 @@ void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-void ShowErrorBox(QWidget* parent, const QString& message) {
-  ShowBox(QMessageBox::Critical, WithFullStop(message), parent);
+void ShowErrorBox(QWidget* parent, const QString& message, const QString& details) {
+  ShowBox(QMessageBox::Critical, WithFullStop(message), parent, details);
 }
 
 bool AskYesNo(QWidget* parent, const QString& question) {
   QMessageBox box(QMessageBox::Question, ApplicationTitle(), question, QMessageBox::NoButton, parent);
-  const QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+  const QPushButton* yes = box.addButton(Tr(texts::kYes), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(Tr(texts::kNo), QMessageBox::NoRole);
   // The safe answer is the one a reflexive Enter gives.
   box.setDefaultButton(no);
   box.setEscapeButton(no);

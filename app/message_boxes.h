@@ -18,8 +18,9 @@ QString ApplicationTitle();
 QString WithFullStop(const QString& message);
 
 /// The error box for a failure inside a handler: text with its full stop, the application
-/// title, the stop icon and "OK"; application-modal.
-void ShowErrorBox(QWidget* parent, const QString& message);
+/// title, the stop icon and "OK"; application-modal. Details, when there are any, show under
+/// the text as the box's informative text.
+void ShowErrorBox(QWidget* parent, const QString& message, const QString& details = {});
 
 /// A question with "Да" and "Нет", captioned with the application title; "Нет" answers Enter
 /// and Escape. True for "Да".

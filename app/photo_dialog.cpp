@@ -1,6 +1,13 @@
 #include "app/photo_dialog.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -22,8 +29,13 @@
 #include "app/fonts.h"
 #include "app/message_boxes.h"
 #include "app/stitch_preview.h"
+#include "app/system_reasons.h"
+#include "app/window_texts.h"
+#include "formats/file_read.h"
 #include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
+#include "intake/oxs_intake.h"
+#include "threads/stash.h"
 #include "threads/thread_range.h"
 
 namespace kanvik {
@@ -31,10 +43,13 @@ namespace {
 
 // Settings typed in quick succession reach the preview together.
 constexpr int kSettleMilliseconds = 150;
-// The preview's square viewport takes about half the screen, within these sides; larger
-// previews scroll inside it.
+// The preview's square area starts at about half the screen, within these sides; the dialog can
+// then be resized, down to the smallest area.
 constexpr int kSmallestPreviewBox = 320;
 constexpr int kLargestPreviewBox = 720;
+constexpr int kSmallestPreviewArea = 160;
+// The zooms offered besides the whole picture: pixels a stitch.
+constexpr int kZooms[] = {2, 4, 8, 16};
 
 bool operator==(StitchSize a, StitchSize b) { return a.width == b.width && a.height == b.height; }
 
@@ -45,6 +60,44 @@ StitchSize WithHeight(const Picture& photo, int height) { return FitStitchSize(p
 // The largest size in stitches with the photo's proportions: its longer side at the limit.
 StitchSize LargestSize(const Picture& photo) {
   return photo.width >= photo.height ? WithWidth(photo, kMaxStitchSide) : WithHeight(photo, kMaxStitchSide);
+}
+
+// The cloths the dialog offers, in its box's order; «своя…» asks for a colour of one's own.
+struct ClothChoice {
+  const char* text;
+  std::optional<Colour> colour;
+  bool own;
+};
+const ClothChoice kClothChoices[] = {
+    {texts::kClothWhite, kWhite, false},
+    {texts::kClothCream, MakeColour(0xF3, 0xEC, 0xD8), false},
+    {texts::kClothBlack, kBlack, false},
+    {texts::kClothOwn, std::nullopt, true},
+    {texts::kClothNone, std::nullopt, false},
+};
+
+std::size_t OwnClothIndex() {
+  for (std::size_t i = 0; i < std::size(kClothChoices); ++i)
+    if (kClothChoices[i].own) return i;
+  return 0;
+}
+
+// A stash list read for the dialog: the threads it names, or nothing after the error box.
+std::optional<std::vector<int>> ReadStashFile(const QString& fileName, QWidget* parent) {
+  constexpr std::size_t kMaxStashBytes = std::size_t{1} << 20;
+  try {
+    const std::vector<std::uint8_t> bytes = LoadFileBytes(QFile::encodeName(fileName).toStdString(), kMaxStashBytes);
+    return ParseStash({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, DmcRange());
+  } catch (const UnknownThreadsError& error) {
+    QStringList numbers;
+    for (const std::string& number : error.Numbers()) numbers << QString::fromStdString(number);
+    ShowErrorBox(parent, Tr(texts::kUnknownThreads).arg(numbers.join(QStringLiteral(", "))));
+  } catch (const EmptyStashError&) {
+    ShowErrorBox(parent, Tr(texts::kNoThreads));
+  } catch (const Error& error) {
+    ShowErrorBox(parent, Tr(error.what()), FailureDetails(error, fileName));
+  }
+  return std::nullopt;
 }
 
 QString Decimal(double value, int decimals) {
@@ -67,8 +120,28 @@ int PreviewBoxFor(const QScreen* screen) {
                     kLargestPreviewBox);
 }
 
+// The smallest-area box: its least value reads «любой» however it was reached. Qt shows that
+// text when the arrows reach the value; a typed value keeps its digits, so they are replaced
+// once the typing is done.
+class AreaSpinBox : public QSpinBox {
+ public:
+  explicit AreaSpinBox(QWidget* parent) : QSpinBox(parent) {
+    connect(this, &QSpinBox::editingFinished, this, [this] {
+      if (value() == minimum() && !specialValueText().isEmpty()) lineEdit()->setText(specialValueText());
+    });
+  }
+};
+
+QString ZoomText(int pixelsPerStitch) {
+  // "точки" after 2, 3 and 4, "точек" after the others here.
+  return Tr(texts::kZoomPixels)
+      .arg(pixelsPerStitch)
+      .arg(pixelsPerStitch <= 4 ? Tr(texts::kPixelsFew) : Tr(texts::kPixelsMany));
+}
+
+template <typename Box = QSpinBox>
 QSpinBox* MakeSpinBox(int minimum, int maximum, const QString& hint, QWidget* parent) {
-  auto* box = new QSpinBox(parent);
+  auto* box = new Box(parent);
   box->setRange(minimum, maximum);
   box->setToolTip(hint);
   return box;
@@ -83,7 +156,7 @@ PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* 
       largest_(LargestSize(photo_)),
       previewBox_(PreviewBoxFor(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())) {
   setObjectName(QStringLiteral("PhotoDialog"));
-  setWindowTitle(QStringLiteral("Фотография"));
+  setWindowTitle(Tr(texts::kPhotoTitle));
   setFont(DesignFont(11));
   setModal(true);
   MakeControls();
@@ -98,30 +171,42 @@ PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* 
 PhotoDialog::~PhotoDialog() = default;
 
 void PhotoDialog::MakeControls() {
-  SizeLabel = new QLabel(QStringLiteral("Картинка %1 × %2 точек").arg(photo_.width).arg(photo_.height), this);
-  WidthEdit = MakeSpinBox(1, largest_.width, QStringLiteral("Сколько крестиков в ряду"), this);
-  HeightEdit = MakeSpinBox(1, largest_.height, QStringLiteral("Сколько рядов крестиков"), this);
-  ColoursEdit = MakeSpinBox(1, kMaxThreadColours, QStringLiteral("Сколько цветов ниток взять"), this);
-  AreaEdit = MakeSpinBox(1, kMaxMinArea,
-                         QStringLiteral("Перекрасить в соседний цвет участки меньше стольких крестиков"), this);
-  AreaEdit->setSpecialValueText(QStringLiteral("любой"));
-  DitherCheck = new QCheckBox(QStringLiteral("Смешивать цвета"), this);
-  DitherCheck->setToolTip(QStringLiteral("Передать плавные переходы крестиками соседних цветов"));
+  SizeLabel = new QLabel(Tr(texts::kPictureSize).arg(photo_.width).arg(photo_.height), this);
+  WidthEdit = MakeSpinBox(1, largest_.width, Tr(texts::kWidthHint), this);
+  HeightEdit = MakeSpinBox(1, largest_.height, Tr(texts::kHeightHint), this);
+  ColoursEdit = MakeSpinBox(1, kMaxThreadColours, Tr(texts::kColoursHint), this);
+  AreaEdit = MakeSpinBox<AreaSpinBox>(
+      1, kMaxMinArea, Tr(texts::kAreaHint), this);
+  AreaEdit->setSpecialValueText(Tr(texts::kAnyArea));
+  DitherCheck = new QCheckBox(Tr(texts::kDitherCaption), this);
+  DitherCheck->setToolTip(Tr(texts::kDitherHint));
   PreviewImage = new StitchPreview(this);
-  PreviewImage->setToolTip(QStringLiteral("Так будет выглядеть вышивка"));
+  PreviewImage->setToolTip(Tr(texts::kPreviewHint));
+  ZoomBox = new QComboBox(this);
+  ZoomBox->setToolTip(Tr(texts::kZoomHint));
+  ZoomBox->addItem(Tr(texts::kZoomWhole), StitchPreview::kFit);
+  for (const int zoom : kZooms) ZoomBox->addItem(ZoomText(zoom), zoom);
+  ClothBox = new QComboBox(this);
+  ClothBox->setToolTip(Tr(texts::kClothHint));
+  for (const ClothChoice& choice : kClothChoices) ClothBox->addItem(Tr(choice.text));
+  StashCheck = new QCheckBox(Tr(texts::kStashCaption), this);
+  StashCheck->setToolTip(Tr(texts::kStashHint));
   ErrorLabel = new QLabel(this);
-  ErrorLabel->setToolTip(QStringLiteral("Насколько в среднем цвета ниток отличаются от цветов картинки"));
+  ErrorLabel->setToolTip(Tr(texts::kErrorHint));
   ConfettiLabel = new QLabel(this);
-  ConfettiLabel->setToolTip(QStringLiteral("Доля крестиков без соседа того же цвета"));
+  ConfettiLabel->setToolTip(Tr(texts::kConfettiHint));
   Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  Buttons->button(QDialogButtonBox::Ok)->setText(Tr(texts::kOk));
+  Buttons->button(QDialogButtonBox::Cancel)->setText(Tr(texts::kCancel));
 
   connect(WidthEdit, &QSpinBox::valueChanged, this, &PhotoDialog::WidthChanged);
   connect(HeightEdit, &QSpinBox::valueChanged, this, &PhotoDialog::HeightChanged);
   connect(ColoursEdit, &QSpinBox::valueChanged, this, &PhotoDialog::SettingsChanged);
   connect(AreaEdit, &QSpinBox::valueChanged, this, &PhotoDialog::SettingsChanged);
   connect(DitherCheck, &QCheckBox::toggled, this, &PhotoDialog::SettingsChanged);
+  connect(ZoomBox, &QComboBox::currentIndexChanged, this, &PhotoDialog::ZoomChanged);
+  connect(ClothBox, &QComboBox::activated, this, &PhotoDialog::ClothChosen);
+  connect(StashCheck, &QCheckBox::toggled, this, &PhotoDialog::StashToggled);
   connect(Buttons, &QDialogButtonBox::accepted, this, &PhotoDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &PhotoDialog::reject);
 }
@@ -129,11 +214,14 @@ void PhotoDialog::MakeControls() {
 void PhotoDialog::LayOut() {
   auto* form = new QFormLayout;
   form->addRow(SizeLabel);
-  form->addRow(QStringLiteral("Ширина, крестиков:"), WidthEdit);
-  form->addRow(QStringLiteral("Высота, крестиков:"), HeightEdit);
-  form->addRow(QStringLiteral("Цветов ниток:"), ColoursEdit);
-  form->addRow(QStringLiteral("Наименьший участок, крестиков:"), AreaEdit);
+  form->addRow(Tr(texts::kWidthLabel), WidthEdit);
+  form->addRow(Tr(texts::kHeightLabel), HeightEdit);
+  form->addRow(Tr(texts::kColoursLabel), ColoursEdit);
+  form->addRow(Tr(texts::kAreaLabel), AreaEdit);
   form->addRow(DitherCheck);
+  form->addRow(Tr(texts::kClothLabel), ClothBox);
+  form->addRow(StashCheck);
+  form->addRow(Tr(texts::kZoomLabel), ZoomBox);
   form->addRow(ErrorLabel);
   form->addRow(ConfettiLabel);
 
@@ -141,19 +229,39 @@ void PhotoDialog::LayOut() {
   settingsColumn->addLayout(form);
   settingsColumn->addStretch();
 
+  // The preview takes whatever room the dialog is given; the settings keep their own width.
   viewport_ = new QScrollArea(this);
   viewport_->setWidget(PreviewImage);
   viewport_->setAlignment(Qt::AlignCenter);
-  const int side = previewBox_ + 2 * viewport_->frameWidth();
-  viewport_->setFixedSize(side, side);
+  viewport_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  viewport_->viewport()->installEventFilter(this);
 
   auto* columns = new QHBoxLayout;
   columns->addLayout(settingsColumn);
-  columns->addWidget(viewport_);
+  columns->addWidget(viewport_, 1);
 
   auto* whole = new QVBoxLayout(this);
-  whole->addLayout(columns);
+  whole->addLayout(columns, 1);
   whole->addWidget(Buttons);
+
+  // The first size gives the preview its square box beside the settings; the dialog can then
+  // be made smaller down to the smallest area.
+  const int side = previewBox_ + 2 * viewport_->frameWidth();
+  viewport_->setMinimumSize(side, side);
+  whole->activate();
+  resize(minimumSizeHint());
+  viewport_->setMinimumSize(kSmallestPreviewArea, kSmallestPreviewArea);
+}
+
+bool PhotoDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == viewport_->viewport() && event->type() == QEvent::Resize)
+    PreviewImage->SetArea(viewport_->viewport()->size());
+  return QDialog::eventFilter(watched, event);
+}
+
+void PhotoDialog::ZoomChanged() {
+  PreviewImage->SetZoom(ZoomBox->currentData().toInt());
+  CentrePreview();
 }
 
 void PhotoDialog::ApplySettings(const PhotoSettings& settings) {
@@ -169,12 +277,70 @@ void PhotoDialog::ApplySettings(const PhotoSettings& settings) {
   ColoursEdit->setValue(settings.colours);
   AreaEdit->setValue(settings.minArea);
   DitherCheck->setChecked(settings.dither);
+  cloth_ = settings.cloth;
+  ShowCloth(cloth_);
+  stash_ = settings.stash;
+  stashFile_ = settings.stashFile;
+  const QSignalBlocker stash(StashCheck);
+  StashCheck->setChecked(!stash_.empty());
+  if (!stash_.empty()) StashCheck->setText(Tr(texts::kStashCount).arg(stash_.size()));
+}
+
+void PhotoDialog::ShowCloth(const std::optional<Colour>& cloth) {
+  const QSignalBlocker blocker(ClothBox);
+  for (std::size_t i = 0; i < std::size(kClothChoices); ++i) {
+    if (kClothChoices[i].own || kClothChoices[i].colour != cloth) continue;
+    ClothBox->setCurrentIndex(static_cast<int>(i));
+    return;
+  }
+  ClothBox->setCurrentIndex(static_cast<int>(OwnClothIndex()));
+}
+
+void PhotoDialog::ClothChosen(int index) {
+  const ClothChoice& choice = kClothChoices[static_cast<std::size_t>(index)];
+  if (choice.own) {
+    const QColor start = cloth_ ? QColor(RedOf(*cloth_), GreenOf(*cloth_), BlueOf(*cloth_)) : QColor(Qt::white);
+    const QColor chosen = QColorDialog::getColor(start, this, Tr(texts::kClothColourTitle));
+    if (chosen.isValid())
+      cloth_ = MakeColour(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+                          static_cast<std::uint8_t>(chosen.blue()));
+  } else {
+    cloth_ = choice.colour;
+  }
+  ShowCloth(cloth_);
+  SettingsChanged();
+}
+
+void PhotoDialog::StashToggled(bool on) {
+  const QSignalBlocker blocker(StashCheck);
+  if (!on) {
+    stash_.clear();
+    StashCheck->setText(Tr(texts::kStashCaption));
+    SettingsChanged();
+    return;
+  }
+  const QString fileName = QFileDialog::getOpenFileName(this, Tr(texts::kStashTitle),
+                                                        QFileInfo(stashFile_).absolutePath(), Tr(texts::kStashFilter));
+  std::optional<std::vector<int>> stash = fileName.isEmpty() ? std::nullopt : ReadStashFile(fileName, this);
+  if (!stash) {
+    StashCheck->setChecked(!stash_.empty());
+    return;
+  }
+  stash_ = std::move(*stash);
+  stashFile_ = fileName;
+  StashCheck->setText(Tr(texts::kStashCount).arg(stash_.size()));
+  SettingsChanged();
 }
 
 PhotoSettings PhotoDialog::Settings() const {
   const StitchSize size = ChosenSize();
-  return {size == proposal_ ? 0 : std::max(size.width, size.height), ColoursEdit->value(), AreaEdit->value(),
-          DitherCheck->isChecked()};
+  return {size == proposal_ ? 0 : std::max(size.width, size.height),
+          ColoursEdit->value(),
+          AreaEdit->value(),
+          DitherCheck->isChecked(),
+          cloth_,
+          stash_,
+          stashFile_};
 }
 
 StitchSize PhotoDialog::ChosenSize() const { return {WidthEdit->value(), HeightEdit->value()}; }
@@ -186,6 +352,8 @@ IntakeSettings PhotoDialog::ChosenIntake() const {
   intake.colours = ColoursEdit->value();
   intake.minArea = AreaEdit->value();
   intake.dither = DitherCheck->isChecked();
+  intake.cloth = cloth_;
+  intake.stash = stash_;
   return intake;
 }
 
@@ -222,10 +390,10 @@ void PhotoDialog::UpdatePreview() {
   }
   reduction_ = ReduceForIntake(sized_, ChosenIntake());
   pending_ = false;
-  PreviewImage->SetPicture(reduction_.picture, PreviewScale(std::max(size.width, size.height), previewBox_));
+  PreviewImage->SetPicture(reduction_.picture);
   if (resized) CentrePreview();
-  ErrorLabel->setText(QStringLiteral("Средняя ошибка цвета (CIEDE2000): %1").arg(Decimal(reduction_.meanDeltaE, 2)));
-  ConfettiLabel->setText(QStringLiteral("Одиночных крестиков: %1 %").arg(Decimal(100 * reduction_.confettiShare, 1)));
+  ErrorLabel->setText(Tr(texts::kErrorText).arg(Decimal(reduction_.meanDeltaE, 2)));
+  ConfettiLabel->setText(Tr(texts::kConfettiText).arg(Decimal(100 * reduction_.confettiShare, 1)));
 }
 
 void PhotoDialog::CentrePreview() {
@@ -239,7 +407,7 @@ bool PhotoDialog::TryUpdatePreview() {
     UpdatePreview();
     return true;
   } catch (const std::exception& error) {
-    ShowErrorBox(this, QString::fromUtf8(error.what()));
+    ShowErrorBox(this, Tr(error.what()));
     return false;
   }
 }
@@ -260,25 +428,48 @@ void PhotoDialog::accept() {
   QDialog::accept();
 }
 
+std::string PatternTitle(const std::string& fileName) {
+  return std::filesystem::path(fileName).filename().string();
+}
+
+namespace {
+
+// A picture taken as it is, each colour named by its nearest thread among those one has.
+OpenedPicture TakenAsItIs(Picture picture, const std::string& title, const PhotoSettings& settings) {
+  IntakeSettings intake;
+  intake.stash = settings.stash;
+  Pattern pattern = PatternOfPicture(picture, SelectedThreads(intake, DmcRange()));
+  pattern.title = title;
+  return OpenedPicture{std::move(pattern), std::move(picture)};
+}
+
+}  // namespace
+
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent) {
-  const std::string title = std::filesystem::path(fileName).filename().string();
+  const std::string title = PatternTitle(fileName);
   if (IsOxsFileName(fileName)) {
-    Intake intake = TakeIn(fileName, {});
-    return OpenedPicture{std::move(intake.pattern), std::move(intake.picture), intake.symbols,
-                         std::move(intake.dropped)};
+    IntakeSettings intake;
+    intake.stash = settings.stash;
+    Intake taken = TakeIn(fileName, intake);
+    return OpenedPicture{std::move(taken.pattern), std::move(taken.picture), taken.symbols, std::move(taken.dropped)};
   }
-  if (!IsPhotoKind(KindForName(fileName))) {
-    Picture picture = ReadForIntake(fileName, false);
-    Pattern pattern = PatternOfPicture(picture, DmcRange());
-    pattern.title = title;
-    return OpenedPicture{std::move(pattern), std::move(picture)};
-  }
+  if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(ReadForIntake(fileName, false), title, settings);
   // Decoded once, as the tool decodes it: every size then averages the same pixels in linear
   // light, so the dialog's result is the tool's.
   Picture photo = ReadForIntake(fileName, true);
-  if (photo.Empty()) return OpenedPicture{PatternOfPicture(photo, DmcRange()), photo};
-  PhotoDialog dialog(std::move(photo), settings, parent);
+  if (photo.Empty()) return TakenAsItIs(std::move(photo), title, settings);
+  return ReduceInPhotoDialog(std::move(photo), settings, title, parent);
+}
+
+Picture PictureToReduce(const std::string& fileName) {
+  if (IsOxsFileName(fileName)) return PictureOfOxs(LoadOxsFile(fileName), DmcRange()).picture;
+  return ReadForIntake(fileName, true);
+}
+
+std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,
+                                                 QWidget* parent) {
+  PhotoDialog dialog(std::move(picture), settings, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   settings = dialog.Settings();
   Pattern pattern = dialog.ResultPattern();

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
-#include <string>
 
 #include "intake/intake.h"
 #include "photo/photo_reduction.h"
 #include "raster/picture.h"
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QScrollArea;
@@ -30,14 +31,20 @@ struct PhotoSettings {
   /// Areas of fewer stitches take a neighbouring colour; 1 leaves every stitch as reduced.
   int minArea = 1;
   bool dither = false;
+  /// The cloth stitched on; none for a pattern stitched all over.
+  std::optional<Colour> cloth = kWhite;
+  /// The threads one has (indices into the DMC range) and the list they came from; empty for all.
+  std::vector<int> stash;
+  QString stashFile;
 
   bool operator==(const PhotoSettings&) const = default;
 };
 
 /// The "Фотография" dialog: the size in stitches (width and height linked by the photo's
-/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with an
-/// enlarged preview of the result and its colour error and confetti share, following the
-/// settings as they change.
+/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with a
+/// preview of the result (whole, or zoomed to a few pixels a stitch) and its colour error and
+/// confetti share, following the settings as they change. It can be resized; the preview takes
+/// the room.
 class PhotoDialog : public QDialog {
   Q_OBJECT
  public:
@@ -68,20 +75,32 @@ class PhotoDialog : public QDialog {
   QSpinBox* AreaEdit;
   QCheckBox* DitherCheck;
   StitchPreview* PreviewImage;
+  /// The whole picture fitted into the preview, or a few pixels a stitch.
+  QComboBox* ZoomBox;
+  QComboBox* ClothBox;
+  QCheckBox* StashCheck;
   QLabel* ErrorLabel;
   QLabel* ConfettiLabel;
   QDialogButtonBox* Buttons;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  /// Follows the preview's visible area as the dialog is resized.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void MakeControls();
   void LayOut();
   void ApplySettings(const PhotoSettings& settings);
+  /// The cloth box's choice; «своя…» asks for the colour, and a cancelled question keeps the last.
+  void ClothChosen(int index);
+  /// «Только мои нитки…»: checking it asks for the list, unchecking it takes every thread again.
+  void StashToggled(bool on);
+  void ShowCloth(const std::optional<Colour>& cloth);
   void WidthChanged(int width);
   void HeightChanged(int height);
   void SettingsChanged();
+  void ZoomChanged();
   /// Resizes (when the size changed) and reduces the photo, and shows the result.
   void UpdatePreview();
   /// UpdatePreview for a change made in the dialog: an error shows in the error box.
@@ -93,6 +112,9 @@ class PhotoDialog : public QDialog {
   StitchSize largest_;
   int previewBox_;
   QScrollArea* viewport_ = nullptr;
+  std::optional<Colour> cloth_;
+  std::vector<int> stash_;
+  QString stashFile_;
   Picture sized_;
   StitchSize sizedAt_{0, 0};
   Reduction reduction_;
@@ -117,5 +139,15 @@ struct OpenedPicture {
 /// errors.
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent);
+/// The picture a file offers the photo dialog once it was refused as it is: an OXS pattern's
+/// chart as a picture, any other file read up to the photo limits.
+Picture PictureToReduce(const std::string& fileName);
+/// The photo dialog for a decoded picture, starting from `settings` and updating them when
+/// accepted: the pattern of the picture reduced to thread colours, titled `title`, or nothing
+/// when the dialog is cancelled.
+std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,
+                                                 QWidget* parent);
+/// The pattern of a file name's title: its name without the folder.
+std::string PatternTitle(const std::string& fileName);
 
 }  // namespace kanvik

@@ -2,29 +2,32 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QFileInfo>
 #include <QLineEdit>
+
+#include "app/window_texts.h"
 
 namespace kanvik {
 
-QStringList PictureFilters() {
-  return {QStringLiteral("All (*.bmp *.ico *.emf *.wmf)"), QStringLiteral("Bitmaps (*.bmp)"),
-          QStringLiteral("Icons (*.ico)"), QStringLiteral("Enhanced Metafiles (*.emf)"),
-          QStringLiteral("Metafiles (*.wmf)")};
+QStringList OpenPictureFilters() {
+  return {QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp *.oxs)"),
+          QStringLiteral("Bitmaps (*.bmp)"),
+          QStringLiteral("Icons (*.ico)"),
+          QStringLiteral("Enhanced Metafiles (*.emf)"),
+          QStringLiteral("Metafiles (*.wmf)"),
+          QStringLiteral("PNG (*.png)"),
+          QStringLiteral("JPEG (*.jpg *.jpeg)"),
+          QStringLiteral("GIF (*.gif)"),
+          QStringLiteral("WebP (*.webp)"),
+          Tr(texts::kOxsFilter)};
 }
 
-QStringList OpenPictureFilters() {
-  QStringList filters = PictureFilters();
-  filters.front() = QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp *.oxs)");
-  filters << QStringLiteral("PNG (*.png)") << QStringLiteral("JPEG (*.jpg *.jpeg)") << QStringLiteral("GIF (*.gif)")
-          << QStringLiteral("WebP (*.webp)") << QStringLiteral("Схемы OXS (*.oxs)");
-  return filters;
-}
+QStringList SavePictureFilters() { return {QStringLiteral("Bitmaps (*.bmp)")}; }
 
 PictureDialog::PictureDialog(QFileDialog::AcceptMode mode, QWidget* parent) : QFileDialog(parent) {
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(mode);
   setFileMode(QFileDialog::AnyFile);
-  setNameFilters(PictureFilters());
 }
 
 std::optional<QString> PictureDialog::Execute() {
@@ -36,9 +39,17 @@ std::optional<QString> PictureDialog::Execute() {
   if (exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  lastName_ = chosen.first();
+  lastName_ = WithDefaultSuffix(chosen.first());
   lastFilter_ = selectedNameFilter();
   return lastName_;
+}
+
+QString PictureDialog::WithDefaultSuffix(const QString& fileName) const {
+  // Qt adds the suffix only to a name without any; a save writes a BMP whatever the name says, so
+  // a name with another extension gets it too rather than becoming a BMP that looks like an icon.
+  if (acceptMode() != QFileDialog::AcceptSave || defaultSuffix().isEmpty()) return fileName;
+  if (QFileInfo(fileName).suffix().compare(defaultSuffix(), Qt::CaseInsensitive) == 0) return fileName;
+  return fileName + u'.' + defaultSuffix();
 }
 
 void PictureDialog::Remember(const QString& fileName) {
@@ -67,6 +78,7 @@ PictureDialog* MakeOpenDialog(QWidget* parent) {
 PictureDialog* MakeSaveDialog(QWidget* parent) {
   auto* dialog = new PictureDialog(QFileDialog::AcceptSave, parent);
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  dialog->setNameFilters(SavePictureFilters());
   return dialog;
 }
 

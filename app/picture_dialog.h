@@ -6,10 +6,12 @@
 
 namespace kanvik {
 
-/// The five file types both dialogs offer, the first selected to begin with.
-QStringList PictureFilters();
-/// The open dialog's file types: the five, with the photo types after them and in the first.
+/// The open dialog's file types: all, bitmaps, icons and the two metafiles, with the photo types
+/// after them and in the first, which is selected to begin with.
 QStringList OpenPictureFilters();
+
+/// The save dialog's one file type: both saves write BMP files.
+QStringList SavePictureFilters();
 
 /// A Qt file dialog (Qt's own, not the desktop's) that proposes the name and file type last
 /// accepted in it. A cancelled showing changes neither.
@@ -18,7 +20,8 @@ class PictureDialog : public QFileDialog {
  public:
   PictureDialog(QFileDialog::AcceptMode mode, QWidget* parent);
 
-  /// Shows the dialog modally; the chosen full file name, or nothing when cancelled.
+  /// Shows the dialog modally; the chosen full file name, or nothing when cancelled. A save
+  /// dialog adds its default suffix to a name that does not end in it.
   std::optional<QString> Execute();
   /// Takes the name as if it had been accepted in the dialog: the next showing proposes it.
   void Remember(const QString& fileName);
@@ -29,13 +32,15 @@ class PictureDialog : public QFileDialog {
   void done(int result) override;
 
  private:
+  QString WithDefaultSuffix(const QString& fileName) const;
+
   QString lastName_;
   QString lastFilter_;
 };
 
 /// The open dialog: no title or default extension of its own; the typed name need not exist.
 PictureDialog* MakeOpenDialog(QWidget* parent);
-/// The save dialog: replaces an existing file without a question.
+/// The save dialog: BMP only; Qt asks nothing before a file is replaced, the window asks itself.
 PictureDialog* MakeSaveDialog(QWidget* parent);
 
 }  // namespace kanvik

@@ -9,13 +9,9 @@
 #include "app/about_form.h"
 #include "app/main_form.h"
 #include "app/program_icon.h"
+#include "scheme/exit_codes.h"
 
 namespace kanvik {
-namespace {
-
-constexpr int kExitUsage = 2;
-
-}  // namespace
 
 void SetUpApplication(QApplication& application) {
   QApplication::setWindowIcon(ProgramIcon());
@@ -38,9 +34,7 @@ int RunProgram(const QStringList& arguments) {
   mainForm.show();
   TAbout about;
   mainForm.SetAbout(&about);
-  QObject::connect(&mainForm, &TMainForm::ProgramEndRequested, &mainForm,
-                   [](int exitCode) { QApplication::exit(exitCode); });
-  // Opened from the running event loop, so that its messages and its exit work as after a click.
+  // Opened from the running event loop, so that its messages and dialogs work as after a click.
   if (!arguments.isEmpty())
     QTimer::singleShot(0, &mainForm, [&mainForm, name = arguments.front()] { mainForm.OpenNamedPicture(name); });
   return QApplication::exec();

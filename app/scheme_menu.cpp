@@ -8,103 +8,79 @@
 #include <exception>
 
 #include "app/message_boxes.h"
-#include "chart/legend.h"
-#include "chart/outputs.h"
-#include "chart/pattern_pdf.h"
-#include "chart/preview.h"
+#include "app/system_reasons.h"
+#include "app/written_files.h"
+#include "app/output_texts.h"
+#include "app/window_texts.h"
 #include "formats/file_save.h"
 
 namespace kanvik {
-namespace {
 
-// Thread use as a stitcher starts: 14-count fabric, 2 strands, a fifth on top.
-const ThreadUseSettings kUse{};
-
-std::vector<std::uint8_t> Utf8Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-}  // namespace
-
-SchemeMenu::SchemeMenu(const Engine& engine, QWidget* scheme)
-    : QObject(scheme),
-      engine_(engine),
-      scheme_(scheme),
-      menu_(new QMenu(scheme)),
-      outputs_{{
-          {QStringLiteral("Сохранить для печати (PDF)"),
-           QStringLiteral("PDF (*.pdf)"),
-           QStringLiteral("pdf"),
-           {},
-           [this] {
-             PdfSettings settings;
-             settings.title = QFileInfo(pictureFile_).fileName().toStdString();
-             settings.use = kUse;
-             return PatternPdf(engine_.GetPattern(), settings);
-           },
-           nullptr,
-           {}},
-          {QStringLiteral("Сохранить список ниток (CSV)"),
-           QStringLiteral("CSV (*.csv)"),
-           QStringLiteral("csv"),
-           QStringLiteral("-нитки"),
-           [this] { return Utf8Bytes(LegendCsv(engine_.GetPattern(), kUse)); },
-           nullptr,
-           {}},
-          {QStringLiteral("Сохранить вид вышивки (PNG)"),
-           QStringLiteral("PNG (*.png)"),
-           QStringLiteral("png"),
-           QStringLiteral("-вышивка"),
-           [this] { return PreviewPng(engine_.GetPattern()); },
-           nullptr,
-           {}},
-          {QStringLiteral("Сохранить для других программ (OXS)"),
-           QStringLiteral("OXS (*.oxs)"),
-           QStringLiteral("oxs"),
-           {},
-           [this] {
-             const OutputSettings settings{kUse};
-             return OutputOf(OutputKind::Oxs)
-                 .write({engine_.GetPattern(), engine_.SchemeImage(), engine_.TableImage(), settings});
-           },
-           nullptr,
-           {}},
-      }} {
-  for (Output& output : outputs_) {
-    output.action = menu_->addAction(output.title + u'…');
-    output.action->setEnabled(false);
-    connect(output.action, &QAction::triggered, this, [this, &output] { Save(output); });
+SchemeMenu::SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* scheme)
+    : QObject(scheme), engine_(engine), written_(written), scheme_(scheme), menu_(new QMenu(scheme)) {
+  for (const Output& output : Outputs()) {
+    if (!output.inSchemeMenu) continue;
+    const OutputTexts texts = TextsOf(output.kind);
+    items_.push_back({&output, texts.title, texts.nameEnding, nullptr, {}});
+  }
+  for (Item& item : items_) {
+    item.action = menu_->addAction(item.title + u'…');
+    item.action->setEnabled(false);
+    connect(item.action, &QAction::triggered, this, [this, &item] { Save(item); });
   }
   scheme_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(scheme_, &QWidget::customContextMenuRequested, this,
           [this](QPoint position) { menu_->popup(scheme_->mapToGlobal(position)); });
 }
 
+QAction* SchemeMenu::Action(OutputKind kind) const {
+  for (const Item& item : items_)
+    if (item.output->kind == kind) return item.action;
+  return nullptr;
+}
+
 void SchemeMenu::PictureOpened(const QString& pictureFile) {
   pictureFile_ = pictureFile;
-  for (const Output& output : outputs_) output.action->setEnabled(true);
+  for (const Item& item : items_) item.action->setEnabled(true);
 }
 
-QString SchemeMenu::ProposedName(const Output& output) const {
+QString SchemeMenu::ProposedName(const Item& item) const {
   const QFileInfo picture(pictureFile_);
-  const QString folder = output.lastFolder.isEmpty() ? picture.absolutePath() : output.lastFolder;
-  return folder + u'/' + picture.completeBaseName() + output.nameEnding + u'.' + output.suffix;
+  const QString folder = item.lastFolder.isEmpty() ? picture.absolutePath() : item.lastFolder;
+  return folder + u'/' + picture.completeBaseName() + item.nameEnding + u'.' + Latin(item.output->suffix);
 }
 
-void SchemeMenu::Save(Output& output) {
+std::optional<QString> SchemeMenu::AskFileName(const Item& item) {
   // A dialog of its own for each showing, so that nothing of it (its name completion list)
-  // outlives it. Unlike the designed save, it asks before replacing a file.
-  QFileDialog dialog(scheme_->window(), output.title);
+  // outlives it. The window's own question replaces Qt's, so that a file this run wrote is
+  // replaced without one.
+  QFileDialog dialog(scheme_->window(), item.title);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(output.filter);
-  dialog.setDefaultSuffix(output.suffix);
-  dialog.selectFile(ProposedName(output));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString fileName = dialog.selectedFiles().first();
-  output.lastFolder = QFileInfo(fileName).absolutePath();
+  dialog.setNameFilter(Latin(item.output->fileType) + QStringLiteral(" (*.") + Latin(item.output->suffix) + u')');
+  dialog.setDefaultSuffix(Latin(item.output->suffix));
+  dialog.selectFile(ProposedName(item));
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString fileName = dialog.selectedFiles().first();
+    if (written_.MayReplace(scheme_->window(), fileName)) return fileName;
+    dialog.selectFile(fileName);
+  }
+}
+
+void SchemeMenu::Save(Item& item) {
+  const std::optional<QString> fileName = AskFileName(item);
+  if (!fileName) return;
+  item.lastFolder = QFileInfo(*fileName).absolutePath();
   try {
-    SaveFileReplacing(QFile::encodeName(fileName).toStdString(), output.bytes());
+    // What a stitcher starts with: 14-count fabric, 2 strands, A4.
+    const OutputSettings settings{};
+    const OutputSource source{engine_.GetPattern(), engine_.SchemeImage(), engine_.TableImage(), settings};
+    SaveFileReplacing(QFile::encodeName(*fileName).toStdString(), item.output->write(source));
+    written_.Wrote(*fileName);
   } catch (const std::exception& error) {
-    ShowErrorBox(scheme_->window(), QString::fromUtf8(error.what()));
+    ShowErrorBox(scheme_->window(), Tr(error.what()), FailureDetails(error, *fileName));
   }
 }
 

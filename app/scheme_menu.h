@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "chart/outputs.h"
 #include "scheme/engine.h"
 
 class QAction;
@@ -15,46 +17,48 @@ class QWidget;
 
 namespace kanvik {
 
-/// The scheme's context menu (right button over the scheme): the printable pattern, the thread
-/// list, the look of the finished embroidery and the pattern for other programs (OXS), each saved through a save dialog of its own
-/// type from what the window shows at that moment, swaps and outlines included. Its items are
+class WrittenFiles;
+
+/// The scheme's context menu (right button over the scheme): every output the output table
+/// offers the window, each saved through a save dialog of its own type from what the window
+/// shows at that moment, swaps, outlines and threads chosen by hand included. Its items are
 /// enabled once a picture has been opened.
 class SchemeMenu : public QObject {
   Q_OBJECT
  public:
-  SchemeMenu(const Engine& engine, QWidget* scheme);
+  /// `written` is the window's record of the files it wrote in this run, which the menu shares.
+  SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* scheme);
 
-  /// A picture has been opened from this file: the items are enabled, the pattern takes the
-  /// file's name as its title, and each dialog proposes the picture's name with its own ending,
-  /// in the picture's folder until a name of that type has been accepted, then in that one's.
+  /// A picture has been opened from this file: the items are enabled, and each dialog proposes
+  /// the picture's name with its own ending, in the picture's folder until a name of that type
+  /// has been accepted, then in that one's.
   void PictureOpened(const QString& pictureFile);
 
   QMenu* Menu() const { return menu_; }
-  QAction* PdfAction() const { return outputs_[0].action; }
-  QAction* CsvAction() const { return outputs_[1].action; }
-  QAction* PngAction() const { return outputs_[2].action; }
-  QAction* OxsAction() const { return outputs_[3].action; }
+  /// The item that saves this output; none for an output the menu does not offer.
+  QAction* Action(OutputKind kind) const;
 
  private:
-  struct Output {
+  struct Item {
+    const Output* output;
     QString title;       // the dialog's caption; the item adds an ellipsis
-    QString filter;      // the dialog's one file type
-    QString suffix;      // added to a name typed without one
     QString nameEnding;  // follows the picture's name in the name proposed
-    std::function<std::vector<std::uint8_t>()> bytes;
     QAction* action = nullptr;
     QString lastFolder;  // the folder of the last name accepted, once there is one
   };
 
-  void Save(Output& output);
+  void Save(Item& item);
   /// The name the dialog proposes: the picture's name with the output's ending and suffix.
-  QString ProposedName(const Output& output) const;
+  QString ProposedName(const Item& item) const;
+  /// Shows the dialog until a name is accepted that may be written; nothing when cancelled.
+  std::optional<QString> AskFileName(const Item& item);
 
   const Engine& engine_;
+  WrittenFiles& written_;
   QWidget* scheme_;
   QMenu* menu_;
   QString pictureFile_;
-  std::array<Output, 4> outputs_;
+  std::vector<Item> items_;
 };
 
 }  // namespace kanvik

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "app/window_texts.h"
 #include "scheme/key_table.h"
 #include "threads/entry_threads.h"
 
@@ -14,9 +15,9 @@ namespace {
 constexpr QPoint kNowhere(-1, -1);
 
 QString ThreadLine(const Pattern& pattern, const EntryThread& used) {
-  if (used.cloth) return QStringLiteral("Ткань (не вышивается)");
+  if (used.cloth) return Tr(texts::kClothLine);
   if (!used.thread) return {};
-  return QStringLiteral("%1 %2 %3: крестиков %4, мотков %5")
+  return Tr(texts::kThreadLine)
       .arg(QString::fromStdString(pattern.brand), QString::fromStdString(used.thread->number),
            QString::fromStdString(used.thread->name), QString::number(used.stitches), QString::number(used.skeins));
 }
@@ -64,6 +65,8 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
   // still ends the pick-up, but drops on nothing.
   const bool counts = event->button() == Qt::LeftButton || rect().contains(position);
   emit MouseUp(counts ? position : kNowhere);
+  if (event->button() == Qt::RightButton && rect().contains(position))
+    emit MenuRequested(position, event->globalPosition().toPoint());
 }
 
 }  // namespace kanvik

@@ -31,6 +31,9 @@ class TableView : public QWidget, public PointedHint {
  signals:
   void MouseDown(QPoint position);
   void MouseUp(QPoint position);
+  /// A right click ended over the control, after its press and release went their designed way:
+  /// the place for the entry's own menu.
+  void MenuRequested(QPoint position, QPoint globalPosition);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

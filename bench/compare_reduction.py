@@ -12,8 +12,10 @@ program must: each palette colour replaced by its nearest thread by CIEDE2000.
   ours       the program's reduction; ours-k3 with the clean-up of areas under 3 stitches
 
 For each N it prints, averaged over the pictures: mean and 95th-percentile CIEDE2000, the confetti
-share (stitches without a 4-neighbour of their colour), the time, and the mean's ratio to the best
-peer's. The time is the whole process for the peers run as programs (fastest of --runs), and for
+share (stitches without a 4-neighbour of their colour), the worst one-colour area's error (the
+highest mean CIEDE2000 over the 4-connected one-colour areas of at least 0.3 % of the stitches: how
+far a detail lies from the thread it was given), the time, and the ratios to the best peer's (the
+lowest mean of the peers at that N). The time is the whole process for the peers run as programs (fastest of --runs), and for
 ours the reduction inside the driver (fastest of five); the driver's resize and file reading are
 left out as pngquant's PNG reading is not.
 
@@ -152,23 +154,26 @@ class Bench:
         values = dict(zip(words[0::2], words[1::2]))
         if int(values["colours"]) > 0 and values["threads"] != "1":
             raise RuntimeError(f"{reduced}: a colour that is not a thread")
-        return float(values["mean"]), float(values["p95"]), float(values["confetti"]), int(values["colours"])
+        return (float(values["mean"]), float(values["p95"]), float(values["confetti"]), int(values["colours"]),
+                float(values["worst"]))
 
 
 def print_table(colours, rows, kinds, out):
     best_peer = min(statistics.mean(r[0] for r in rows[k]) for k in PEERS)
     best_peer_confetti = min(statistics.mean(r[2] for r in rows[k]) for k in PEERS)
     print(f"\nN = {colours}", file=out)
-    print(f"{'pipeline':<10} {'mean dE':>8} {'p95 dE':>8} {'confetti':>9} {'ms':>8} {'mean/best peer':>15} "
-          f"{'confetti/best':>14}", file=out)
+    best_peer_worst = min(statistics.mean(r[5] for r in rows[k]) for k in PEERS)
+    print(f"{'pipeline':<10} {'mean dE':>8} {'p95 dE':>8} {'confetti':>9} {'worst area':>10} {'ms':>8} "
+          f"{'mean/best peer':>15} {'confetti/best':>14} {'worst/best':>11}", file=out)
     for kind in kinds:
         mean = statistics.mean(r[0] for r in rows[kind])
         p95 = statistics.mean(r[1] for r in rows[kind])
         confetti = statistics.mean(r[2] for r in rows[kind])
         ms = statistics.mean(r[4] for r in rows[kind])
+        worst = statistics.mean(r[5] for r in rows[kind])
         confetti_ratio = confetti / best_peer_confetti if best_peer_confetti > 0 else float("nan")
-        print(f"{kind:<10} {mean:8.3f} {p95:8.3f} {confetti:9.4f} {ms:8.1f} {mean / best_peer:15.3f} "
-              f"{confetti_ratio:14.3f}", file=out)
+        print(f"{kind:<10} {mean:8.3f} {p95:8.3f} {confetti:9.4f} {worst:10.3f} {ms:8.1f} {mean / best_peer:15.3f} "
+              f"{confetti_ratio:14.3f} {worst / best_peer_worst:11.3f}", file=out)
     return best_peer
 
 
@@ -221,13 +226,13 @@ def main():
                 raw, png, size = sized[name]
                 for kind in kinds:
                     reduced, ms = bench.pipeline(kind, raw, png, size, colours)
-                    mean, p95, confetti, count = bench.measure(raw, size, reduced)
+                    mean, p95, confetti, count, worst = bench.measure(raw, size, reduced)
                     if count > colours:
                         raise RuntimeError(f"{kind} gave {count} colours for {colours}")
-                    rows[kind].append((mean, p95, confetti, count, ms))
+                    rows[kind].append((mean, p95, confetti, count, ms, worst))
                     if args.per_picture:
                         print(f"  N={colours:<2} {name:<9} {kind:<10} mean {mean:6.3f} p95 {p95:6.3f} "
-                              f"confetti {confetti:.4f} colours {count:2} {ms:7.1f} ms")
+                              f"confetti {confetti:.4f} worst area {worst:6.3f} colours {count:2} {ms:7.1f} ms")
             best_total += print_table(colours, rows, kinds, sys.stdout)
             for kind in kinds:
                 totals[kind] += statistics.mean(r[0] for r in rows[kind])

@@ -1,5 +1,7 @@
 // Speed of the engine's heavy paths, each beside a baseline measured in the same run:
-// a memset of the 500 x 500 scheme's bytes, and the plain per-cell blits.
+// a memset of the 500 x 500 scheme's bytes, the plain per-cell blits, and DrawScheme itself
+// for the outline pass. Goals: BM_DrawScheme at most 8 x BM_MemsetOfScheme; the outline pass
+// at 2,500 framed areas (BM_OutlineColourBlocks) at most 3 x BM_DrawScheme.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -56,17 +58,25 @@ void BM_MemsetOfScheme(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetOfScheme)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawScheme(benchmark::State& state) {
+// Goal: at most 8 x BM_MemsetOfScheme, in the processor's fastest loop.
+void DrawSchemeWith(benchmark::State& state, SchemeLoop loop) {
   const PictureModel model = ModelOf(RandomPicture(32));
   const GlyphSet glyphs;
   MonoImage scheme = MakeSchemeImage(model);
   for (auto _ : state) {
-    DrawScheme(model, {}, glyphs, scheme);
+    DrawScheme(model, {}, glyphs, scheme, loop);
     benchmark::DoNotOptimize(scheme.Data());
     benchmark::ClobberMemory();
   }
+  state.SetLabel(loop == SchemeLoop::Fastest && HasSimdSchemeLoop() ? "SIMD" : "portable");
 }
+
+void BM_DrawScheme(benchmark::State& state) { DrawSchemeWith(state, SchemeLoop::Fastest); }
 BENCHMARK(BM_DrawScheme)->Unit(benchmark::kMicrosecond);
+
+// The loop every processor runs, where the fast one is missing.
+void BM_DrawSchemePortable(benchmark::State& state) { DrawSchemeWith(state, SchemeLoop::Portable); }
+BENCHMARK(BM_DrawSchemePortable)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawSchemeByPerCellBlits(benchmark::State& state) {
   const PictureModel model = ModelOf(RandomPicture(32));
@@ -112,7 +122,8 @@ void BM_OutlineCheckerboardAllFramed(benchmark::State& state) {
 }
 BENCHMARK(BM_OutlineCheckerboardAllFramed)->Unit(benchmark::kMicrosecond);
 
-// 32 colours in blocks of 10 x 10 cells, every block framed.
+// 32 colours in blocks of 10 x 10 cells, every block framed: 2,500 areas. Goal: at most
+// 3 x BM_DrawScheme.
 void BM_OutlineColourBlocks(benchmark::State& state) {
   OutlinePass(state,
               PictureOf([](int x, int y) { return static_cast<Colour>((x / 10 + 7 * (y / 10)) % 32) * 0x030201; }), 20);

@@ -9,6 +9,7 @@
 
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
+#include "chart/symbol_font_cmap.h"
 #include "scheme/engine.h"
 #include "support/opened_pattern.h"
 
@@ -51,23 +52,39 @@ void BM_PatternPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternPdf)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmark::kMillisecond);
 
+// The part of BM_PatternPdf that gives the embedded symbol font its Unicode map: qpdf reading
+// the finished PDF and writing it again.
+void BM_WithSymbolCmaps(benchmark::State& state) {
+  int framedAreas = 0;
+  const Engine engine = OutlinedEngine(framedAreas);
+  PdfSettings settings;
+  settings.colour = state.range(0) != 0;
+  const std::vector<std::uint8_t> pdf = PatternPdf(engine.GetPattern(), settings);
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> rewritten = WithSymbolCmaps(pdf);
+    benchmark::DoNotOptimize(rewritten.data());
+  }
+}
+BENCHMARK(BM_WithSymbolCmaps)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmark::kMillisecond);
+
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
   auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
   bytes->insert(bytes->end(), data, data + length);
   return CAIRO_STATUS_SUCCESS;
 }
 
-// The baseline: a cover page, then every chart page with each cell one filled square.
+// The baseline: a cover page, then every chart page with each cell it shows one filled square.
 void BM_PlainSquaresPdf(benchmark::State& state) {
   const pdf::ChartLayout layout = pdf::LayOutChart(kSide, kSide, kA4);
-  const double cell = pdf::ChartCellSide();
+  const double cell = layout.cell;
   std::size_t size = 0;
   for (auto _ : state) {
     std::vector<std::uint8_t> bytes;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, kA4.width, kA4.height);
     cairo_t* cr = cairo_create(surface);
     cairo_show_page(cr);
-    for (const pdf::ChartPage& page : layout.pages) {
+    for (const pdf::ChartPage& own : layout.pages) {
+      const pdf::ChartPage page = pdf::ShownArea(layout, own);
       for (int r = 0; r < page.rows; ++r)
         for (int c = 0; c < page.columns; ++c) {
           cairo_rectangle(cr, 40 + cell * c, 80 + cell * r, cell * 0.8, cell * 0.8);

@@ -18,19 +18,24 @@ const double kBoldLine = 0.9;
 const double kFrameLine = 1.6;
 constexpr double kThinGrey = 0.55;
 
-int WholeTens(double cells) { return std::max(kBoldEvery, static_cast<int>(cells) / kBoldEvery * kBoldEvery); }
-
 struct Grid {
-  double x = 0;  // top-left corner of the page's first cell
+  double x = 0;  // top-left corner of the page's first own cell; the overlap lies before it
   double y = 0;
   double cell = 0;
   double Left(int column) const { return x + cell * column; }
   double Top(int row) const { return y + cell * row; }
 };
 
-Grid PlaceGrid(const ChartPage& page, PageSize size) {
-  const double cell = ChartCellSide();
-  return {(size.width - cell * page.columns) / 2, kMargin + kHeading + kEdge, cell};
+// The room for cells on a page, in points.
+double RoomAcross(PageSize size) { return size.width - 2 * kMargin - 2 * kEdge; }
+double RoomDown(PageSize size) { return size.height - 2 * kMargin - kHeading - 2 * kEdge; }
+
+// The shown area centred across the page, below the heading.
+Grid PlaceGrid(const ChartLayout& layout, const ChartPage& page, PageSize size) {
+  const ChartPage shown = ShownArea(layout, page);
+  const double cell = layout.cell;
+  return {(size.width - cell * shown.columns) / 2 + cell * (page.column - shown.column),
+          kMargin + kHeading + kEdge + cell * (page.row - shown.row), cell};
 }
 
 void DrawHeading(cairo_t* cr, const ChartPage& page, std::size_t index, std::size_t count, PageSize size) {
@@ -43,15 +48,27 @@ void DrawHeading(cairo_t* cr, const ChartPage& page, std::size_t index, std::siz
 }
 
 // Row by row, top to bottom, each row one run of text: the page's text reads back as its cells.
+// On a colour chart a row is cut where the ink changes between black and white, still in order.
 void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, const Grid& grid) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
   source.font->Select(cr, grid.cell);
   std::vector<int> symbols(static_cast<std::size_t>(page.columns));
+  std::vector<Colour> inks(symbols.size(), kBlack);
   for (int r = 0; r < page.rows; ++r) {
-    for (int c = 0; c < page.columns; ++c)
-      symbols[static_cast<std::size_t>(c)] =
-          source.symbols->SymbolNumber(source.model->grid.EntryAt(page.column + c, page.row + r));
-    SymbolFont::ShowRow(cr, symbols, grid.Left(0), grid.Top(r), grid.cell);
+    for (int c = 0; c < page.columns; ++c) {
+      const int entry = source.model->grid.EntryAt(page.column + c, page.row + r);
+      symbols[static_cast<std::size_t>(c)] = source.symbols->SymbolNumber(entry);
+      if (source.fills != nullptr)
+        inks[static_cast<std::size_t>(c)] = SymbolInkOn((*source.fills)[static_cast<std::size_t>(entry)]);
+    }
+    std::size_t first = 0;
+    while (first < symbols.size()) {
+      std::size_t end = first + 1;
+      while (end < symbols.size() && inks[end] == inks[first]) ++end;
+      SetColour(cr, inks[first]);
+      SymbolFont::ShowRow(cr, std::span(symbols).subspan(first, end - first), grid.Left(static_cast<int>(first)),
+                          grid.Top(r), grid.cell);
+      first = end;
+    }
   }
 }
 
@@ -165,59 +182,88 @@ void DrawCentreArrows(cairo_t* cr, const PictureModel& model, const ChartPage& p
 
 }  // namespace
 
-double ChartCellSide() { return Mm(2.8); }
+std::vector<int> CutAtTens(int cells, int room) {
+  if (cells <= 0) return {};
+  if (cells <= room) return {cells};
+  const int tens = (cells + kBoldEvery - 1) / kBoldEvery;
+  for (int pieces = 2; pieces <= tens; ++pieces) {
+    // The first pieces share `first` tens as evenly as they can, the larger ones first; the last
+    // takes what is left. Of every such cut that fits, the one whose widest and narrowest pieces
+    // differ least.
+    std::vector<int> best;
+    int bestSpread = cells;
+    for (int first = pieces - 1; first < tens; ++first) {
+      std::vector<int> widths;
+      widths.reserve(static_cast<std::size_t>(pieces));
+      const int share = first / (pieces - 1);
+      const int larger = first % (pieces - 1);
+      for (int i = 0; i < pieces - 1; ++i) widths.push_back(kBoldEvery * (share + (i < larger ? 1 : 0)));
+      widths.push_back(cells - kBoldEvery * first);
+      bool fits = true;
+      for (int i = 0; i < pieces; ++i) {
+        const int overlap = kOverlapCells * ((i > 0 ? 1 : 0) + (i + 1 < pieces ? 1 : 0));
+        fits = fits && widths[static_cast<std::size_t>(i)] + overlap <= room;
+      }
+      const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end());
+      if (fits && *widest - *narrowest < bestSpread) {
+        bestSpread = *widest - *narrowest;
+        best = std::move(widths);
+      }
+    }
+    if (!best.empty()) return best;
+  }
+  // Pages of ten cells and their overlap always fit the least room a paper gives.
+  std::vector<int> tensOnly(static_cast<std::size_t>(tens), kBoldEvery);
+  tensOnly.back() = cells - kBoldEvery * (tens - 1);
+  return tensOnly;
+}
+
+ChartPage ShownArea(const ChartLayout& layout, const ChartPage& page) {
+  const int left = std::max(0, page.column - kOverlapCells);
+  const int top = std::max(0, page.row - kOverlapCells);
+  const int right = std::min(layout.columns, page.column + page.columns + kOverlapCells);
+  const int bottom = std::min(layout.rows, page.row + page.rows + kOverlapCells);
+  return {left, top, right - left, bottom - top};
+}
 
 ChartLayout LayOutChart(int columns, int rows, PageSize page) {
   ChartLayout layout;
-  const double cell = ChartCellSide();
-  layout.pageColumns = WholeTens((page.width - 2 * kMargin - 2 * kEdge) / cell);
-  layout.pageRows = WholeTens((page.height - 2 * kMargin - kHeading - 2 * kEdge) / cell);
+  layout.cell = Mm(kMostCellMm);
   if (columns <= 0 || rows <= 0) return layout;
-  layout.across = (columns + layout.pageColumns - 1) / layout.pageColumns;
-  layout.down = (rows + layout.pageRows - 1) / layout.pageRows;
-  for (int row = 0; row < rows; row += layout.pageRows)
-    for (int column = 0; column < columns; column += layout.pageColumns)
+  layout.columns = columns;
+  layout.rows = rows;
+  const double least = Mm(kLeastCellMm);
+  const std::vector<int> widths = CutAtTens(columns, static_cast<int>(RoomAcross(page) / least));
+  const std::vector<int> heights = CutAtTens(rows, static_cast<int>(RoomDown(page) / least));
+  layout.across = static_cast<int>(widths.size());
+  layout.down = static_cast<int>(heights.size());
+  for (int row = 0, down = 0; down < layout.down; row += heights[static_cast<std::size_t>(down++)])
+    for (int column = 0, across = 0; across < layout.across; column += widths[static_cast<std::size_t>(across++)])
       layout.pages.push_back(
-          {column, row, std::min(layout.pageColumns, columns - column), std::min(layout.pageRows, rows - row)});
+          {column, row, widths[static_cast<std::size_t>(across)], heights[static_cast<std::size_t>(down)]});
+  int widest = 0;
+  int highest = 0;
+  for (const ChartPage& p : layout.pages) {
+    const ChartPage shown = ShownArea(layout, p);
+    widest = std::max(widest, shown.columns);
+    highest = std::max(highest, shown.rows);
+  }
+  layout.cell = std::min({layout.cell, RoomAcross(page) / widest, RoomDown(page) / highest});
   return layout;
 }
 
-std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& area) {
-  std::vector<EntryBlock> blocks;
-  // The block that ends on the row above and starts at each column, or -1.
-  std::vector<int> openAt(static_cast<std::size_t>(area.columns), -1);
-  std::vector<int> nextAt(openAt.size(), -1);
-  for (int r = 0; r < area.rows; ++r) {
-    const int y = area.row + r;
-    std::fill(nextAt.begin(), nextAt.end(), -1);
-    int c = 0;
-    while (c < area.columns) {
-      const int entry = model.grid.EntryAt(area.column + c, y);
-      const int first = c;
-      while (c < area.columns && model.grid.EntryAt(area.column + c, y) == entry) ++c;
-      const int open = openAt[static_cast<std::size_t>(first)];
-      int index = open;
-      if (open >= 0 && blocks[static_cast<std::size_t>(open)].entry == entry &&
-          blocks[static_cast<std::size_t>(open)].columns == c - first) {
-        ++blocks[static_cast<std::size_t>(open)].rows;
-      } else {
-        index = static_cast<int>(blocks.size());
-        blocks.push_back({entry, area.column + first, y, c - first, 1});
-      }
-      nextAt[static_cast<std::size_t>(first)] = index;
-    }
-    std::swap(openAt, nextAt);
-  }
-  return blocks;
+std::vector<KeyedRect> EntryBlocks(const PictureModel& model, const ChartPage& area) {
+  return RunRects({area.column, area.row, area.columns, area.rows},
+                  [&](int x, int y) { return model.grid.EntryAt(x, y); });
 }
 
 namespace {
 
 // Fills each block in its entry's colour, each entry's blocks at once.
-void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::array<Colour, kPaletteSize>& colours,
+void FillBlocks(cairo_t* cr, const std::vector<KeyedRect>& blocks, const std::array<Colour, kPaletteSize>& colours,
                 const ChartPage& page, const Grid& grid) {
-  std::array<std::vector<const EntryBlock*>, kPaletteSize> byEntry;
-  for (const EntryBlock& block : blocks) byEntry[static_cast<std::size_t>(block.entry)].push_back(&block);
+  std::array<std::vector<const Rect*>, kPaletteSize> byEntry;
+  for (const KeyedRect& block : blocks) byEntry[static_cast<std::size_t>(block.key)].push_back(&block.rect);
   // Entries of one colour (two picture colours matched to one thread) share one path, so that
   // no hairline shows where their blocks meet.
   std::array<bool, kPaletteSize> filled{};
@@ -226,9 +272,9 @@ void FillBlocks(cairo_t* cr, const std::vector<EntryBlock>& blocks, const std::a
     for (std::size_t same = entry; same < byEntry.size(); ++same) {
       if (colours[same] != colours[entry]) continue;
       filled[same] = true;
-      for (const EntryBlock* b : byEntry[same])
-        cairo_rectangle(cr, grid.Left(b->column - page.column), grid.Top(b->row - page.row), grid.cell * b->columns,
-                        grid.cell * b->rows);
+      for (const Rect* b : byEntry[same])
+        cairo_rectangle(cr, grid.Left(b->x - page.column), grid.Top(b->y - page.row), grid.cell * b->width,
+                        grid.cell * b->height);
     }
     SetColour(cr, colours[entry]);
     cairo_fill(cr);
@@ -244,17 +290,96 @@ std::string PageRanges(const ChartPage& page) {
   return "столбцы " + range(page.column, page.columns) + ", строки " + range(page.row, page.rows);
 }
 
+namespace {
+
+// The overlap is everything shown that is not the page's own: shaded grey over the fills, its
+// symbols drawn as shapes in grey, so that it reads as a reminder and the page's text holds
+// only its own cells.
+constexpr double kOverlapShade = 0.55;
+constexpr double kOverlapShadeAlpha = 0.3;
+constexpr double kOverlapInk = 0.45;
+
+bool Owns(const ChartPage& page, int column, int row) {
+  return column >= page.column && column < page.column + page.columns && row >= page.row &&
+         row < page.row + page.rows;
+}
+
+void DrawOverlap(cairo_t* cr, const ChartSource& source, const ChartPage& page, const ChartPage& shown,
+                 const Grid& grid) {
+  if (shown.columns == page.columns && shown.rows == page.rows) return;
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, grid.Left(shown.column - page.column), grid.Top(shown.row - page.row),
+                  grid.cell * shown.columns, grid.cell * shown.rows);
+  cairo_rectangle(cr, grid.Left(0), grid.Top(0), grid.cell * page.columns, grid.cell * page.rows);
+  cairo_set_source_rgba(cr, kOverlapShade, kOverlapShade, kOverlapShade, kOverlapShadeAlpha);
+  cairo_fill(cr);
+  cairo_restore(cr);
+
+  for (int row = shown.row; row < shown.row + shown.rows; ++row)
+    for (int column = shown.column; column < shown.column + shown.columns; ++column) {
+      if (Owns(page, column, row)) continue;
+      source.repeated->Show(cr, source.symbols->SymbolNumber(source.model->grid.EntryAt(column, row)),
+                            grid.Left(column - page.column), grid.Top(row - page.row));
+    }
+}
+
+}  // namespace
+
+RepeatedSymbols::RepeatedSymbols(double cell) {
+  // The glyph's pixels as the symbol font draws them: kInkPixel of the cell each, the glyph
+  // centred in the cell, each row's runs of ink one rectangle.
+  const double pixel = cell * SymbolFont::kInkPixel;
+  const double offset = (cell - pixel * kSymbolSize) / 2;
+  const cairo_rectangle_t extents{0, 0, cell, cell};
+  for (std::size_t symbol = 0; symbol < recordings_.size(); ++symbol) {
+    const GlyphRows& glyph = kSymbolRows[symbol];
+    const auto inked = [&glyph](int x, int y) {
+      return ((glyph.rows[static_cast<std::size_t>(y)] >> (glyph.size - 1 - x)) & 1) != 0;
+    };
+    recordings_[symbol] = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t* cr = cairo_create(recordings_[symbol]);
+    for (int y = 0; y < glyph.size; ++y)
+      for (int x = 0; x < glyph.size;) {
+        if (!inked(x, y)) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < glyph.size && inked(x, y)) ++x;
+        cairo_rectangle(cr, offset + pixel * start, offset + pixel * y, pixel * (x - start), pixel);
+      }
+    cairo_set_source_rgb(cr, kOverlapInk, kOverlapInk, kOverlapInk);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
+}
+
+RepeatedSymbols::~RepeatedSymbols() {
+  for (cairo_surface_t* recording : recordings_) cairo_surface_destroy(recording);
+}
+
+void RepeatedSymbols::Show(cairo_t* cr, int symbol, double x, double y) const {
+  cairo_surface_t* recording = recordings_.at(static_cast<std::size_t>(symbol));
+  if (recording == nullptr) return;
+  cairo_set_source_surface(cr, recording, x, y);
+  cairo_paint(cr);
+}
+
 void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& layout, std::size_t index,
                    PageSize size) {
   const ChartPage& page = layout.pages.at(index);
-  const Grid grid = PlaceGrid(page, size);
+  const ChartPage shown = ShownArea(layout, page);
+  const Grid grid = PlaceGrid(layout, page, size);
+  const Grid shownGrid{grid.Left(shown.column - page.column), grid.Top(shown.row - page.row), grid.cell};
   DrawHeading(cr, page, index, layout.pages.size(), size);
-  if (source.fills != nullptr) FillBlocks(cr, EntryBlocks(*source.model, page), *source.fills, page, grid);
+  if (source.fills != nullptr) FillBlocks(cr, EntryBlocks(*source.model, shown), *source.fills, shown, shownGrid);
   DrawSymbols(cr, source, page, grid);
-  DrawGrid(cr, page, grid);
-  DrawFrames(cr, *source.frames, page, grid);
-  DrawNumbers(cr, page, grid);
-  DrawCentreArrows(cr, *source.model, page, grid);
+  DrawOverlap(cr, source, page, shown, grid);
+  DrawGrid(cr, shown, shownGrid);
+  DrawFrames(cr, *source.frames, shown, shownGrid);
+  DrawNumbers(cr, shown, shownGrid);
+  DrawCentreArrows(cr, *source.model, shown, shownGrid);
 }
 
 }  // namespace kanvik::pdf

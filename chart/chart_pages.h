@@ -8,6 +8,7 @@
 
 #include "chart/symbol_font.h"
 #include "glyphs/symbol_assignment.h"
+#include "raster/rect.h"
 #include "scheme/outline.h"
 #include "scheme/picture_model.h"
 
@@ -19,9 +20,11 @@ struct PageSize {
   double height = 0;
 };
 
-/// The side of a chart cell, 2.8 mm: above the 2.5 mm that stays readable, and 60 x 80 cells
-/// fit both A4 and Letter.
-double ChartCellSide();
+/// The smallest chart cell that stays readable, and the largest the chart is drawn at, in points.
+inline constexpr double kLeastCellMm = 2.5;
+inline constexpr double kMostCellMm = 3.0;
+/// Rows and columns a chart page repeats, shaded, from each neighbouring page.
+inline constexpr int kOverlapCells = 2;
 
 /// The cells one chart page shows: columns column to column + columns - 1, rows likewise
 /// (counted from 0).
@@ -32,31 +35,55 @@ struct ChartPage {
   int rows = 0;
 };
 
-/// How the chart is cut into pages: whole tens of cells a page, pages in reading order (left
-/// to right, then the next band down).
+/// How the chart is cut into pages, in reading order (left to right, then the next band down).
 struct ChartLayout {
-  int pageColumns = 0;  // most cells a page shows across, a multiple of 10
-  int pageRows = 0;     // and down
-  int across = 0;       // pages across the pattern
+  double cell = 0;  // the side of a cell in points, the same on every page
+  int columns = 0;  // the whole pattern's
+  int rows = 0;
+  int across = 0;  // pages across the pattern
   int down = 0;
   std::vector<ChartPage> pages;
 };
+
+/// The fewest pages that cells of at least kLeastCellMm allow within the printable area (the
+/// page less its margins, the heading and the numbers beside the grid), each page with its
+/// overlap. Pages break only on 10-cell lines and are as even as those lines allow, so that none
+/// is less than half as wide or high as another whenever such a cut exists. The cell is then
+/// as large as the pages leave room for, up to kMostCellMm.
 ChartLayout LayOutChart(int columns, int rows, PageSize page);
 
-/// A rectangle of cells of one palette entry.
-struct EntryBlock {
-  int entry = 0;
-  int column = 0;
-  int row = 0;
-  int columns = 0;
-  int rows = 0;
-};
-/// The cells of `area` as rectangles of one entry each: each row's runs of an entry, a run
-/// extended downwards while the rows below repeat it. Together they cover every cell once.
-std::vector<EntryBlock> EntryBlocks(const PictureModel& model, const ChartPage& area);
+/// The widths of the fewest pieces `cells` can be cut into at multiples of 10, each piece with
+/// kOverlapCells more on each side that has a neighbour fitting within `room` cells; the most
+/// even such cut. Empty when `cells` is 0.
+std::vector<int> CutAtTens(int cells, int room);
+
+/// The cells a chart page draws: its own and the overlap from its neighbours, within the pattern.
+ChartPage ShownArea(const ChartLayout& layout, const ChartPage& page);
+
+/// The cells of `area` as rectangles of one palette entry each (the key), by RunRects: each
+/// row's runs of an entry, a run extended downwards while the rows below repeat it. Together
+/// they cover every cell once.
+std::vector<KeyedRect> EntryBlocks(const PictureModel& model, const ChartPage& area);
 
 /// The page's heading, counted from 1: «столбцы 1–60, строки 1–80».
 std::string PageRanges(const ChartPage& page);
+
+/// The symbols of the cells a page repeats from its neighbours, each drawn once in grey as
+/// shapes (not text) into a recording of one cell, so that the PDF holds each once and every
+/// repeated cell shows it by reference.
+class RepeatedSymbols {
+ public:
+  explicit RepeatedSymbols(double cell);
+  ~RepeatedSymbols();
+  RepeatedSymbols(const RepeatedSymbols&) = delete;
+  RepeatedSymbols& operator=(const RepeatedSymbols&) = delete;
+
+  /// Draws symbol `symbol` in the cell whose top-left corner is (x, y).
+  void Show(cairo_t* cr, int symbol, double x, double y) const;
+
+ private:
+  std::array<cairo_surface_t*, kSymbolCount> recordings_{};
+};
 
 /// What a chart page draws from.
 struct ChartSource {
@@ -64,14 +91,16 @@ struct ChartSource {
   const SymbolAssignment* symbols = nullptr;
   const FrameLines* frames = nullptr;
   const SymbolFont* font = nullptr;
+  const RepeatedSymbols* repeated = nullptr;
   /// The fill of each palette entry's cells, or none for a black-and-white chart.
   const std::array<Colour, kPaletteSize>* fills = nullptr;
 };
 
 /// Draws chart page `index` of `layout` (numbered from 1 of `layout.pages.size()` in its
-/// heading): fills, the cells' symbols as one text run a row, thin lines between cells, bold
-/// lines every 10, the outline frames, numbers every 10 counted over the whole pattern and the
-/// centre arrows. Does not end the page.
+/// heading): fills, the cells' symbols as one text run a row, the overlap from the neighbouring
+/// pages shaded with its symbols drawn as shapes (so the page's text holds its own cells only),
+/// thin lines between cells, bold lines every 10, the outline frames, numbers every 10 counted
+/// over the whole pattern and the centre arrows. Does not end the page.
 void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& layout, std::size_t index, PageSize size);
 
 }  // namespace kanvik::pdf

@@ -23,12 +23,17 @@ std::vector<std::uint8_t> WriteLegend(const OutputSource& source) {
 
 std::vector<std::uint8_t> WritePreview(const OutputSource& source) { return PreviewPng(source.pattern); }
 
+std::vector<std::uint8_t> WriteLook(const OutputSource& source) {
+  return LookPng(source.pattern, source.settings.lookScale);
+}
+
 std::vector<std::uint8_t> WritePdf(const OutputSource& source) {
   PdfSettings settings;
   settings.title = source.pattern.title;
   settings.paper = source.settings.paper;
   settings.colour = source.settings.pdfColour;
   settings.use = source.settings.use;
+  settings.clothMargin = source.settings.clothMargin;
   return PatternPdf(source.pattern, settings);
 }
 
@@ -43,8 +48,10 @@ constexpr std::array kOutputs{
            "bmp", false, WriteTable},
     Output{OutputKind::Legend, "--legend", "thread list (CSV): thread, stitches and skeins of every colour", "CSV",
            "csv", true, WriteLegend},
-    Output{OutputKind::Preview, "--preview", "PNG of one pixel per stitch in its thread colour", "PNG", "png", true,
+    Output{OutputKind::Preview, "--preview", "PNG of one pixel per stitch in its thread colour", "PNG", "png", false,
            WritePreview},
+    Output{OutputKind::Look, "--look", "PNG of the finished piece, each stitch a cross in its thread colour", "PNG",
+           "png", true, WriteLook},
     Output{OutputKind::Pdf, "--pdf", "printable pattern (PDF): cover with the legend, then the chart", "PDF", "pdf",
            true, WritePdf},
     Output{OutputKind::Oxs, "--oxs", "pattern for other cross-stitch programs (OXS): threads, symbols and stitches",

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/look.h"
 #include "chart/pattern_pdf.h"
 #include "raster/colour_image.h"
 #include "raster/mono_image.h"
@@ -19,6 +20,8 @@ struct OutputSettings {
   ThreadUseSettings use;  // fabric count, strands and waste
   Paper paper = Paper::A4;
   bool pdfColour = false;  // chart cells filled with their thread colours
+  double clothMargin = kDefaultClothMargin;  // cm of cloth to cut beyond the design on each side
+  int lookScale = kDefaultLookScale;         // pixels a stitch of the stitched look
 };
 
 /// Everything an output is written from: the pattern, and the two drawings the window shows
@@ -31,7 +34,7 @@ struct OutputSource {
 };
 
 /// Which output a description is.
-enum class OutputKind { Scheme, Table, Legend, Preview, Pdf, Oxs };
+enum class OutputKind { Scheme, Table, Legend, Preview, Look, Pdf, Oxs };
 
 /// One output, described once for both programs: the tool's option and usage line, the file
 /// type a save dialog offers, and the function that writes its bytes.

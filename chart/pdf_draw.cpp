@@ -1,6 +1,9 @@
 #include "chart/pdf_draw.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "threads/colour_science.h"
 
 namespace kanvik::pdf {
 
@@ -25,6 +28,19 @@ void ShowText(cairo_t* cr, double x, double y, const std::string& text, Align al
 void SetColour(cairo_t* cr, Colour colour) {
   cairo_set_source_rgb(cr, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0);
 }
+
+double RelativeLuminance(Colour colour) {
+  return 0.2126 * LinearFromSrgb8(RedOf(colour)) + 0.7152 * LinearFromSrgb8(GreenOf(colour)) +
+         0.0722 * LinearFromSrgb8(BlueOf(colour));
+}
+
+double ContrastRatio(Colour a, Colour b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Colour SymbolInkOn(Colour fill) { return ContrastRatio(fill, kWhite) > ContrastRatio(fill, kBlack) ? kWhite : kBlack; }
 
 namespace {
 

@@ -24,6 +24,14 @@ double TextWidth(cairo_t* cr, const std::string& text);
 
 void SetColour(cairo_t* cr, Colour colour);
 
+/// WCAG's relative luminance of an sRGB colour: 0 for black, 1 for white.
+double RelativeLuminance(Colour colour);
+/// WCAG's contrast ratio of two colours, from 1 (the same luminance) to 21 (black and white).
+double ContrastRatio(Colour a, Colour b);
+/// The ink of a symbol on a cell of `fill`: white or black, whichever contrasts more. One of
+/// them always reaches at least 4.58 : 1.
+Colour SymbolInkOn(Colour fill);
+
 /// The text with each byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD:
 /// file names need not be UTF-8, and cairo refuses text that is not.
 std::string ValidUtf8(std::string_view text);

@@ -1,63 +1,39 @@
 #include "chart/symbol_font.h"
 
-#include <array>
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <string>
+#include <vector>
+
+#include "chart/symbol_font_data.h"
+#include "glyphs/glyph_data.h"
+#include "raster/error.h"
 
 namespace kanvik {
-
-std::vector<InkRect> InkRects(const GlyphRows& glyph) {
-  std::vector<InkRect> rects;
-  std::vector<std::size_t> open;  // rects that end on the row above, still growing downwards
-  for (int y = 0; y < glyph.size; ++y) {
-    const unsigned row = glyph.rows[static_cast<std::size_t>(y)];
-    std::vector<std::size_t> next;
-    int x = 0;
-    while (x < glyph.size) {
-      const auto ink = [&](int column) { return ((row >> (glyph.size - 1 - column)) & 1U) != 0; };
-      if (!ink(x)) {
-        ++x;
-        continue;
-      }
-      const int first = x;
-      while (x < glyph.size && ink(x)) ++x;
-      const int width = x - first;
-      std::size_t grown = rects.size();
-      for (const std::size_t i : open)
-        if (rects[i].x == first && rects[i].width == width) grown = i;
-      if (grown == rects.size()) {
-        rects.push_back({first, y, width, 1});
-      } else {
-        ++rects[grown].height;
-      }
-      next.push_back(grown);
-    }
-    open = std::move(next);
-  }
-  return rects;
-}
-
 namespace {
 
-// Glyph pixels per em: the scheme's cell pitch, the 10 glyph pixels centred in it.
-constexpr double kPixelsPerEm = 11.0;
-constexpr double kGlyphOffset = 0.5;
+// FreeType's library and the face cairo draws from, freed when cairo lets go of its font face
+// (the PDF surface may hold it until the document is finished).
+struct LoadedFace {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+};
 
-cairo_status_t RenderSymbol(cairo_scaled_font_t* /*font*/, unsigned long glyph, cairo_t* cr,
-                            cairo_text_extents_t* extents) {
-  extents->x_advance = 1.0;
-  if (glyph >= kSymbolRows.size()) return CAIRO_STATUS_SUCCESS;
-  for (const InkRect& r : InkRects(kSymbolRows[glyph]))
-    cairo_rectangle(cr, (kGlyphOffset + r.x) / kPixelsPerEm, (kGlyphOffset + r.y) / kPixelsPerEm,
-                    r.width / kPixelsPerEm, r.height / kPixelsPerEm);
-  cairo_fill(cr);
-  return CAIRO_STATUS_SUCCESS;
+void FreeLoadedFace(void* data) {
+  auto* loaded = static_cast<LoadedFace*>(data);
+  if (loaded->face != nullptr) FT_Done_Face(loaded->face);
+  if (loaded->library != nullptr) FT_Done_FreeType(loaded->library);
+  delete loaded;
 }
 
-cairo_status_t SymbolOfCharacter(cairo_scaled_font_t* /*font*/, unsigned long unicode, unsigned long* glyph) {
-  const unsigned long symbol = unicode - kFirstSymbolCharacter;
-  *glyph = unicode >= kFirstSymbolCharacter && symbol < kSymbolRows.size() ? symbol : 0;
-  return CAIRO_STATUS_SUCCESS;
-}
+const cairo_user_data_key_t kLoadedFaceKey{};
+
+[[noreturn]] void FontFailed() { throw Error("Не удалось загрузить шрифт символов схемы"); }
+
+// Symbol k is glyph k + 1 of the font, after .notdef.
+unsigned long GlyphOf(int symbol) { return static_cast<unsigned long>(symbol) + 1; }
 
 // U+E000 to U+E01F in UTF-8: EE 80 80 to EE 80 9F.
 constexpr int kCharacterBytes = 3;
@@ -70,9 +46,26 @@ void AppendSymbolCharacter(std::string& text, int symbol) {
 
 }  // namespace
 
-SymbolFont::SymbolFont() : face_(cairo_user_font_face_create()) {
-  cairo_user_font_face_set_render_glyph_func(face_, RenderSymbol);
-  cairo_user_font_face_set_unicode_to_glyph_func(face_, SymbolOfCharacter);
+SymbolFont::SymbolFont() {
+  auto* loaded = new LoadedFace;
+  const std::span<const unsigned char> bytes = SymbolFontBytes();
+  if (FT_Init_FreeType(&loaded->library) != 0 ||
+      FT_New_Memory_Face(loaded->library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &loaded->face) != 0) {
+    FreeLoadedFace(loaded);
+    FontFailed();
+  }
+  for (int k = 0; k < kSymbolCount; ++k) {
+    if (FT_Get_Char_Index(loaded->face, kFirstSymbolCharacter + static_cast<FT_ULong>(k)) != GlyphOf(k)) {
+      FreeLoadedFace(loaded);
+      FontFailed();
+    }
+  }
+  face_ = cairo_ft_font_face_create_for_ft_face(loaded->face, FT_LOAD_NO_HINTING);
+  if (cairo_font_face_set_user_data(face_, &kLoadedFaceKey, loaded, FreeLoadedFace) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face_);
+    FreeLoadedFace(loaded);
+    FontFailed();
+  }
 }
 
 SymbolFont::~SymbolFont() { cairo_font_face_destroy(face_); }
@@ -89,10 +82,10 @@ void SymbolFont::ShowRow(cairo_t* cr, std::span<const int> symbols, double x, do
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(symbols.size());
   std::vector<cairo_text_cluster_t> clusters(symbols.size(), cairo_text_cluster_t{kCharacterBytes, 1});
-  // A user font's glyph origin is its em square's top-left corner.
+  const double baseline = y + pitch * kAscent;
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     AppendSymbolCharacter(text, symbols[i]);
-    glyphs.push_back({static_cast<unsigned long>(symbols[i]), x + pitch * static_cast<double>(i), y});
+    glyphs.push_back({GlyphOf(symbols[i]), x + pitch * static_cast<double>(i), baseline});
   }
   cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(), static_cast<int>(glyphs.size()),
                          clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});

@@ -3,48 +3,40 @@
 #include <cairo.h>
 
 #include <span>
-#include <vector>
-
-#include "glyphs/glyph_data.h"
 
 namespace kanvik {
-
-/// A rectangle of glyph pixels: columns x to x + width - 1, rows y to y + height - 1.
-struct InkRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const InkRect&) const = default;
-};
-
-/// The ink of a glyph as few rectangles: each row's runs, a run merged with the same run of the
-/// rows below it. Together they cover exactly the ink pixels, each once.
-std::vector<InkRect> InkRects(const GlyphRows& glyph);
 
 /// The first Unicode character of the symbols: symbol k is written as U+E000 + k (the Private
 /// Use Area), so that a chart's text reads back as its cells.
 constexpr char32_t kFirstSymbolCharacter = 0xE000;
 
-/// The 32 symbol glyphs as a cairo user font: glyph k is K<k>, drawn from its pixels as filled
-/// rectangles in a square of one em, an 11th of the em a pixel, centred like the glyph in its
-/// scheme cell. The PDF surface writes it as one Type 3 font, each glyph defined once, as long as
-/// it is always used at the same size.
+/// KanvikSymbols, the symbol font built from the symbol glyphs (chart/font/make_symbol_font.py),
+/// loaded from the bytes compiled into the program through FreeType, so that the PDF surface
+/// embeds it as a TrueType font. Symbol k is glyph k + 1 (after .notdef) at U+E000 + k. Each
+/// glyph's advance is one em and the font's ascent and descent add up to one em: at a size of
+/// one cell, a symbol's box in a PDF reader is its cell.
 class SymbolFont {
  public:
+  /// Throws Error when FreeType cannot load the font.
   SymbolFont();
   ~SymbolFont();
   SymbolFont(const SymbolFont&) = delete;
   SymbolFont& operator=(const SymbolFont&) = delete;
 
+  /// The baseline's depth below the top of a symbol's cell, in ems.
+  static constexpr double kAscent = 0.8;
+  /// The side of a glyph pixel, in ems: the glyph's 10 x 10 pixels are centred in the em square.
+  static constexpr double kInkPixel = 0.096;
+
   /// Makes the font current on `cr` at a size of `em` user units (a glyph's advance).
   void Select(cairo_t* cr, double em) const;
-  /// Shows one line of symbols (glyph numbers) starting at (x, y), the top-left corner of the
-  /// first, `pitch` apart, as one run of text whose characters are U+E000 + symbol.
+  /// Shows one line of symbols (glyph numbers) in the current font, the first in the cell whose
+  /// top-left corner is (x, y), each `pitch` (the font's size) further right, as one run of text
+  /// whose characters are U+E000 + symbol.
   static void ShowRow(cairo_t* cr, std::span<const int> symbols, double x, double y, double pitch);
 
  private:
-  cairo_font_face_t* face_;
+  cairo_font_face_t* face_ = nullptr;
 };
 
 }  // namespace kanvik

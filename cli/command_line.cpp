@@ -7,26 +7,33 @@
 #include <map>
 #include <string_view>
 
-#include "cli/same_file.h"
+#include "formats/same_file.h"
+#include "threads/thread_range.h"
 
 namespace kanvik::cli {
 namespace {
 
 // The usage's lines after the output options; the outputs' own lines come from the output table.
 constexpr std::string_view kUsageSettings =
-    "                  [--paper a4|letter] [--pdf-colour] [--fabric N] [--strands N] [--waste PERCENT]\n"
-    "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
+    "                  [--paper a4|letter] [--pdf-colour] [--margin CM] [--look-scale K]\n"
+    "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
+    "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither] [--cloth RRGGBB|none]\n"
     "\n"
     "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
     "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
     ".png, .jpg, .jpeg, .gif, .webp or an .oxs pattern; .ico, .emf and .wmf give an empty scheme.\n"
     "\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
+    "  --set-thread E:N  stitch palette entry E (0 to 31) in DMC thread N, whatever its colour\n"
+    "  --stash FILE      choose threads only among those listed in FILE, one a line (310, DMC 310)\n"
     "  --outline N       frame every same-colour area of more than N cells (0 to 32767)\n";
 
 constexpr std::string_view kUsageOptions =
     "  --paper SIZE      a4 (default) or letter, for --pdf\n"
     "  --pdf-colour      fill the chart's cells with their thread colours, for --pdf\n"
+    "  --margin CM       cloth to cut beyond the design on each side, for --pdf (0 to 50,\n"
+    "                    default 7.5)\n"
+    "  --look-scale K    pixels a stitch, for --look (2 to 32, default 8)\n"
     "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
     "  --strands N       strands stitched together (1 to 6, default 2)\n"
     "  --waste PERCENT   thread allowed for waste (0 to 100, default 20)\n"
@@ -37,6 +44,8 @@ constexpr std::string_view kUsageOptions =
     "  --min-area K      with --colours: recolour every area of fewer than K stitches (1 to 100,\n"
     "                    default 1: off)\n"
     "  --dither          with --colours: diffuse the colour error\n"
+    "  --cloth RRGGBB    with --colours: the cloth's colour, left unstitched (default FFFFFF,\n"
+    "                    white Aida); none for a pattern stitched all over\n"
     "\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
@@ -52,7 +61,7 @@ constexpr std::size_t kUsageWidth = 100;
 constexpr std::size_t kOptionColumn = 20;
 
 std::string MakeUsage() {
-  std::string usage = "Usage: kanvik-cli PICTURE [--swap A:B]... [--outline N]";
+  std::string usage = "Usage: kanvik-cli PICTURE [--swap A:B]... [--set-thread E:N]... [--stash FILE] [--outline N]";
   std::size_t lineStart = 0;
   for (const Output& output : Outputs()) {
     const std::string item = " [" + std::string(output.option) + " FILE]";
@@ -77,11 +86,15 @@ std::string MakeUsage() {
 
 // The usage and the manual page state these ranges in words.
 static_assert(kMaxStitchSide == 500 && kMaxThreadColours == 32 && kMaxMinArea == 100);
+static_assert(kLeastLookScale == 2 && kMostLookScale == 32 && kDefaultLookScale == 8 && kDefaultClothMargin == 7.5);
 static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 && kMaxStrands == 6 &&
               kMaxWastePercent == 100);
 
-constexpr std::string_view kSettingOptions[] = {"--swap",    "--outline", "--paper",   "--fabric",  "--strands",
-                                                "--waste",   "--width",   "--height",  "--colours", "--min-area"};
+constexpr std::string_view kSettingOptions[] = {"--swap",    "--set-thread", "--stash",   "--outline", "--paper",
+                                                "--margin",  "--look-scale", "--fabric",  "--strands", "--waste",
+                                                "--width",   "--height",     "--colours", "--min-area", "--cloth"};
+// The most cloth the tool takes beyond the design on each side, in centimetres.
+constexpr double kMostClothMargin = 50;
 
 std::vector<std::string_view> ValueOptions() {
   std::vector<std::string_view> names(std::begin(kSettingOptions), std::end(kSettingOptions));
@@ -186,6 +199,19 @@ int WholeNumber(const RawCommandLine& raw, std::string_view name, int low, int h
   return *value;
 }
 
+// Centimetres with a decimal point, as "7.5" or "3".
+double Centimetres(const RawCommandLine& raw, std::string_view name, double high, double absent) {
+  const auto text = raw.Once(name);
+  if (!text) return absent;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size() || !(value >= 0 && value <= high)) {
+    throw UsageError(std::string(name) + " takes centimetres from 0 to " + std::to_string(static_cast<int>(high)) +
+                     ", not " + Quoted(*text));
+  }
+  return value;
+}
+
 std::string FileName(const RawCommandLine& raw, std::string_view name) {
   const auto text = raw.Once(name);
   if (text && text->empty()) throw UsageError(std::string(name) + " takes a file name, not an empty one");
@@ -200,12 +226,34 @@ std::pair<int, int> ParseSwap(std::string_view text) {
   return {*a, *b};
 }
 
+std::pair<int, int> ParseThreadChoice(std::string_view text) {
+  const auto colon = text.find(':');
+  const auto entry = colon == std::string_view::npos ? std::nullopt : ParseInt(text.substr(0, colon), 0, 31);
+  if (!entry) throw UsageError("--set-thread takes a palette entry from 0 to 31 and a thread, as E:N, not " + Quoted(text));
+  const std::string_view number = text.substr(colon + 1);
+  const int thread = DmcRange().Find(number);
+  if (thread < 0) throw UsageError("--set-thread: no DMC thread is numbered " + Quoted(number));
+  return {*entry, thread};
+}
+
 std::string Picture(const RawCommandLine& raw) {
   const auto& pictures = raw.Pictures();
   if (pictures.empty()) throw UsageError("no picture given");
   if (pictures.size() > 1) throw UsageError("only one picture can be given");
   if (pictures.front().empty()) throw UsageError("the picture's name is empty");
   return pictures.front();
+}
+
+std::optional<Colour> Cloth(const RawCommandLine& raw) {
+  const auto text = raw.Once("--cloth");
+  if (!text) return kWhite;
+  if (*text == "none") return std::nullopt;
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value, 16);
+  if (text->size() != 6 || error != std::errc() || end != text->data() + text->size())
+    throw UsageError("--cloth takes a colour as RRGGBB or none, not " + Quoted(*text));
+  return MakeColour(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                    static_cast<std::uint8_t>(value));
 }
 
 bool LetterPaper(const RawCommandLine& raw) {
@@ -231,12 +279,15 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   const bool cloth = threadUse || Asked(options, OutputKind::Oxs);
   refuseWithout("--paper", raw.Given("--paper"), pdf, "--pdf");
   refuseWithout("--pdf-colour", options.output.pdfColour, pdf, "--pdf");
+  refuseWithout("--margin", raw.Given("--margin"), pdf, "--pdf");
+  refuseWithout("--look-scale", raw.Given("--look-scale"), Asked(options, OutputKind::Look), "--look");
   for (const std::string_view name : {"--fabric", "--strands"})
     refuseWithout(name, raw.Given(name), cloth, "--legend, --pdf or --oxs");
   refuseWithout("--waste", raw.Given("--waste"), threadUse, "--legend or --pdf");
   const bool reduced = options.intake.colours != 0;
   refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
   refuseWithout("--dither", options.intake.dither, reduced, "--colours");
+  refuseWithout("--cloth", raw.Given("--cloth"), reduced, "--colours");
 }
 
 /// Every output must be a file of its own: writing one over the picture or over another
@@ -246,6 +297,8 @@ void RefuseSameFiles(const Options& options) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (SameFile(outputs[i].file, options.picture))
       throw UsageError(outputs[i].role + " would overwrite the picture (" + outputs[i].file + ")");
+    if (!options.stash.empty() && SameFile(outputs[i].file, options.stash))
+      throw UsageError(outputs[i].role + " would overwrite the stash (" + outputs[i].file + ")");
     for (std::size_t j = 0; j < i; ++j) {
       if (SameFile(outputs[i].file, outputs[j].file)) {
         throw UsageError(outputs[i].role + " and " + outputs[j].role + " would be written to the same file (" +
@@ -275,12 +328,16 @@ Options OptionsOf(const RawCommandLine& raw) {
   Options options;
   options.picture = Picture(raw);
   for (const std::string& swap : raw.All("--swap")) options.swaps.push_back(ParseSwap(swap));
+  for (const std::string& choice : raw.All("--set-thread")) options.threads.push_back(ParseThreadChoice(choice));
+  options.stash = FileName(raw, "--stash");
   if (raw.Given("--outline")) options.outline = WholeNumber(raw, "--outline", 0, 32767, 0);
   options.outputs = RequestedOutputs(raw, options.picture);
 
   OutputSettings& output = options.output;
   output.paper = LetterPaper(raw) ? Paper::Letter : Paper::A4;
   output.pdfColour = raw.Flag("--pdf-colour");
+  output.clothMargin = Centimetres(raw, "--margin", kMostClothMargin, output.clothMargin);
+  output.lookScale = WholeNumber(raw, "--look-scale", kLeastLookScale, kMostLookScale, output.lookScale);
   output.use.fabricCount = WholeNumber(raw, "--fabric", kMinFabricCount, kMaxFabricCount, output.use.fabricCount);
   output.use.strands = WholeNumber(raw, "--strands", kMinStrands, kMaxStrands, output.use.strands);
   output.use.wastePercent = WholeNumber(raw, "--waste", 0, kMaxWastePercent, output.use.wastePercent);
@@ -291,6 +348,7 @@ Options OptionsOf(const RawCommandLine& raw) {
   intake.colours = WholeNumber(raw, "--colours", 1, kMaxThreadColours, 0);
   intake.minArea = WholeNumber(raw, "--min-area", 1, kMaxMinArea, intake.minArea);
   intake.dither = raw.Flag("--dither");
+  intake.cloth = Cloth(raw);
 
   RefuseIdleOptions(raw, options);
   RefuseSameFiles(options);

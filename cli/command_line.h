@@ -21,12 +21,15 @@ struct RequestedOutput {
 struct Options {
   std::string picture;
   std::vector<std::pair<int, int>> swaps;  // in the order given
+  /// Threads chosen by hand: palette entry and index into the thread range, in the order given.
+  std::vector<std::pair<int, int>> threads;
   std::optional<int> outline;
   /// The files to write, in the order of the output table; the scheme and the table under
   /// their default names when no output is named.
   std::vector<RequestedOutput> outputs;
   OutputSettings output;  // thread use, paper and colour for the outputs
-  IntakeSettings intake;  // size in stitches and reduction to threads
+  IntakeSettings intake;  // size in stitches, reduction to threads, the stash
+  std::string stash;      // the stash list's file name, or empty
 };
 
 /// The parsed command line: the usage, the version, or a job.

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "chart/outputs.h"
+#include "formats/file_read.h"
 #include "formats/file_save.h"
 #include "intake/intake.h"
 #include "intake/oxs_intake.h"
 #include "scheme/engine.h"
+#include "threads/pattern_threads.h"
+#include "threads/stash.h"
 
 namespace kanvik::cli {
 namespace {
@@ -53,14 +56,41 @@ std::vector<std::string> WriteOutputs(const Engine& engine, const Options& optio
   return written;
 }
 
+// A stash list is a few hundred lines at most; a larger file is no stash.
+constexpr std::size_t kMaxStashBytes = std::size_t{1} << 20;
+
+/// The intake settings with the stash read in: its unknown threads are bad usage.
+IntakeSettings IntakeWithStash(const Options& options) {
+  IntakeSettings settings = options.intake;
+  if (options.stash.empty()) return settings;
+  const std::vector<std::uint8_t> bytes = LoadFileBytes(Absolute(options.stash), kMaxStashBytes);
+  try {
+    settings.stash = ParseStash({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, DmcRange());
+  } catch (const Error& error) {
+    throw UsageError("--stash " + options.stash + ": " + error.what());
+  }
+  return settings;
+}
+
+/// Threads chosen by hand replace the ones the pattern was given; the entry must be in it.
+void SetThreads(Engine& engine, const Options& options) {
+  for (const auto& [entry, thread] : options.threads) {
+    const Pattern& pattern = engine.GetPattern();
+    if (pattern.CellsPerEntry()[static_cast<std::size_t>(entry)] == 0)
+      throw UsageError("--set-thread: palette entry " + std::to_string(entry) + " is not in the picture");
+    engine.SetThread(entry, ThreadForEntry(pattern, entry, DmcRange(), thread, ThreadSource::Hand));
+  }
+}
+
 }  // namespace
 
 std::string RunJob(const Options& options) {
   Engine engine;
-  Intake intake = TakeIn(Absolute(options.picture), options.intake);
+  Intake intake = TakeIn(Absolute(options.picture), IntakeWithStash(options));
   intake.pattern.title = std::filesystem::path(options.picture).filename().string();
   const OpenSummary summary = engine.Open(std::move(intake.pattern), intake.picture, intake.symbols);
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
+  SetThreads(engine, options);
   const int framed = options.outline ? engine.OutlinePass(*options.outline) : 0;
   const std::vector<std::string> written = WriteOutputs(engine, options);
   if (!intake.dropped.empty()) std::cerr << OxsDroppedLine(intake.dropped) << "\n";

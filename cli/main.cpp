@@ -6,14 +6,15 @@
 #include "cli/job.h"
 #include "kanvik_version.h"
 #include "raster/error.h"
+#include "scheme/exit_codes.h"
 #include "scheme/picture_model.h"
 
 namespace {
 
-constexpr int kExitDone = 0;
-constexpr int kExitTooManyColours = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitFailure = 3;
+using kanvik::kExitDone;
+using kanvik::kExitFailure;
+using kanvik::kExitTooManyColours;
+using kanvik::kExitUsage;
 
 int Run(int argc, const char* const* argv) {
   const kanvik::cli::CommandLine line = kanvik::cli::ParseCommandLine(argc, argv);

@@ -1,5 +1,6 @@
 #include "formats/file_save.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "formats/file_system.h"
 #include "raster/error.h"
@@ -18,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCannotCreate = "Cannot create file %s";
-constexpr const char* kWriteError = "Stream write error";
 
 // Short and of fixed length, so that the longest name a folder takes can still be saved.
 constexpr const char* kTemporaryPrefix = ".kanvik-";
@@ -86,15 +87,51 @@ void WriteToDisk(FileHandle& file, std::span<const std::uint8_t> bytes) {
                        std::fflush(file.get()) == 0 && SyncFileToDisk(file.get());
   const int writeErrno = errno;
   const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed) throw Error(kWriteError, SystemReason(written ? errno : writeErrno));
+  if (!written || !closed) throw Error(kStreamWriteError, SystemReason(written ? errno : writeErrno));
 }
 
-// The fallback where no temporary file can be made: the target itself, emptied and rewritten.
+// Everything in `file` from where it stands (its start, just opened).
+std::vector<std::uint8_t> ContentOf(std::FILE* file, const std::string& cannotCreate) {
+  std::vector<std::uint8_t> content;
+  std::array<std::uint8_t, 65536> chunk{};
+  errno = 0;
+  for (std::size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;)
+    content.insert(content.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+  if (std::ferror(file)) throw Error(cannotCreate, SystemReason(errno));
+  return content;
+}
+
+// `bytes` written from the start of `file`, which is then cut to their length and flushed to the
+// disk. False, with errno set, on failure.
+bool Overwrite(std::FILE* file, std::span<const std::uint8_t> bytes) {
+  std::clearerr(file);
+  return std::fseek(file, 0, SEEK_SET) == 0 &&
+         (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
+         ResizeFile(file, bytes.size()) && SyncFileToDisk(file);
+}
+
+// The fallback where no temporary file can be made: the target itself is rewritten. Room for the
+// whole new content is reserved before a byte changes, so a full disk refuses the save and leaves
+// the old file whole. Should a write fail all the same, the old content, kept in memory, goes
+// back: the room it needs is still the file's own, as the file is cut only once all is written.
 void WriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes, const std::string& cannotCreate) {
   errno = 0;
-  FileHandle file(std::fopen(target.string().c_str(), "wb"));
+  FileHandle file(std::fopen(target.string().c_str(), "r+b"));
   if (!file) throw Error(cannotCreate, SystemReason(errno));
-  WriteToDisk(file, bytes);
+  const std::vector<std::uint8_t> old = ContentOf(file.get(), cannotCreate);
+  if (const int error = ReserveFileSpace(file.get(), bytes.size()); error != 0) {
+    // A reservation that failed part-way may have lengthened the file.
+    (void)ResizeFile(file.get(), old.size());
+    throw Error(kStreamWriteError, SystemReason(error));
+  }
+  errno = 0;
+  if (!Overwrite(file.get(), bytes)) {
+    const int writeErrno = errno;
+    (void)Overwrite(file.get(), old);
+    throw Error(kStreamWriteError, SystemReason(writeErrno));
+  }
+  errno = 0;
+  if (std::fclose(file.release()) != 0) throw Error(kStreamWriteError, SystemReason(errno));
 }
 
 }  // namespace
@@ -115,7 +152,7 @@ void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t
   const bool exists = fs::exists(status);
   if (exists) {
     if (fs::is_directory(status)) throw Error(cannotCreate, SystemReason(EISDIR));
-    if (!fs::is_regular_file(status)) throw Error(cannotCreate, "Not a regular file");
+    if (!fs::is_regular_file(status)) throw Error(cannotCreate, kNotARegularFile);
     if (IsReadOnly(status.permissions())) throw Error(cannotCreate, SystemReason(EACCES));
     // Opening for update changes nothing and fails where the file may not be written.
     errno = 0;

@@ -11,10 +11,12 @@ namespace kanvik {
 /// folder, which is flushed to the disk and then renamed over the target. On failure the old
 /// file is untouched and no temporary file is left.
 /// Where the folder takes no new file but an existing target may be written, the target itself
-/// is emptied and written; a failure part-way then leaves the bytes written so far.
+/// is rewritten: room for the whole content is reserved first, and a save the disk has no room for
+/// is refused with the old file as it was; should a write fail part-way all the same, the old
+/// content is put back.
 /// Throws Error "Cannot create file %s" (the file cannot be created, or the target is read-only)
-/// or "Stream write error" (writing failed part-way), each with the system's reason where it
-/// gave one.
+/// or kStreamWriteError (no room for the content, or writing failed part-way), each with the
+/// system's reason where it gave one.
 void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
 }  // namespace kanvik

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "formats/file_system.h"
 
@@ -32,7 +33,7 @@ class Descriptor {
 // Why a file of this mode is not read, or "" for a regular file.
 std::string RefusalOf(mode_t mode) {
   if (S_ISREG(mode)) return {};
-  return S_ISDIR(mode) ? SystemReason(EISDIR) : "Not a regular file";
+  return S_ISDIR(mode) ? SystemReason(EISDIR) : kNotARegularFile;
 }
 
 }  // namespace
@@ -68,6 +69,21 @@ FileHandle OpenRegularFileForReading(const std::string& fileName, std::string& r
   }
   fd.Release();
   return file;
+}
+
+int ReserveFileSpace(std::FILE* file, std::uint64_t size) {
+  // posix_fallocate refuses an empty range, and no room is needed for nothing.
+  if (size == 0) return 0;
+  if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return EFBIG;
+  return ::posix_fallocate(::fileno(file), 0, static_cast<off_t>(size));
+}
+
+bool ResizeFile(std::FILE* file, std::uint64_t size) {
+  if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+    errno = EFBIG;
+    return false;
+  }
+  return std::fflush(file) == 0 && ::ftruncate(::fileno(file), static_cast<off_t>(size)) == 0;
 }
 
 bool SyncFileToDisk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }

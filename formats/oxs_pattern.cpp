@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "formats/file_read.h"
 #include "formats/picture_file.h"
 
 namespace kanvik {

@@ -11,7 +11,7 @@
 
 #include "formats/bmp_reader.h"
 #include "formats/byte_cursor.h"
-#include "formats/file_system.h"
+#include "formats/file_read.h"
 #include "formats/gif_reader.h"
 #include "formats/icon_file.h"
 #include "formats/jpeg_reader.h"
@@ -29,25 +29,11 @@ constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 // Read up to the photo limits, the largest file that needs every byte is an uncompressed BMP
 // of 64 megapixels at 32 bits: 256 MiB and its headers. Compressed photos are far smaller.
 constexpr std::size_t kMaxPhotoFileBytes = (std::size_t{256} << 20) + (std::size_t{64} << 10);
-constexpr std::size_t kReadChunk = std::size_t{64} << 10;
 
 bool SameLetters(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
   });
-}
-
-// sizeHint (the file's size, when known) spares the regrowth of a large file's buffer.
-std::vector<std::uint8_t> ReadAtMost(std::FILE* in, std::size_t limit, std::uintmax_t sizeHint) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(sizeHint, limit)));
-  while (bytes.size() < limit && !std::feof(in) && !std::ferror(in)) {
-    const std::size_t start = bytes.size();
-    bytes.resize(start + std::min(kReadChunk, limit - start));
-    bytes.resize(start + std::fread(bytes.data() + start, 1, bytes.size() - start, in));
-  }
-  if (std::ferror(in)) throw Error(kStreamReadError, SystemReason(errno));
-  return bytes;
 }
 
 }  // namespace
@@ -116,17 +102,6 @@ Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kin
 
 Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind, const ReadOptions& options) {
   return DecodePictureWithin(bytes, kind, LimitsFor(kind, options), options);
-}
-
-std::vector<std::uint8_t> LoadFileBytes(const std::string& fileName, std::size_t limit) {
-  // Only a regular file is read: a FIFO or a device named *.bmp would block the open or the read.
-  std::string reason;
-  const FileHandle in = OpenRegularFileForReading(fileName, reason);
-  if (!in) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
-  // The size is only a hint: it may be unknown (then -1, taken as 0) or change while reading.
-  std::error_code noSize;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, noSize);
-  return ReadAtMost(in.get(), limit, noSize ? 0 : size);
 }
 
 Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options) {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "formats/picture_limits.h"
 #include "raster/picture.h"
@@ -47,11 +45,6 @@ Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind, con
 /// DecodePicture within explicit limits in place of LimitsFor's.
 Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kind, const PictureLimits& limits,
                             const ReadOptions& options);
-
-/// The content of a regular file, at most `limit` bytes of it. Throws Error "Cannot open file
-/// %s" (with fileName as given) when it cannot be opened or is no regular file, and "Stream read
-/// error" when reading fails.
-std::vector<std::uint8_t> LoadFileBytes(const std::string& fileName, std::size_t limit);
 
 /// The whole intake of one file: the kind from the name, then the file read and decoded.
 /// Throws Error "Cannot open file %s" (with fileName as given) when it cannot be opened.

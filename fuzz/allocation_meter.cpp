@@ -34,15 +34,22 @@ namespace {
 std::atomic<bool> metering{false};
 std::atomic<long long> held{0};
 std::atomic<long long> peak{0};
+std::atomic<std::size_t> largest{0};
+
+template <typename T>
+void RaiseTo(std::atomic<T>& counter, T value) {
+  T seen = counter.load(std::memory_order_relaxed);
+  while (value > seen && !counter.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+  }
+}
 
 #ifdef KANVIK_HAS_ALLOCATION_HOOKS
 void OnMalloc(const volatile void*, std::size_t size) {
   if (!metering.load(std::memory_order_relaxed)) return;
   const long long now =
       held.fetch_add(static_cast<long long>(size), std::memory_order_relaxed) + static_cast<long long>(size);
-  long long seen = peak.load(std::memory_order_relaxed);
-  while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
-  }
+  RaiseTo(peak, now);
+  RaiseTo(largest, size);
 }
 
 // Freeing a block from before the meter started lowers the count below its true value; the
@@ -81,6 +88,7 @@ bool ProbeSeesAllocations() {
 AllocationMeter::AllocationMeter() {
   held.store(0, std::memory_order_relaxed);
   peak.store(0, std::memory_order_relaxed);
+  largest.store(0, std::memory_order_relaxed);
   metering.store(true, std::memory_order_relaxed);
 }
 
@@ -95,9 +103,18 @@ std::size_t AllocationMeter::Peak() const {
   return static_cast<std::size_t>(std::max(0LL, peak.load(std::memory_order_relaxed)));
 }
 
+std::size_t AllocationMeter::LargestBlock() const { return largest.load(std::memory_order_relaxed); }
+
 void AllocationMeter::RequirePeakWithin(std::size_t budget, const char* what) const {
   if (Peak() <= budget) return;
   std::fprintf(stderr, "%s held %zu bytes at once, over its budget of %zu bytes\n", what, Peak(), budget);
+  std::abort();
+}
+
+void AllocationMeter::RequireLargestBlockWithin(std::size_t limit, const char* what) const {
+  if (LargestBlock() <= limit) return;
+  std::fprintf(stderr, "%s allocated %zu bytes in one block, over its limit of %zu bytes\n", what, LargestBlock(),
+               limit);
   std::abort();
 }
 

@@ -1,9 +1,12 @@
 #include "fuzz/fuzz_checks.h"
 
+#include <webp/decode.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
@@ -20,6 +23,15 @@ constexpr std::array<PictureKind, 4> kKindByLowBits = {PictureKind::Icon, Pictur
 constexpr std::size_t kMaxPictureBytes =
     static_cast<std::size_t>(kMaxPictureSide) * static_cast<std::size_t>(kMaxPictureSide) * sizeof(Colour);
 constexpr std::size_t kHeaderAllowance = std::size_t{64} * 1024;
+constexpr std::size_t kReaderLargestBlock = std::size_t{2} << 20;
+constexpr std::size_t kPipelineLargestBlock = std::size_t{8} << 20;
+
+// libwebp's lossless decoder: see WebpHuffmanTables.
+constexpr std::uint64_t kSubsampledSide = 4;
+constexpr std::uint64_t kMostGroups = 65536;
+constexpr std::uint64_t kGroupsTakenAsNamed = 1000;
+constexpr std::uint64_t kTableBytesPerGroup = std::uint64_t{5004} * 4;
+constexpr std::uint64_t kGroupHeadBytes = 568;
 
 bool StartsWith(std::span<const std::uint8_t> input, std::string_view signature, std::size_t at = 0) {
   return input.size() >= at + signature.size() &&
@@ -71,8 +83,35 @@ PictureLimits FuzzLimits(PictureKind kind) {
   return limits;
 }
 
-std::size_t ReaderBudget(std::size_t fileSize, PictureKind kind) {
-  return (IsPhotoKind(kind) ? 4 : 1) * kMaxPictureBytes + fileSize + kHeaderAllowance;
+WebpTables WebpHuffmanTables(std::span<const std::uint8_t> input) {
+  WebPBitstreamFeatures features;
+  if (KindOf(input) != PictureKind::Webp || WebPGetFeatures(input.data(), input.size(), &features) != VP8_STATUS_OK)
+    return {};
+  constexpr int kLossy = 1;
+  if (features.format == kLossy && features.has_alpha == 0) return {};
+  // A larger picture is refused from its header, before libwebp decodes it.
+  const auto side = [](int given) { return static_cast<std::uint64_t>(std::clamp(given, 0, kMaxPictureSide)); };
+  const std::uint64_t width = side(features.width);
+  const std::uint64_t height = side(features.height);
+  const std::uint64_t blocks = ((width + kSubsampledSide - 1) / kSubsampledSide) *
+                               ((height + kSubsampledSide - 1) / kSubsampledSide);
+  const std::uint64_t groups =
+      std::max(std::min(kGroupsTakenAsNamed, width * height), std::min(kMostGroups, blocks));
+  return {static_cast<std::size_t>(groups * kTableBytesPerGroup),
+          static_cast<std::size_t>(groups * (kTableBytesPerGroup + kGroupHeadBytes))};
+}
+
+std::size_t ReaderBudget(std::span<const std::uint8_t> input, PictureKind kind) {
+  return (IsPhotoKind(kind) ? 4 : 1) * kMaxPictureBytes + input.size() + kHeaderAllowance +
+         WebpHuffmanTables(input).held;
+}
+
+std::size_t ReaderLargestBlock(std::span<const std::uint8_t> input) {
+  return std::max(kReaderLargestBlock, WebpHuffmanTables(input).block);
+}
+
+std::size_t PipelineLargestBlock(std::span<const std::uint8_t> input) {
+  return std::max(kPipelineLargestBlock, WebpHuffmanTables(input).block);
 }
 
 void Require(bool condition, const char* what) {

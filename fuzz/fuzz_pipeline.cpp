@@ -1,7 +1,8 @@
 // Fuzz entry point for the whole job of the program on one file: read it, build the model and
 // the scheme, swap two pairs of symbols, run one outline pass and write both files to memory.
 // The threshold and the swaps come from the input's last six bytes, which stay part of the file
-// as well, so that real pictures are inputs as they stand.
+// as well, so that real pictures are inputs as they stand. No allocation may be larger than the
+// largest the job needs (PipelineLargestBlock).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "formats/bmp_reader.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
+#include "fuzz/allocation_meter.h"
 #include "fuzz/fuzz_checks.h"
 #include "raster/error.h"
 #include "scheme/engine.h"
@@ -110,7 +112,17 @@ void RunPipeline(std::span<const std::uint8_t> input) {
 }  // namespace
 }  // namespace kanvik::fuzz
 
+// libFuzzer calls this once before the first input; the replay main does not.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kanvik::fuzz::Require(kanvik::fuzz::AllocationMeter::Measures(), "the allocation meter sees allocations");
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kanvik::fuzz::RunPipeline({data, size});
+  const std::span<const std::uint8_t> input(data, size);
+  kanvik::fuzz::AllocationMeter::Measures();  // the one-time probe allocates, so it runs before metering
+  const kanvik::fuzz::AllocationMeter meter;
+  kanvik::fuzz::RunPipeline(input);
+  meter.RequireLargestBlockWithin(kanvik::fuzz::PipelineLargestBlock(input), "the whole job");
   return 0;
 }

@@ -1,7 +1,7 @@
 // Fuzz entry point for the picture readers: any bytes, decoded by the reader their first byte
 // picks. A refusal with one of that reader's messages is a normal outcome; anything else that
-// escapes, a picture that breaks its invariants, and more memory held than the largest picture
-// and its file need are findings.
+// escapes, a picture that breaks its invariants, and more memory held, or in one block, than the
+// largest picture and its file need (and libwebp's tables, for a WebP) are findings.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +26,8 @@ void DecodeOne(std::span<const std::uint8_t> input) {
   } catch (const Error& error) {
     RequireReaderMessage(error, kind);
   }
-  meter.RequirePeakWithin(ReaderBudget(input.size(), kind), "the reader");
+  meter.RequirePeakWithin(ReaderBudget(input, kind), "the reader");
+  meter.RequireLargestBlockWithin(ReaderLargestBlock(input), "the reader");
 }
 
 }  // namespace
@@ -35,8 +36,8 @@ void DecodeOne(std::span<const std::uint8_t> input) {
 // libFuzzer calls this once before the first input; the replay main does not.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kanvik::fuzz::Require(kanvik::fuzz::AllocationMeter::Measures(), "the allocation meter sees allocations");
-  std::fprintf(stderr, "allocation meter on: the reader may hold %zu bytes plus the file\n",
-               kanvik::fuzz::ReaderBudget(0, kanvik::PictureKind::Bitmap));
+  std::fprintf(stderr, "allocation meter on: the reader may hold %zu bytes plus the file, %zu in one block\n",
+               kanvik::fuzz::ReaderBudget({}, kanvik::PictureKind::Bitmap), kanvik::fuzz::ReaderLargestBlock({}));
   return 0;
 }
 

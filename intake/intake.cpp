@@ -1,5 +1,6 @@
 #include "intake/intake.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -64,13 +65,25 @@ Picture SizedToStitches(const Picture& picture, StitchSize size) {
   return ResizeToStitches(picture, size);
 }
 
-Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings) {
-  return ReduceToThreads(sized, {settings.colours, settings.minArea, settings.dither});
+ReductionSettings ReductionSettingsFor(const IntakeSettings& settings) {
+  ReductionSettings asked;
+  asked.colours = settings.cloth ? settings.colours : std::min(settings.colours, kPaletteSize - 1);
+  asked.minArea = settings.minArea;
+  asked.dither = settings.dither;
+  asked.cloth = settings.cloth;
+  asked.threads = settings.stash;
+  return asked;
 }
 
-Pattern PatternOfPicture(const Picture& sized, const ThreadRange& range) {
-  return PatternOf(sized, ThreadSelection(range));
+Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings) {
+  return ReduceKeepingTheBlank(settings, [&sized](const ReductionSettings& asked) { return ReduceToThreads(sized, asked); });
 }
+
+ThreadSelection SelectedThreads(const IntakeSettings& settings, const ThreadRange& range) {
+  return settings.stash.empty() ? ThreadSelection(range) : ThreadSelection(range, settings.stash);
+}
+
+Pattern PatternOfPicture(const Picture& sized, const ThreadSelection& threads) { return PatternOf(sized, threads); }
 
 Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const IntakeSettings& settings,
                            const ThreadRange& range) {
@@ -78,11 +91,12 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
   BuildPaletteAndGrid(reduction.picture, pattern.model);
   pattern.stitchPicture = std::move(sized);
   pattern.cloth = settings.cloth;
-  // Every colour of a reduction is a thread's own, and no two threads share a colour.
+  // The reduction says which thread each of its colours is; the cloth's colour is none.
   NameThreads(pattern, range, ThreadSource::Reduction, [&](int entry) {
     const Colour colour = pattern.model.palette[static_cast<std::size_t>(entry)];
-    const ThreadMatch nearest = range.Nearest(colour);
-    return nearest.thread >= 0 && range.At(nearest.thread).colour == colour ? nearest.thread : -1;
+    for (const ReducedColour& used : reduction.colours)
+      if (used.colour == colour) return used.thread;
+    return -1;
   });
   GiveBlankToCloth(pattern);
   return pattern;
@@ -110,7 +124,7 @@ Intake TakeInOxs(const std::string& fileName, const IntakeSettings& settings) {
     intake.pattern = PatternOfReduction(reduction, std::move(picture), onCloth, DmcRange());
     intake.picture = std::move(reduction.picture);
   } else {
-    intake.pattern = PatternOfOxs(picture, oxs, DmcRange());
+    intake.pattern = PatternOfOxs(picture, oxs, SelectedThreads(settings, DmcRange()));
     intake.picture = std::move(picture);
   }
   intake.symbols = Engine::SymbolSource::FromPattern;
@@ -138,7 +152,7 @@ Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
     intake.picture = std::move(reduction.picture);
     intake.symbols = Engine::SymbolSource::FromPattern;
   } else {
-    intake.pattern = PatternOfPicture(sized, DmcRange());
+    intake.pattern = PatternOfPicture(sized, SelectedThreads(settings, DmcRange()));
     intake.picture = std::move(sized);
   }
   intake.pattern.title = std::filesystem::path(fileName).filename().string();

@@ -25,6 +25,8 @@ struct IntakeSettings {
   /// The cloth the pattern is stitched on: a colour that costs no thread, white Aida unless
   /// chosen otherwise; none for a pattern stitched all over.
   std::optional<Colour> cloth = kWhite;
+  /// The threads one has (indices into the thread range); empty for the whole range.
+  std::vector<int> stash;
 };
 
 /// The side a picture that is not a chart yet is first fitted into.
@@ -47,11 +49,24 @@ StitchSize IntakeStitchSize(const Picture& picture, int width, int height);
 /// The picture at the given size in stitches: resized when the size differs from its own.
 Picture SizedToStitches(const Picture& picture, StitchSize size);
 
-/// The reduction to thread colours the settings ask for (settings.colours above 0).
+/// What the reduction is asked for: the colours, clean-up and dithering, the cloth and the stash.
+/// Without a cloth at most 31 threads are chosen, so that an entry is left for the blank symbol.
+ReductionSettings ReductionSettingsFor(const IntakeSettings& settings);
+
+/// The reduction to thread colours the settings ask for (settings.colours above 0), through
+/// `reduce` (ReduceToThreads, or a ReductionCache's Reduce). Should 32 threads come without the
+/// cloth, it is asked again for 31, so that no stitched colour has to show the blank symbol.
+template <typename Reduce>
+Reduction ReduceKeepingTheBlank(const IntakeSettings& settings, Reduce&& reduce);
+
+/// ReduceKeepingTheBlank through ReduceToThreads.
 Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings);
 
-/// The pattern of a sized picture as it is, each colour named by its nearest thread.
-Pattern PatternOfPicture(const Picture& sized, const ThreadRange& range);
+/// The threads the settings allow: the stash, or the whole range.
+ThreadSelection SelectedThreads(const IntakeSettings& settings, const ThreadRange& range);
+
+/// The pattern of a sized picture as it is, each colour named by its nearest allowed thread.
+Pattern PatternOfPicture(const Picture& sized, const ThreadSelection& threads);
 /// The pattern of a reduction: each colour named by the thread the reduction chose, the
 /// picture at stitch size kept for colour errors. The blank symbol goes to the cloth's entry,
 /// or where there is none to an unused entry, so that no stitched colour shows it.
@@ -70,6 +85,16 @@ struct Intake {
   /// What an OXS file held that the pattern could not keep, one line a kind (see ReadOxs).
   std::vector<std::string> dropped;
 };
+
+template <typename Reduce>
+Reduction ReduceKeepingTheBlank(const IntakeSettings& settings, Reduce&& reduce) {
+  ReductionSettings asked = ReductionSettingsFor(settings);
+  Reduction reduction = reduce(asked);
+  const bool clothUsed = !reduction.colours.empty() && reduction.colours.front().thread < 0;
+  if (reduction.colours.size() < static_cast<std::size_t>(kPaletteSize) || clothUsed) return reduction;
+  asked.colours = kPaletteSize - 1;
+  return reduce(asked);
+}
 
 /// The whole intake for one file: read, sized, reduced when asked, made into a pattern titled
 /// with the file's name. An OXS pattern (.oxs) keeps its own size unless one is asked for, its

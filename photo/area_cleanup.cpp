@@ -4,24 +4,18 @@
 #include <array>
 #include <cstddef>
 
+#include "photo/neighbours.h"
+
 namespace kanvik::photo {
 namespace {
 
-// The 4-neighbours of p, in `around`; returns how many there are.
-std::size_t Around(const SlotPicture& picture, std::size_t p, std::array<std::size_t, 4>& around) {
-  const auto width = static_cast<std::size_t>(picture.width);
-  const std::size_t x = p % width;
-  std::size_t n = 0;
-  if (x > 0) around[n++] = p - 1;
-  if (x + 1 < width) around[n++] = p + 1;
-  if (p >= width) around[n++] = p - width;
-  if (p + width < picture.slotOfPixel.size()) around[n++] = p + width;
-  return n;
+FourNeighbours Around(const SlotPicture& picture, std::size_t p) {
+  return {p, static_cast<std::size_t>(picture.width), picture.slotOfPixel.size()};
 }
 
 // CIEDE2000 between stitch p's source colour and a slot's thread.
 double Cost(const SlotPicture& picture, std::size_t p, std::size_t slot) {
-  return DeltaE00(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
+  return Ciede2000(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
 }
 
 // The picture's 4-connected areas, numbered, with their sizes; kept up to date as stitches move.
@@ -43,23 +37,23 @@ class AreaMap {
 
   // Records that stitch p, whose slot the caller has just changed, left area `from` and joined the
   // areas of its new slot around it (kNone where a neighbour is not one), which become one.
-  void Move(std::size_t p, std::int32_t from, const std::array<std::size_t, 4>& around, std::size_t aroundCount) {
+  void Move(std::size_t p, std::int32_t from, const FourNeighbours& around) {
     --size_[static_cast<std::size_t>(from)];
     const std::uint8_t slot = picture_.slotOfPixel[p];
     std::int32_t target = kNone;
-    for (std::size_t k = 0; k < aroundCount; ++k) {
-      const std::int32_t area = area_[around[k]];
-      if (picture_.slotOfPixel[around[k]] == slot && (target == kNone || SizeOf(area) > SizeOf(target))) target = area;
+    for (const std::size_t q : around) {
+      const std::int32_t area = area_[q];
+      if (picture_.slotOfPixel[q] == slot && (target == kNone || SizeOf(area) > SizeOf(target))) target = area;
     }
     area_[p] = target;
     ++size_[static_cast<std::size_t>(target)];
-    for (std::size_t k = 0; k < aroundCount; ++k) {
-      const std::int32_t area = area_[around[k]];
-      if (picture_.slotOfPixel[around[k]] != slot || area == target) continue;
+    for (const std::size_t q : around) {
+      const std::int32_t area = area_[q];
+      if (picture_.slotOfPixel[q] != slot || area == target) continue;
       size_[static_cast<std::size_t>(target)] += size_[static_cast<std::size_t>(area)];
       size_[static_cast<std::size_t>(area)] = 0;
       Relabel(
-          around[k], [&](std::size_t q) { return area_[q] == area; }, target);
+          q, [&](std::size_t r) { return area_[r] == area; }, target);
     }
   }
 
@@ -78,16 +72,11 @@ class AreaMap {
       const std::size_t p = stack_.back();
       stack_.pop_back();
       ++count;
-      const std::size_t x = p % width;
-      const auto visit = [&](std::size_t q) {
-        if (!belongs(q)) return;
+      for (const std::size_t q : FourNeighbours(p, width, area_.size())) {
+        if (!belongs(q)) continue;
         area_[q] = area;
         stack_.push_back(q);
-      };
-      if (x > 0) visit(p - 1);
-      if (x + 1 < width) visit(p + 1);
-      if (p >= width) visit(p - width);
-      if (p + width < area_.size()) visit(p + width);
+      }
     }
     return count;
   }
@@ -150,11 +139,14 @@ class SmallAreaMender {
 
   // Every action leaves one small area fewer (a merge joins it to another area, a growth makes it
   // large without making a donor small), so the loop ends.
-  void Run() {
+  void Run(const Work& work) {
+    constexpr std::size_t kStopCheck = 4096;  // stitches between looks at the stop token
     for (bool acted = true; acted;) {
       acted = false;
-      for (std::size_t p = 0; p < picture_.slotOfPixel.size(); ++p)
+      for (std::size_t p = 0; p < picture_.slotOfPixel.size(); ++p) {
+        if (p % kStopCheck == 0) work.CheckStop();
         if (areas_.SizeOf(areas_.AreaOf(p)) < floor_ && Mend(p)) acted = true;
+      }
     }
   }
 
@@ -184,9 +176,7 @@ class SmallAreaMender {
     members_.assign(1, p);
     inSet_[p] = true;
     for (std::size_t i = 0; i < members_.size(); ++i) {
-      const std::size_t n = Around(picture_, members_[i], around_);
-      for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t q = around_[k];
+      for (const std::size_t q : Around(picture_, members_[i])) {
         if (inSet_[q] || picture_.slotOfPixel[q] != slot) continue;
         inSet_[q] = true;
         members_.push_back(q);
@@ -199,9 +189,8 @@ class SmallAreaMender {
   int BestMerge(std::uint8_t slot, double& bestCost) {
     std::array<bool, 256> neighbour{};
     for (const std::size_t m : members_) {
-      const std::size_t n = Around(picture_, m, around_);
-      for (std::size_t k = 0; k < n; ++k)
-        if (picture_.slotOfPixel[around_[k]] != slot) neighbour[picture_.slotOfPixel[around_[k]]] = true;
+      for (const std::size_t q : Around(picture_, m))
+        if (picture_.slotOfPixel[q] != slot) neighbour[picture_.slotOfPixel[q]] = true;
     }
     int best = -1;
     for (std::size_t t = 0; t < neighbour.size(); ++t) {
@@ -231,9 +220,7 @@ class SmallAreaMender {
       std::size_t bestStitch = 0;
       bool found = false;
       for (const std::size_t m : members_) {
-        const std::size_t n = Around(picture_, m, around_);
-        for (std::size_t k = 0; k < n; ++k) {
-          const std::size_t q = around_[k];
+        for (const std::size_t q : Around(picture_, m)) {
           if (inSet_[q] || picture_.slotOfPixel[q] == slot) continue;
           if (!CanSpare(q)) continue;
           const double added = Cost(picture_, q, slot) - Cost(picture_, q, picture_.slotOfPixel[q]);
@@ -251,9 +238,8 @@ class SmallAreaMender {
       taken_.push_back({bestStitch, picture_.slotOfPixel[bestStitch], areas_.AreaOf(bestStitch)});
       picture_.slotOfPixel[bestStitch] = slot;
       ++size;
-      const std::size_t n = Around(picture_, bestStitch, around_);
-      for (std::size_t k = 0; k < n; ++k)
-        if (!inSet_[around_[k]] && picture_.slotOfPixel[around_[k]] == slot) size += floor_;
+      for (const std::size_t q : Around(picture_, bestStitch))
+        if (!inSet_[q] && picture_.slotOfPixel[q] == slot) size += floor_;
     }
     return true;
   }
@@ -277,9 +263,8 @@ class SmallAreaMender {
     while (left > 0) {
       for (std::size_t& m : members_) {
         if (m == kMoved) continue;
-        const std::size_t n = Around(picture_, m, around_);
         bool touches = false;
-        for (std::size_t k = 0; k < n; ++k) touches = touches || picture_.slotOfPixel[around_[k]] == slot;
+        for (const std::size_t q : Around(picture_, m)) touches = touches || picture_.slotOfPixel[q] == slot;
         if (!touches) continue;
         MoveTo(m, slot);
         m = kMoved;
@@ -291,7 +276,7 @@ class SmallAreaMender {
   void MoveTo(std::size_t p, std::uint8_t slot) {
     const std::int32_t from = areas_.AreaOf(p);
     picture_.slotOfPixel[p] = slot;
-    areas_.Move(p, from, around_, Around(picture_, p, around_));
+    areas_.Move(p, from, Around(picture_, p));
   }
 
   static constexpr std::size_t kMoved = static_cast<std::size_t>(-1);
@@ -302,38 +287,37 @@ class SmallAreaMender {
   std::vector<bool> inSet_;
   std::vector<std::size_t> members_;
   std::vector<Taken> taken_;
-  std::array<std::size_t, 4> around_{};
 };
 
 }  // namespace
 
-long CleanUpSmallAreas(SlotPicture& picture, int minArea) {
+long CleanUpSmallAreas(SlotPicture& picture, int minArea, const Work& work) {
   if (minArea <= 1 || picture.slotOfPixel.empty()) return 0;
   const std::vector<std::uint8_t> before = picture.slotOfPixel;
-  SmallAreaMender(picture, minArea).Run();
+  SmallAreaMender(picture, minArea).Run(work);
   long changed = 0;
   for (std::size_t p = 0; p < before.size(); ++p) changed += before[p] != picture.slotOfPixel[p] ? 1 : 0;
   return changed;
 }
 
-long MoveEdgeStitches(SlotPicture& picture, int minArea) {
+long MoveEdgeStitches(SlotPicture& picture, int minArea, const Work& work) {
   if (picture.slotOfPixel.empty()) return 0;
   AreaMap areas(picture);
   const auto floor = static_cast<std::size_t>(std::max(minArea, 1));
-  std::array<std::size_t, 4> around{};
   long moves = 0;
   constexpr int kPasses = 4;
   for (int pass = 0; pass < kPasses; ++pass) {
+    work.CheckStop();
     long movesThisPass = 0;
     for (std::size_t p = 0; p < picture.slotOfPixel.size(); ++p) {
       const std::uint8_t slot = picture.slotOfPixel[p];
       const std::int32_t area = areas.AreaOf(p);
       if (areas.SizeOf(area) <= floor) continue;
-      const std::size_t n = Around(picture, p, around);
+      const FourNeighbours around = Around(picture, p);
       double bestCost = 0;
       int best = -1;
-      for (std::size_t k = 0; k < n; ++k) {
-        const std::uint8_t other = picture.slotOfPixel[around[k]];
+      for (const std::size_t q : around) {
+        const std::uint8_t other = picture.slotOfPixel[q];
         if (other == slot || other == best) continue;
         const double cost = Cost(picture, p, other);
         if (best < 0 || cost < bestCost || (cost == bestCost && other < best)) {
@@ -343,7 +327,7 @@ long MoveEdgeStitches(SlotPicture& picture, int minArea) {
       }
       if (best < 0 || bestCost >= Cost(picture, p, slot) - 1e-9 || !LeavesAreaWhole(picture, p)) continue;
       picture.slotOfPixel[p] = static_cast<std::uint8_t>(best);
-      areas.Move(p, area, around, n);
+      areas.Move(p, area, around);
       ++movesThisPass;
     }
     moves += movesThisPass;
@@ -353,19 +337,14 @@ long MoveEdgeStitches(SlotPicture& picture, int minArea) {
 }
 
 double ConfettiShare(const SlotPicture& picture) {
-  const std::size_t count = picture.slotOfPixel.size();
-  if (count == 0) return 0;
-  const auto width = static_cast<std::size_t>(picture.width);
   const std::vector<std::uint8_t>& slots = picture.slotOfPixel;
+  if (slots.empty()) return 0;
   std::size_t lone = 0;
-  for (std::size_t p = 0; p < count; ++p) {
-    const std::size_t x = p % width;
-    const bool paired = (x > 0 && slots[p - 1] == slots[p]) || (x + 1 < width && slots[p + 1] == slots[p]) ||
-                        (p >= width && slots[p - width] == slots[p]) ||
-                        (p + width < count && slots[p + width] == slots[p]);
-    if (!paired) ++lone;
+  for (std::size_t p = 0; p < slots.size(); ++p) {
+    const FourNeighbours around = Around(picture, p);
+    lone += std::none_of(around.begin(), around.end(), [&](std::size_t q) { return slots[q] == slots[p]; }) ? 1 : 0;
   }
-  return static_cast<double>(lone) / static_cast<double>(count);
+  return static_cast<double>(lone) / static_cast<double>(slots.size());
 }
 
 }  // namespace kanvik::photo

@@ -45,8 +45,8 @@ CountedColours CountColours(const std::vector<Colour>& pixels) {
 }
 
 // The pixel-weighted mean colours of the occupied boxes with `bits` bits of each channel kept.
-std::vector<LabPoint> BoxCentres(const std::vector<ColourCount>& colours, const std::vector<LabPoint>& labs, int bits) {
-  std::vector<LabPoint> sums(std::size_t{1} << (3 * bits));
+std::vector<Lab> BoxCentres(const std::vector<ColourCount>& colours, const std::vector<Lab>& labs, int bits) {
+  std::vector<Lab> sums(std::size_t{1} << (3 * bits));
   std::vector<double> weights(sums.size(), 0.0);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const std::uint32_t box = BoxOf(colours[i].colour, bits);
@@ -56,15 +56,15 @@ std::vector<LabPoint> BoxCentres(const std::vector<ColourCount>& colours, const 
     sums[box].a += w * labs[i].a;
     sums[box].b += w * labs[i].b;
   }
-  std::vector<LabPoint> centres;
+  std::vector<Lab> centres;
   for (std::size_t box = 0; box < sums.size(); ++box)
     if (weights[box] > 0)
       centres.push_back(
-          MakeLabPoint(Lab{sums[box].L / weights[box], sums[box].a / weights[box], sums[box].b / weights[box]}));
+          Lab{sums[box].L / weights[box], sums[box].a / weights[box], sums[box].b / weights[box]});
   return centres;
 }
 
-ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vector<LabPoint>& labs, int maxCells) {
+ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vector<Lab>& labs, int maxCells) {
   int bits = 5;
   std::vector<std::int32_t> cellOfBox;
   int cells = 0;
@@ -78,7 +78,7 @@ ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vect
   }
 
   ColourCells result;
-  result.centre.assign(static_cast<std::size_t>(cells), LabPoint{});
+  result.centre.assign(static_cast<std::size_t>(cells), Lab{});
   result.weight.assign(static_cast<std::size_t>(cells), 0.0);
   result.cellOf.reserve(colours.size());
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -92,12 +92,12 @@ ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vect
     result.centre[c].b += w * labs[i].b;
   }
   for (std::size_t c = 0; c < result.centre.size(); ++c) {
-    const LabPoint& sum = result.centre[c];
+    const Lab& sum = result.centre[c];
     const double w = result.weight[c];
-    result.centre[c] = MakeLabPoint(Lab{sum.L / w, sum.a / w, sum.b / w});
+    result.centre[c] = Lab{sum.L / w, sum.a / w, sum.b / w};
   }
   for (int coarser = bits - 2; coarser >= 0; --coarser) {
-    const std::vector<LabPoint> centres = BoxCentres(colours, labs, coarser);
+    const std::vector<Lab> centres = BoxCentres(colours, labs, coarser);
     result.coarseCentres.insert(result.coarseCentres.end(), centres.begin(), centres.end());
   }
   return result;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "photo/delta_e.h"
 #include "raster/colour.h"
+#include "threads/colour_science.h"
 
 namespace kanvik::photo {
 
@@ -26,17 +26,17 @@ CountedColours CountColours(const std::vector<Colour>& pixels);
 /// The picture's colours gathered into small boxes of RGB space, so that choosing threads compares
 /// a few hundred cells with the threads rather than every distinct colour.
 struct ColourCells {
-  std::vector<LabPoint> centre;      ///< pixel-weighted mean CIELAB colour of each cell
+  std::vector<Lab> centre;      ///< pixel-weighted mean CIELAB colour of each cell
   std::vector<double> weight;        ///< pixels in each cell
   std::vector<std::int32_t> cellOf;  ///< for each distinct colour, its cell
   /// Mean colours of boxes four times as wide as the cells' and more, down to the whole picture's:
   /// the medians of large groups of colours, which choices of few threads need, lie near them
   /// rather than near any one cell.
-  std::vector<LabPoint> coarseCentres;
+  std::vector<Lab> coarseCentres;
 };
 
 /// Gathers the colours into cells of 8 x 8 x 8 sRGB levels, or coarser ones when there would be more
 /// than maxCells; cells are numbered in increasing order of their box.
-ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vector<LabPoint>& labs, int maxCells);
+ColourCells GatherCells(const std::vector<ColourCount>& colours, const std::vector<Lab>& labs, int maxCells);
 
 }  // namespace kanvik::photo

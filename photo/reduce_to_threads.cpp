@@ -1,21 +1,31 @@
 // Reduction of a sized picture to a few thread colours chosen for it: the picture's colours are
 // gathered into cells, the threads are chosen on the cells by weighted k-median in CIEDE2000, and
 // every distinct colour then takes its nearest chosen thread. See docs/photo-reduction.md.
+//
+// The stages, each kept by ReductionCache while what it depends on stays the same:
+//   the picture's colours (the picture)
+//   -> the candidate table (the cloth, the allowed threads, and the kind of choice)
+//   -> the chosen threads and each colour's nearest of them (the number of colours)
+//   -> dithering, clean-up and the result (built anew every time).
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "photo/area_cleanup.h"
 #include "photo/colour_cells.h"
-#include "photo/delta_e.h"
+#include "photo/dither.h"
+#include "photo/near_slots.h"
+#include "photo/parallel.h"
 #include "photo/photo_reduction.h"
-#include "photo/srgb.h"
 #include "photo/thread_choice.h"
 #include "raster/error.h"
+#include "threads/colour_science.h"
+#include "threads/thread_match.h"
 #include "threads/thread_table.h"
 
 namespace kanvik {
@@ -24,8 +34,8 @@ namespace {
 using photo::ColourCells;
 using photo::ColourCount;
 using photo::DistanceTable;
-using photo::LabPoint;
 using photo::SlotPicture;
+using photo::Work;
 
 // Enough cells that their means stand for the colours closely (finer ones change the result by
 // under 0.1 %), few enough that the table of cells against threads stays small: when cells times
@@ -33,45 +43,113 @@ using photo::SlotPicture;
 constexpr int kMaxCells = 1000;
 constexpr std::size_t kMaxTable = 131072;
 constexpr std::size_t kMinCells = 400;
+// Choosing one or two colours, the medians of the whole picture may lie far from every cell's
+// nearest thread, so every thread is a candidate; the cells are then coarser, which such broad
+// choices do not feel.
+constexpr int kFewChoiceCells = 128;
+constexpr std::size_t kFewChoices = 2;
+// The least work worth a thread of its own: distinct colours, table rows, or cells.
+constexpr std::size_t kColoursPerPart = 2048;
+constexpr std::size_t kRowsPerPart = 8;
+constexpr std::size_t kCellsPerPart = 64;
 
 void CheckSettings(const ReductionSettings& settings) {
   if (settings.colours < 1 || settings.colours > kMaxThreadColours)
     throw Error("The number of thread colours must be from 1 to 32");
   if (settings.minArea < 1 || settings.minArea > kMaxMinArea)
     throw Error("The smallest area must be from 1 to 100 stitches");
+  const auto threads = static_cast<int>(DmcThreads().size());
+  for (const int t : settings.threads)
+    if (t < 0 || t >= threads) throw Error("A thread to choose among is not in the thread table");
 }
 
-struct ThreadColours {
-  std::vector<Colour> colour;
-  std::vector<LabPoint> lab;
+Work WorkOf(const ReductionSettings& settings) {
+  int workers = settings.workers;
+  if (workers <= 0) workers = static_cast<int>(std::thread::hardware_concurrency());
+  return {std::clamp(workers, 1, kMaxReductionWorkers), settings.stop};
+}
+
+// What the candidates depend on besides the picture: the cloth and the allowed threads, the latter
+// sorted and without repeats.
+struct PaletteKey {
+  std::optional<Colour> cloth;
+  std::vector<int> threads;
+
+  bool operator==(const PaletteKey&) const = default;
 };
 
-ThreadColours LoadThreads() {
-  ThreadColours threads;
-  for (const Thread& thread : DmcThreads()) {
-    threads.colour.push_back(thread.colour);
-    threads.lab.push_back(photo::LabOfColour(thread.colour));
-  }
-  return threads;
+PaletteKey KeyOf(const ReductionSettings& settings) {
+  PaletteKey key{settings.cloth, settings.threads};
+  std::sort(key.threads.begin(), key.threads.end());
+  key.threads.erase(std::unique(key.threads.begin(), key.threads.end()), key.threads.end());
+  return key;
 }
 
-// One cell per distinct colour, for pictures with no more colours than threads to choose.
-ColourCells ExactCells(const std::vector<ColourCount>& colours, const std::vector<LabPoint>& labs) {
+// The colours a reduction chooses among: the cloth first when there is one, then the allowed threads
+// in table order, less those of exactly the cloth's colour.
+struct Palette {
+  std::vector<int> thread;  ///< number in DmcThreads(), or -1 for the cloth
+  std::vector<Colour> colour;
+  std::vector<Lab> lab;
+
+  void Add(int number, Colour c, const Lab& l) {
+    thread.push_back(number);
+    colour.push_back(c);
+    lab.push_back(l);
+  }
+};
+
+Palette MakePalette(const PaletteKey& key) {
+  const std::span<const Thread> threads = DmcThreads();
+  const std::span<const Lab> labs = DmcThreadLabs();
+  Palette palette;
+  if (key.cloth) palette.Add(-1, *key.cloth, LabFromColour(*key.cloth));
+  const auto add = [&](std::size_t t) {
+    if (key.cloth && threads[t].colour == *key.cloth) return;
+    palette.Add(static_cast<int>(t), threads[t].colour, labs[t]);
+  };
+  if (key.threads.empty()) {
+    for (std::size_t t = 0; t < threads.size(); ++t) add(t);
+  } else {
+    for (const int t : key.threads) add(static_cast<std::size_t>(t));
+  }
+  return palette;
+}
+
+// The picture's distinct colours, each pixel's colour, and the colours' CIELAB values.
+struct PictureColours {
+  std::vector<ColourCount> colours;
+  std::vector<std::int32_t> colourOfPixel;
+  std::vector<Lab> lab;
+};
+
+PictureColours CountPictureColours(const Picture& sized, const Work& work) {
+  photo::CountedColours counted = photo::CountColours(sized.pixels);
+  PictureColours result{std::move(counted.colours), std::move(counted.colourOfPixel), {}};
+  result.lab.resize(result.colours.size());
+  photo::ForEachPart(work, result.colours.size(), kColoursPerPart, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) result.lab[i] = LabFromColour(result.colours[i].colour);
+  });
+  return result;
+}
+
+// One cell per distinct colour, for pictures with no more colours than may be chosen.
+ColourCells ExactCells(const PictureColours& picture) {
   ColourCells cells;
-  cells.centre = labs;
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    cells.weight.push_back(colours[i].count);
+  cells.centre = picture.lab;
+  for (std::size_t i = 0; i < picture.colours.size(); ++i) {
+    cells.weight.push_back(picture.colours[i].count);
     cells.cellOf.push_back(static_cast<std::int32_t>(i));
   }
   return cells;
 }
 
 // The nearest of the given colours to a colour, ties to the first listed.
-std::size_t NearestOf(const LabPoint& colour, const std::vector<LabPoint>& choices) {
+std::size_t NearestOf(const Lab& colour, const std::vector<Lab>& choices) {
   std::size_t best = 0;
-  double bestDistance = photo::DeltaE00(colour, choices[0]);
+  double bestDistance = Ciede2000(colour, choices[0]);
   for (std::size_t k = 1; k < choices.size(); ++k) {
-    const double d = photo::DeltaE00(colour, choices[k]);
+    const double d = Ciede2000(colour, choices[k]);
     if (d < bestDistance) {
       bestDistance = d;
       best = k;
@@ -85,7 +163,7 @@ std::size_t NearestOf(const LabPoint& colour, const std::vector<LabPoint>& choic
 struct RoughPoint {
   float L, a, b;
 
-  explicit RoughPoint(const LabPoint& lab)
+  explicit RoughPoint(const Lab& lab)
       : L(static_cast<float>(lab.L)),
         a(static_cast<float>(lab.a / (1 + 0.03 * lab.chroma))),
         b(static_cast<float>(lab.b / (1 + 0.03 * lab.chroma))) {}
@@ -94,8 +172,8 @@ struct RoughPoint {
 struct RoughPoints {
   std::vector<float> L, a, b;
 
-  explicit RoughPoints(const std::vector<LabPoint>& labs) {
-    for (const LabPoint& lab : labs) {
+  explicit RoughPoints(const std::vector<Lab>& labs) {
+    for (const Lab& lab : labs) {
       const RoughPoint point(lab);
       L.push_back(point.L);
       a.push_back(point.a);
@@ -104,311 +182,346 @@ struct RoughPoints {
   }
 };
 
-// The threads a choice for this picture may use: the nearest by CIEDE2000 to every cell and to the
-// mean of every larger box, found among the nearest by the rough distance. Choosing one or two, the
-// medians of the whole picture may lie far from all of those, so then every thread is a candidate.
-std::vector<std::size_t> CandidateThreads(const ColourCells& cells, const ThreadColours& threads, std::size_t choose) {
-  constexpr std::size_t kRoughNearest = 12;
-  const RoughPoints rough(threads.lab);
-  const std::size_t count = threads.lab.size();
-  std::vector<bool> wanted(count, choose <= 2);
-  std::vector<float> distance(count);
-  // The roughly nearest so far, kept sorted by (distance, thread); a new one goes in by insertion.
-  std::vector<std::pair<float, std::size_t>> nearest;
-  const auto markNearest = [&](const LabPoint& colour) {
+// The nearest palette entry by CIEDE2000 to a colour, found among its roughly nearest.
+class NearestFinder {
+ public:
+  NearestFinder(const Palette& palette, const RoughPoints& rough)
+      : palette_(palette), rough_(rough), distance_(palette.lab.size()) {}
+
+  std::size_t Find(const Lab& colour) {
+    constexpr std::size_t kRoughNearest = 12;
+    const std::size_t count = distance_.size();
     const RoughPoint point(colour);
     for (std::size_t t = 0; t < count; ++t) {
-      const float dl = rough.L[t] - point.L;
-      const float da = rough.a[t] - point.a;
-      const float db = rough.b[t] - point.b;
-      distance[t] = dl * dl + da * da + db * db;
+      const float dl = rough_.L[t] - point.L;
+      const float da = rough_.a[t] - point.a;
+      const float db = rough_.b[t] - point.b;
+      distance_[t] = dl * dl + da * da + db * db;
     }
-    nearest.clear();
+    // The roughly nearest so far, kept sorted by (distance, entry); a new one goes in by insertion.
+    nearest_.clear();
     for (std::size_t t = 0; t < count; ++t) {
-      const std::pair<float, std::size_t> entry{distance[t], t};
-      if (nearest.size() == kRoughNearest && !(entry < nearest.back())) continue;
-      if (nearest.size() == kRoughNearest) nearest.pop_back();
-      nearest.insert(std::upper_bound(nearest.begin(), nearest.end(), entry), entry);
+      const std::pair<float, std::size_t> entry{distance_[t], t};
+      if (nearest_.size() == kRoughNearest && !(entry < nearest_.back())) continue;
+      if (nearest_.size() == kRoughNearest) nearest_.pop_back();
+      nearest_.insert(std::upper_bound(nearest_.begin(), nearest_.end(), entry), entry);
     }
     double best = 0;
     std::size_t closest = count;
-    for (const auto& entry : nearest) {
+    for (const auto& entry : nearest_) {
       const std::size_t t = entry.second;
-      const double d = photo::DeltaE00(colour, threads.lab[t]);
+      const double d = Ciede2000(colour, palette_.lab[t]);
       if (closest == count || d < best || (d == best && t < closest)) {
         best = d;
         closest = t;
       }
     }
-    wanted[closest] = true;
-  };
-  for (const LabPoint& centre : cells.centre) markNearest(centre);
-  for (const LabPoint& centre : cells.coarseCentres) markNearest(centre);
-  std::vector<std::size_t> candidates;
-  for (std::size_t t = 0; t < count; ++t)
-    if (wanted[t]) candidates.push_back(t);
-  return candidates;
+    return closest;
+  }
+
+ private:
+  const Palette& palette_;
+  const RoughPoints& rough_;
+  std::vector<float> distance_;
+  std::vector<std::pair<float, std::size_t>> nearest_;
+};
+
+// The palette entries a choice for this picture may use: the nearest by CIEDE2000 to every cell and
+// to the mean of every larger box, found among the nearest by the rough distance.
+std::vector<std::size_t> CandidateEntries(const ColourCells& cells, const Palette& palette, const Work& work) {
+  const RoughPoints rough(palette.lab);
+  std::vector<const Lab*> centres;
+  for (const Lab& centre : cells.centre) centres.push_back(&centre);
+  for (const Lab& centre : cells.coarseCentres) centres.push_back(&centre);
+  std::vector<std::size_t> nearest(centres.size());
+  photo::ForEachPart(work, centres.size(), kCellsPerPart, [&](std::size_t begin, std::size_t end) {
+    NearestFinder finder(palette, rough);
+    for (std::size_t i = begin; i < end; ++i) nearest[i] = finder.Find(*centres[i]);
+  });
+  std::sort(nearest.begin(), nearest.end());
+  nearest.erase(std::unique(nearest.begin(), nearest.end()), nearest.end());
+  return nearest;
 }
 
-DistanceTable CellsToThreads(const ColourCells& cells, const ThreadColours& threads,
-                             const std::vector<std::size_t>& candidates) {
+DistanceTable CellsToEntries(const ColourCells& cells, const Palette& palette,
+                             const std::vector<std::size_t>& candidates, const Work& work) {
   DistanceTable table(candidates.size(), cells.centre.size());
-  for (std::size_t k = 0; k < candidates.size(); ++k) {
-    float* row = table.Row(k);
-    const LabPoint& thread = threads.lab[candidates[k]];
-    for (std::size_t c = 0; c < cells.centre.size(); ++c)
-      row[c] = static_cast<float>(photo::DeltaE00(cells.centre[c], thread));
-  }
+  photo::ForEachPart(work, candidates.size(), kRowsPerPart, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      work.CheckStop();
+      float* row = table.Row(k);
+      const Lab& entry = palette.lab[candidates[k]];
+      for (std::size_t c = 0; c < cells.centre.size(); ++c) row[c] = static_cast<float>(Ciede2000(cells.centre[c], entry));
+    }
+  });
   return table;
 }
 
-// For every cell, the chosen slots in order of distance from its centre, and how many of them its
-// colours need to be compared with: those within the cell's spread, twice over and with a margin, of
-// the nearest. CIEDE2000 is not a metric, but close enough to one at these distances.
-class NearSlots {
- public:
-  NearSlots(const std::vector<LabPoint>& colourLab, const ColourCells& cells, const DistanceTable& table,
-            const std::vector<std::size_t>& slotRow)
-      : slots_(slotRow.size()), order_(cells.centre.size() * slots_), reach_(cells.centre.size()) {
-    std::vector<double> spread(cells.centre.size(), 0.0);
-    for (std::size_t i = 0; i < colourLab.size(); ++i) {
-      const auto c = static_cast<std::size_t>(cells.cellOf[i]);
-      spread[c] = std::max(spread[c], photo::DeltaE00(colourLab[i], cells.centre[c]));
-    }
-    std::vector<std::pair<float, std::size_t>> bySlot(slots_);
-    for (std::size_t c = 0; c < cells.centre.size(); ++c) {
-      for (std::size_t s = 0; s < slots_; ++s) bySlot[s] = {table.Row(slotRow[s])[c], s};
-      std::sort(bySlot.begin(), bySlot.end());
-      const double reach = bySlot.front().first + 2 * spread[c] + 1;
-      std::size_t n = 0;
-      for (std::size_t s = 0; s < slots_; ++s) {
-        order_[c * slots_ + s] = static_cast<std::uint8_t>(bySlot[s].second);
-        if (bySlot[s].first <= reach) n = s + 1;
-      }
-      reach_[c] = static_cast<std::uint8_t>(n);
-    }
-  }
+// How the threads are chosen: each colour its own nearest (no more colours than may be chosen),
+// one or two among every thread, or more among the candidates.
+enum class Choice { kEachOwn, kFew, kMany };
 
-  const std::uint8_t* Order(std::size_t cell) const { return order_.data() + cell * slots_; }
-  std::size_t Reach(std::size_t cell) const { return reach_[cell]; }
-  std::size_t Slots() const { return slots_; }
+Choice ChoiceFor(std::size_t distinctColours, std::size_t count) {
+  if (distinctColours <= count) return Choice::kEachOwn;
+  return count <= kFewChoices ? Choice::kFew : Choice::kMany;
+}
 
- private:
-  std::size_t slots_;
-  std::vector<std::uint8_t> order_;
-  std::vector<std::uint8_t> reach_;
+// The cells of the picture's colours, the palette entries worth considering for them, and the table
+// of distances between the two.
+struct CandidateTable {
+  ColourCells cells;
+  std::vector<std::size_t> candidates;  ///< palette entries, increasing
+  DistanceTable table{0, 0};
 };
 
-// The nearest of a cell's candidate slots to a colour, ties to the lower slot. The lightness bound
-// passes over most of those that cannot win.
-std::uint8_t NearestSlot(const LabPoint& colour, const std::uint8_t* order, std::size_t count,
-                         const std::vector<LabPoint>& slotLab) {
-  std::uint8_t best = order[0];
-  double bestDistance = photo::DeltaE00(colour, slotLab[best]);
-  for (std::size_t k = 1; k < count; ++k) {
-    if (photo::DeltaE00LowerBound(colour, slotLab[order[k]]) > bestDistance) continue;
-    const double d = photo::DeltaE00(colour, slotLab[order[k]]);
-    if (d < bestDistance || (d == bestDistance && order[k] < best)) {
-      bestDistance = d;
-      best = order[k];
-    }
-  }
-  return best;
-}
-
-std::vector<std::uint8_t> AssignColours(const std::vector<LabPoint>& colourLab, const ColourCells& cells,
-                                        const NearSlots& near, const std::vector<LabPoint>& slotLab) {
-  std::vector<std::uint8_t> slotOfColour(colourLab.size());
-  for (std::size_t i = 0; i < colourLab.size(); ++i) {
-    const auto c = static_cast<std::size_t>(cells.cellOf[i]);
-    slotOfColour[i] = NearestSlot(colourLab[i], near.Order(c), near.Reach(c), slotLab);
-  }
-  return slotOfColour;
-}
-
-// Error diffusion in CIELAB (Floyd and Steinberg's weights, serpentine), held back in three ways so
-// that it adds texture only where the picture has some: stitches whose source is flat around them
-// keep their nearest thread and pass nothing on, errors under kSmallError are dropped, and the rest
-// are damped. Each stitch chooses among the slots nearest its own colour's cell.
-void Dither(SlotPicture& picture, const ColourCells& cells, const NearSlots& near) {
-  constexpr double kFlat = 1.5;        // CIELAB distance to every 4-neighbour's source under which a stitch is flat
-  constexpr double kSmallError = 2.0;  // CIELAB length of an error not worth passing on
-  constexpr double kDamping = 0.75;
-  constexpr std::size_t kChoices = 4;
-  const auto width = static_cast<std::size_t>(picture.width);
-  const auto height = static_cast<std::size_t>(picture.height);
-  const auto sourceOf = [&](std::size_t p) -> const LabPoint& {
-    return picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])];
-  };
-  const auto isFlat = [&](std::size_t p) {
-    const LabPoint& s = sourceOf(p);
-    std::array<std::size_t, 4> around{};
-    std::size_t n = 0;
-    const std::size_t x = p % width;
-    if (x > 0) around[n++] = p - 1;
-    if (x + 1 < width) around[n++] = p + 1;
-    if (p >= width) around[n++] = p - width;
-    if (p + width < picture.slotOfPixel.size()) around[n++] = p + width;
-    for (std::size_t k = 0; k < n; ++k) {
-      const LabPoint& o = sourceOf(around[k]);
-      const double dl = o.L - s.L;
-      const double da = o.a - s.a;
-      const double db = o.b - s.b;
-      if (dl * dl + da * da + db * db > kFlat * kFlat) return false;
-    }
-    return true;
-  };
-  // Errors of this row and the next, one stitch of margin on each side.
-  std::vector<std::array<double, 3>> current(width + 2, {0, 0, 0});
-  std::vector<std::array<double, 3>> next(width + 2, {0, 0, 0});
-  for (std::size_t y = 0; y < height; ++y) {
-    const bool forward = y % 2 == 0;
-    for (std::size_t i = 0; i < width; ++i) {
-      const std::size_t x = forward ? i : width - 1 - i;
-      const std::size_t p = y * width + x;
-      if (isFlat(p)) continue;  // keeps its nearest thread
-      const LabPoint& source = sourceOf(p);
-      const std::array<double, 3>& incoming = current[x + 1];
-      const LabPoint target =
-          photo::MakeLabPoint(Lab{source.L + incoming[0], source.a + incoming[1], source.b + incoming[2]});
-      const auto cell = static_cast<std::size_t>(cells.cellOf[static_cast<std::size_t>(picture.colourOfPixel[p])]);
-      const std::uint8_t slot = NearestSlot(
-          target, near.Order(cell), std::max(near.Reach(cell), std::min(kChoices, near.Slots())), picture.slotLab);
-      picture.slotOfPixel[p] = slot;
-      const LabPoint& chosen = picture.slotLab[slot];
-      std::array<double, 3> error{target.L - chosen.L, target.a - chosen.a, target.b - chosen.b};
-      if (error[0] * error[0] + error[1] * error[1] + error[2] * error[2] < kSmallError * kSmallError) continue;
-      for (double& e : error) e *= kDamping / 16;
-      // Forward is +1 on even rows, -1 on odd ones; the arrays are offset by one stitch.
-      const std::size_t ahead = forward ? x + 2 : x;
-      const std::size_t behind = forward ? x : x + 2;
-      for (std::size_t k = 0; k < 3; ++k) {
-        current[ahead][k] += 7 * error[k];
-        next[behind][k] += 3 * error[k];
-        next[x + 1][k] += 5 * error[k];
-        next[ahead][k] += error[k];
+CandidateTable BuildCandidateTable(const PictureColours& picture, const Palette& palette, Choice choice,
+                                   const Work& work) {
+  CandidateTable result;
+  switch (choice) {
+    case Choice::kEachOwn:
+      // Nothing can do better, and a picture of thread colours comes back as it was.
+      result.cells = ExactCells(picture);
+      for (const Lab& lab : picture.lab) result.candidates.push_back(NearestOf(lab, palette.lab));
+      std::sort(result.candidates.begin(), result.candidates.end());
+      result.candidates.erase(std::unique(result.candidates.begin(), result.candidates.end()),
+                              result.candidates.end());
+      break;
+    case Choice::kFew:
+      result.cells = photo::GatherCells(picture.colours, picture.lab, kFewChoiceCells);
+      for (std::size_t t = 0; t < palette.lab.size(); ++t) result.candidates.push_back(t);
+      break;
+    case Choice::kMany:
+      result.cells = photo::GatherCells(picture.colours, picture.lab, kMaxCells);
+      result.candidates = CandidateEntries(result.cells, palette, work);
+      while (result.cells.centre.size() * result.candidates.size() > kMaxTable) {
+        ColourCells coarser =
+            photo::GatherCells(picture.colours, picture.lab, static_cast<int>(result.cells.centre.size()) - 1);
+        if (coarser.centre.size() < kMinCells || coarser.centre.size() >= result.cells.centre.size()) break;
+        result.cells = std::move(coarser);
+        result.candidates = CandidateEntries(result.cells, palette, work);
       }
-    }
-    std::swap(current, next);
-    std::fill(next.begin(), next.end(), std::array<double, 3>{0, 0, 0});
+      break;
   }
+  result.table = CellsToEntries(result.cells, palette, result.candidates, work);
+  return result;
+}
+
+// The chosen threads ("slots"), as rows of the table, and every distinct colour's nearest slot with
+// its distance.
+struct Assignment {
+  std::vector<std::size_t> slotRow;
+  std::vector<std::uint8_t> slotOfColour;
+  std::vector<double> distanceOfColour;
+  std::optional<photo::NearSlots> near;
+};
+
+std::vector<std::size_t> ChooseSlots(const CandidateTable& table, Choice choice, std::size_t count, const Work& work) {
+  if (choice != Choice::kEachOwn) return photo::ChooseMedians(table.table, table.cells.weight, count, work);
+  std::vector<std::size_t> rows(table.candidates.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) rows[k] = k;
+  return rows;
+}
+
+std::vector<Lab> SlotLabs(const std::vector<std::size_t>& slotRow, const CandidateTable& table,
+                          const Palette& palette) {
+  std::vector<Lab> labs;
+  for (const std::size_t row : slotRow) labs.push_back(palette.lab[table.candidates[row]]);
+  return labs;
+}
+
+Assignment Assign(const PictureColours& picture, const CandidateTable& table, const Palette& palette, Choice choice,
+                  std::size_t count, const Work& work) {
+  Assignment result;
+  result.slotRow = ChooseSlots(table, choice, count, work);
+  result.near.emplace(picture.lab, table.cells, table.table, result.slotRow, work);
+  const std::vector<Lab> slotLab = SlotLabs(result.slotRow, table, palette);
+  result.slotOfColour.resize(picture.lab.size());
+  result.distanceOfColour.resize(picture.lab.size());
+  photo::ForEachPart(work, picture.lab.size(), kColoursPerPart, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const auto c = static_cast<std::size_t>(table.cells.cellOf[i]);
+      const photo::NearestSlot nearest =
+          photo::FindNearestSlot(picture.lab[i], result.near->Order(c), result.near->Reach(c), slotLab);
+      result.slotOfColour[i] = nearest.slot;
+      result.distanceOfColour[i] = nearest.distance;
+    }
+  });
+  return result;
 }
 
 // After the clean-up each slot keeps its stitches but takes the thread that suits them best: the one
 // with the least CIEDE2000 summed over the cells of its stitches' source colours.
 void RefitSlots(const SlotPicture& picture, const ColourCells& cells, const DistanceTable& table,
-                std::vector<std::size_t>& slotRow) {
+                std::vector<std::size_t>& slotRow, const Work& work) {
   const std::size_t cellCount = cells.centre.size();
   std::vector<double> weight(slotRow.size() * cellCount, 0.0);
   for (std::size_t p = 0; p < picture.slotOfPixel.size(); ++p)
     weight[picture.slotOfPixel[p] * cellCount +
            static_cast<std::size_t>(cells.cellOf[static_cast<std::size_t>(picture.colourOfPixel[p])])] += 1;
-  for (std::size_t s = 0; s < slotRow.size(); ++s) {
-    const double* w = weight.data() + s * cellCount;
-    double bestCost = 0;
-    std::size_t best = slotRow[s];
-    bool found = false;
-    for (std::size_t t = 0; t < table.Candidates(); ++t) {
-      const float* row = table.Row(t);
-      double cost = 0;
-      for (std::size_t c = 0; c < cellCount; ++c) cost += w[c] * row[c];
-      if (!found || cost < bestCost) {
-        bestCost = cost;
-        best = t;
-        found = true;
+  photo::ForEachPart(work, slotRow.size(), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t s = begin; s < end; ++s) {
+      work.CheckStop();
+      const double* w = weight.data() + s * cellCount;
+      double bestCost = 0;
+      std::size_t best = slotRow[s];
+      bool found = false;
+      for (std::size_t t = 0; t < table.Candidates(); ++t) {
+        const float* row = table.Row(t);
+        double cost = 0;
+        for (std::size_t c = 0; c < cellCount; ++c) cost += w[c] * row[c];
+        if (!found || cost < bestCost) {
+          bestCost = cost;
+          best = t;
+          found = true;
+        }
       }
+      slotRow[s] = best;
     }
-    slotRow[s] = best;
-  }
+  });
 }
 
-// Sets each slot's thread from its row of the table.
-void TakeThreads(const std::vector<std::size_t>& slotRow, const std::vector<std::size_t>& candidates,
-                 const ThreadColours& threads, std::vector<std::size_t>& slotThread, std::vector<LabPoint>& slotLab) {
-  slotThread.clear();
-  slotLab.clear();
-  for (const std::size_t row : slotRow) {
-    slotThread.push_back(candidates[row]);
-    slotLab.push_back(threads.lab[candidates[row]]);
+// The mean CIEDE2000 between the picture and its slots: the distances already known for the
+// stitches that kept their colour's slot and its thread, worked out only for those the dithering,
+// the clean-up or the re-fit changed.
+double MeanError(const SlotPicture& picture, const Assignment& assignment, const std::vector<bool>& refitted) {
+  double error = 0;
+  for (std::size_t p = 0; p < picture.slotOfPixel.size(); ++p) {
+    const auto colour = static_cast<std::size_t>(picture.colourOfPixel[p]);
+    const std::uint8_t slot = picture.slotOfPixel[p];
+    error += slot == assignment.slotOfColour[colour] && !refitted[slot]
+                 ? assignment.distanceOfColour[colour]
+                 : Ciede2000(picture.sourceLab[colour], picture.slotLab[slot]);
   }
+  return error / static_cast<double>(picture.slotOfPixel.size());
+}
+
+// The colours a reduced picture uses, in palette order: the cloth first, then the threads.
+std::vector<ReducedColour> UsedColours(const SlotPicture& picture, const std::vector<std::size_t>& slotEntry,
+                                       const Palette& palette) {
+  std::vector<bool> usedSlot(slotEntry.size(), false);
+  for (const std::uint8_t slot : picture.slotOfPixel) usedSlot[slot] = true;
+  std::vector<std::size_t> entries;
+  for (std::size_t s = 0; s < slotEntry.size(); ++s)
+    if (usedSlot[s]) entries.push_back(slotEntry[s]);
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  std::vector<ReducedColour> used;
+  for (const std::size_t e : entries) used.push_back({palette.colour[e], palette.thread[e]});
+  return used;
 }
 
 }  // namespace
 
-Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& settings) {
-  CheckSettings(settings);
+struct ReductionCache::Stages {
+  Picture sized;
+  std::optional<PictureColours> colours;
+  std::optional<PaletteKey> paletteKey;
+  Palette palette;
+  std::optional<CandidateTable> tables[3];  // by Choice
+  std::optional<std::pair<Choice, std::size_t>> assignmentKey;
+  std::optional<Assignment> assignment;
+
+  const PictureColours& Colours(const Work& work) {
+    if (!colours) colours = CountPictureColours(sized, work);
+    return *colours;
+  }
+
+  const Palette& PaletteFor(const ReductionSettings& settings) {
+    PaletteKey key = KeyOf(settings);
+    if (paletteKey == key) return palette;
+    palette = MakePalette(key);
+    paletteKey = std::move(key);
+    for (std::optional<CandidateTable>& table : tables) table.reset();
+    assignment.reset();
+    assignmentKey.reset();
+    return palette;
+  }
+
+  const CandidateTable& Table(Choice choice, const Work& work) {
+    std::optional<CandidateTable>& table = tables[static_cast<std::size_t>(choice)];
+    if (!table) table = BuildCandidateTable(*colours, palette, choice, work);
+    return *table;
+  }
+
+  const Assignment& AssignmentFor(Choice choice, std::size_t count, const Work& work) {
+    // Each colour taking its own nearest does not depend on the count.
+    const std::pair<Choice, std::size_t> key{choice, choice == Choice::kEachOwn ? 0 : count};
+    if (assignmentKey == key) return *assignment;
+    assignmentKey.reset();
+    assignment.reset();
+    assignment = Assign(*colours, Table(choice, work), palette, choice, count, work);
+    assignmentKey = key;
+    return *assignment;
+  }
+};
+
+ReductionCache::ReductionCache(Picture sized) : stages_(std::make_unique<Stages>()) {
   CheckPixels(sized);
+  stages_->sized = std::move(sized);
+}
+
+ReductionCache::ReductionCache(ReductionCache&&) noexcept = default;
+ReductionCache& ReductionCache::operator=(ReductionCache&&) noexcept = default;
+ReductionCache::~ReductionCache() = default;
+
+const Picture& ReductionCache::Sized() const { return stages_->sized; }
+
+Reduction ReductionCache::Reduce(const ReductionSettings& settings) {
+  CheckSettings(settings);
+  const Picture& sized = stages_->sized;
   Reduction reduction;
   reduction.picture.width = sized.width;
   reduction.picture.height = sized.height;
   if (sized.Empty()) return reduction;
 
-  const ThreadColours threads = LoadThreads();
-  photo::CountedColours counted = photo::CountColours(sized.pixels);
-  const std::vector<ColourCount>& colours = counted.colours;
+  const Work work = WorkOf(settings);
+  const PictureColours& colours = stages_->Colours(work);
+  const Palette& palette = stages_->PaletteFor(settings);
+  const auto count = static_cast<std::size_t>(settings.colours);
+  const Choice choice = ChoiceFor(colours.colours.size(), count);
+  const Assignment& assignment = stages_->AssignmentFor(choice, count, work);
+  const CandidateTable& table = stages_->Table(choice, work);
+
   SlotPicture picture;
   picture.width = sized.width;
   picture.height = sized.height;
-  picture.colourOfPixel = std::move(counted.colourOfPixel);
-  picture.sourceLab.reserve(colours.size());
-  for (const ColourCount& colour : colours) picture.sourceLab.push_back(photo::LabOfColour(colour.colour));
+  picture.colourOfPixel = colours.colourOfPixel;
+  picture.sourceLab = colours.lab;
+  picture.slotLab = SlotLabs(assignment.slotRow, table, palette);
+  picture.slotOfPixel.resize(colours.colourOfPixel.size());
+  for (std::size_t p = 0; p < picture.slotOfPixel.size(); ++p)
+    picture.slotOfPixel[p] = assignment.slotOfColour[static_cast<std::size_t>(colours.colourOfPixel[p])];
+  work.CheckStop();
+  if (settings.dither) photo::Dither(picture, table.cells, *assignment.near);
 
-  // With no more colours than threads to choose, every colour takes its own nearest thread: nothing
-  // can do better, and a picture of thread colours comes back as it was.
-  const auto count = static_cast<std::size_t>(settings.colours);
-  const bool few = colours.size() <= count;
-  ColourCells cells =
-      few ? ExactCells(colours, picture.sourceLab) : photo::GatherCells(colours, picture.sourceLab, kMaxCells);
-  std::vector<std::size_t> candidates;
-  std::vector<std::size_t> slotRow;
-  if (few) {
-    for (const LabPoint& lab : picture.sourceLab) candidates.push_back(NearestOf(lab, threads.lab));
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    for (std::size_t k = 0; k < candidates.size(); ++k) slotRow.push_back(k);
-  } else {
-    candidates = CandidateThreads(cells, threads, count);
-    while (cells.centre.size() * candidates.size() > kMaxTable) {
-      ColourCells coarser = photo::GatherCells(colours, picture.sourceLab, static_cast<int>(cells.centre.size()) - 1);
-      if (coarser.centre.size() < kMinCells || coarser.centre.size() >= cells.centre.size()) break;
-      cells = std::move(coarser);
-      candidates = CandidateThreads(cells, threads, count);
-    }
-  }
-  const DistanceTable table = CellsToThreads(cells, threads, candidates);
-  if (!few) slotRow = photo::ChooseMedians(table, cells.weight, count);
-  std::vector<std::size_t> slotThread;
-  TakeThreads(slotRow, candidates, threads, slotThread, picture.slotLab);
-
-  const NearSlots near(picture.sourceLab, cells, table, slotRow);
-  const std::vector<std::uint8_t> slotOfColour = AssignColours(picture.sourceLab, cells, near, picture.slotLab);
-  picture.slotOfPixel.reserve(sized.pixels.size());
-  for (const std::int32_t c : picture.colourOfPixel)
-    picture.slotOfPixel.push_back(slotOfColour[static_cast<std::size_t>(c)]);
-  if (settings.dither) Dither(picture, cells, near);
-
+  std::vector<std::size_t> slotRow = assignment.slotRow;
+  std::vector<bool> refitted(slotRow.size(), false);
   if (settings.minArea > 1) {
     // The clean-up leaves each slot with stitches of other colours, so each then takes the thread
     // that suits its stitches now, and edge stitches move to whichever side suits them better.
-    reduction.cleanedStitches = photo::CleanUpSmallAreas(picture, settings.minArea);
+    reduction.cleanedStitches = photo::CleanUpSmallAreas(picture, settings.minArea, work);
     if (reduction.cleanedStitches > 0) {
-      RefitSlots(picture, cells, table, slotRow);
-      TakeThreads(slotRow, candidates, threads, slotThread, picture.slotLab);
-      photo::MoveEdgeStitches(picture, settings.minArea);
+      RefitSlots(picture, table.cells, table.table, slotRow, work);
+      picture.slotLab = SlotLabs(slotRow, table, palette);
+      for (std::size_t s = 0; s < slotRow.size(); ++s) refitted[s] = slotRow[s] != assignment.slotRow[s];
+      photo::MoveEdgeStitches(picture, settings.minArea, work);
     }
   }
 
-  double error = 0;
+  std::vector<std::size_t> slotEntry;
+  for (const std::size_t row : slotRow) slotEntry.push_back(table.candidates[row]);
   reduction.picture.pixels.reserve(sized.pixels.size());
-  for (std::size_t p = 0; p < sized.pixels.size(); ++p) {
-    const std::size_t slot = picture.slotOfPixel[p];
-    reduction.picture.pixels.push_back(threads.colour[slotThread[slot]]);
-    error +=
-        photo::DeltaE00(picture.sourceLab[static_cast<std::size_t>(picture.colourOfPixel[p])], picture.slotLab[slot]);
-  }
-  reduction.meanDeltaE = error / static_cast<double>(sized.pixels.size());
+  for (const std::uint8_t slot : picture.slotOfPixel) reduction.picture.pixels.push_back(palette.colour[slotEntry[slot]]);
+  reduction.colours = UsedColours(picture, slotEntry, palette);
+  reduction.meanDeltaE = MeanError(picture, assignment, refitted);
   reduction.confettiShare = photo::ConfettiShare(picture);
   return reduction;
+}
+
+Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& settings) {
+  CheckSettings(settings);
+  CheckPixels(sized);
+  return ReductionCache(sized).Reduce(settings);
 }
 
 }  // namespace kanvik

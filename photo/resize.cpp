@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "photo/photo_reduction.h"
-#include "photo/srgb.h"
 #include "raster/error.h"
+#include "threads/colour_science.h"
 
 namespace kanvik {
 namespace {
@@ -95,7 +95,7 @@ Picture ResizeToStitches(const Picture& picture, StitchSize size) {
   if (picture.Empty() || size.width == 0 || size.height == 0) return {};
   if (size.width == picture.width && size.height == picture.height) return picture;
 
-  const LinearTable& linear = photo::LinearLevels();
+  const LinearTable& linear = LinearLevels();
   const std::vector<Overlap> columns = Overlaps(picture.width, size.width);
   const std::vector<Overlap> rows = Overlaps(picture.height, size.height);
   const auto stitchesWide = static_cast<std::size_t>(size.width);
@@ -109,8 +109,8 @@ Picture ResizeToStitches(const Picture& picture, StitchSize size) {
   Picture sized{size.width, size.height, {}};
   sized.pixels.reserve(sums.size() / 3);
   for (std::size_t i = 0; i < sums.size(); i += 3)
-    sized.pixels.push_back(MakeColour(photo::Srgb8OfLinear(sums[i] / whole), photo::Srgb8OfLinear(sums[i + 1] / whole),
-                                      photo::Srgb8OfLinear(sums[i + 2] / whole)));
+    sized.pixels.push_back(MakeColour(Srgb8FromLinear(sums[i] / whole), Srgb8FromLinear(sums[i + 1] / whole),
+                                      Srgb8FromLinear(sums[i + 2] / whole)));
   return sized;
 }
 

@@ -117,7 +117,7 @@ Swap BestSwapFor(const float* row, const Nearest& nearest, const std::vector<dou
 // explain, taking each as soon as it is found; a pass over every candidate without one ends the
 // search. The pass limit only guards against a pathological table.
 double LocalSearch(const DistanceTable& distances, const std::vector<double>& weights,
-                   std::vector<std::size_t>& chosen) {
+                   std::vector<std::size_t>& chosen, const Work& work) {
   std::vector<bool> taken(distances.Candidates(), false);
   for (const std::size_t t : chosen) taken[t] = true;
   Nearest nearest;
@@ -126,6 +126,7 @@ double LocalSearch(const DistanceTable& distances, const std::vector<double>& we
   std::vector<double> byPlace;
   constexpr int kMaxPasses = 64;
   for (int pass = 0; pass < kMaxPasses; ++pass) {
+    work.CheckStop();
     bool swapped = false;
     for (std::size_t t = 0; t < distances.Candidates(); ++t) {
       if (taken[t]) continue;
@@ -163,25 +164,27 @@ std::vector<std::size_t> BySum(const DistanceTable& distances, const std::vector
 }  // namespace
 
 std::vector<std::size_t> ChooseMedians(const DistanceTable& distances, const std::vector<double>& weights,
-                                       std::size_t count) {
-  std::vector<std::size_t> best;
-  if (distances.Candidates() == 0 || count == 0) return best;
+                                       std::size_t count, const Work& work) {
+  if (distances.Candidates() == 0 || count == 0) return {};
   const std::vector<std::size_t> order = BySum(distances, weights);
   // Local search ends in a local best; starting the greedy choice from each of the few candidates
   // best on their own and keeping the lowest sum finds a better one. With few threads to choose the
-  // local bests differ most, and each search is short.
+  // local bests differ most, and each search is short. The starts run side by side; the lowest sum
+  // wins, ties to the earlier start, whatever the number of threads.
   const std::size_t starts = std::min<std::size_t>(count <= 8 ? 8 : 4, order.size());
-  double bestTotal = 0;
-  for (std::size_t k = 0; k < starts; ++k) {
-    std::vector<std::size_t> chosen = GreedyStart(distances, weights, count, order[k]);
-    const double total = LocalSearch(distances, weights, chosen);
-    if (best.empty() || total < bestTotal) {
-      bestTotal = total;
-      best = chosen;
+  std::vector<std::vector<std::size_t>> chosen(starts);
+  std::vector<double> total(starts);
+  ForEachPart(work, starts, 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      chosen[k] = GreedyStart(distances, weights, count, order[k]);
+      total[k] = LocalSearch(distances, weights, chosen[k], work);
     }
-  }
-  std::sort(best.begin(), best.end());
-  return best;
+  });
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < starts; ++k)
+    if (total[k] < total[best]) best = k;
+  std::sort(chosen[best].begin(), chosen[best].end());
+  return chosen[best];
 }
 
 }  // namespace kanvik::photo

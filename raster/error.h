@@ -28,6 +28,11 @@ class OverLimitError : public Error {
   using Error::Error;
 };
 
+/// The messages thrown from more than one place: a value outside the range an operation takes, and
+/// writing that failed part-way.
+inline constexpr const char* kRangeCheckError = "Range check error";
+inline constexpr const char* kStreamWriteError = "Stream write error";
+
 /// Replaces the first "%s" of a message template with its argument.
 std::string FormatMessage(const std::string& pattern, const std::string& argument);
 

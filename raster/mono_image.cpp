@@ -85,49 +85,12 @@ void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op)
   }
 }
 
-InkStamp::InkStamp(const MonoImage& glyph) : width_(std::min(glyph.Width(), kMaxWidth)) {
-  for (int y = 0; y < glyph.Height(); ++y) {
-    const std::uint32_t bits = ReadBits(glyph.Row(y), 0, width_);
-    if (bits == static_cast<std::uint32_t>(LowMask(width_))) continue;
-    InkRow row{y, bits, {}};
-    for (int align = 0; align < 8; ++align) {
-      // 32 bits holding the row's ink at bit offset `align` from the top.
-      const auto ink = static_cast<std::uint32_t>(~bits & LowMask(width_)) << (32 - width_ - align);
-      auto& at = row.aligned[static_cast<std::size_t>(align)];
-      int first = 0;
-      while (((ink >> (24 - 8 * first)) & 0xFF) == 0) ++first;
-      int last = 3;
-      while (((ink >> (24 - 8 * last)) & 0xFF) == 0) --last;
-      at.firstByte = static_cast<std::uint8_t>(first);
-      at.byteCount = static_cast<std::uint8_t>(last - first + 1);
-      for (int k = first; k <= last; ++k)
-        at.masks[static_cast<std::size_t>(k - first)] = static_cast<std::uint8_t>(~(ink >> (24 - 8 * k)));
-    }
-    rows_.push_back(row);
-  }
-}
-
-void InkStamp::AndOnto(MonoImage& target, int x, int y) const {
-  const int left = std::max(x, 0);
-  const int right = std::min(x + width_, target.Width());
-  if (left >= right) return;
-  const bool clipped = left != x || right != x + width_;
-  const int count = right - left;
-  const int firstByte = x >> 3;
-  for (const InkRow& row : rows_) {
-    const int ty = y + row.dy;
-    if (ty < 0 || ty >= target.Height()) continue;
-    std::uint8_t* to = target.Row(ty);
-    if (clipped) {
-      // Drop the columns clipped off at the right, then those clipped off at the left.
-      const auto bits = static_cast<std::uint32_t>((row.bits >> (x + width_ - right)) & LowMask(count));
-      WriteBits(to, left, count, bits, RasterOp::And);
-      continue;
-    }
-    const auto& at = row.aligned[static_cast<std::size_t>(x & 7)];
-    std::uint8_t* bytes = to + firstByte + at.firstByte;
-    for (int k = 0; k < at.byteCount; ++k) bytes[k] &= at.masks[static_cast<std::size_t>(k)];
-  }
+std::vector<Rect> InkRects(const MonoImage& image) {
+  std::vector<Rect> rects;
+  for (const KeyedRect& ink : RunRects({0, 0, image.Width(), image.Height()},
+                                       [&](int x, int y) { return image.IsWhite(x, y) ? -1 : 0; }))
+    rects.push_back(ink.rect);
+  return rects;
 }
 
 }  // namespace kanvik

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <vector>
+
+#include "raster/rect.h"
 
 namespace kanvik {
 
@@ -53,35 +55,35 @@ enum class RasterOp { Copy, And };
 /// Draws `source` with its top-left corner at (x, y) of `target`, clipped to the target.
 void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op);
 
-/// A glyph prepared for drawing many times with RasterOp::And: only its rows holding ink are
-/// kept, since white paper changes nothing under an AND.
-class InkStamp {
- public:
-  /// The widest glyph a stamp holds: a row shifted by up to 7 bits for its alignment within a
-  /// byte must still fit the 32 bits of its masks. Wider glyphs are cut to this width.
-  static constexpr int kMaxWidth = 25;
+/// The black pixels of an image as few rectangles (RunRects of its ink), in reading order.
+std::vector<Rect> InkRects(const MonoImage& image);
 
-  InkStamp() = default;
-  explicit InkStamp(const MonoImage& glyph);
-
-  /// Same as Blit(target, x, y, glyph, RasterOp::And), clipped to the target.
-  void AndOnto(MonoImage& target, int x, int y) const;
-
- private:
-  struct InkRow {
-    int dy;
-    std::uint32_t bits;  // the row's pixels, column 0 in bit width - 1, 1 = white
-    // For each bit alignment of the left edge, for unclipped drawing: the bytes holding ink
-    // (from `firstByte` on, `byteCount` of them) as AND masks.
-    struct Aligned {
-      std::uint8_t firstByte;
-      std::uint8_t byteCount;
-      std::array<std::uint8_t, 4> masks;
-    };
-    std::array<Aligned, 8> aligned;
-  };
-  int width_ = 0;
-  std::vector<InkRow> rows_;
-};
+/// Makes the pixels of `rect` black (ink), clipped to the image. Inline: the outline pass draws
+/// many short lines.
+inline void Blacken(MonoImage& image, const Rect& rect) {
+  const int left = std::max(rect.x, 0);
+  const int top = std::max(rect.y, 0);
+  const int right = std::min(rect.x + rect.width, image.Width());
+  const int bottom = std::min(rect.y + rect.height, image.Height());
+  if (left >= right || top >= bottom) return;
+  const int first = left >> 3;
+  const int last = (right - 1) >> 3;
+  // The bits to keep in the first and last bytes: those left of `left` and right of `right`.
+  const auto keepFirst = static_cast<std::uint8_t>(~(0xFFU >> (left & 7)));
+  const auto keepLast = static_cast<std::uint8_t>(0xFFU >> (((right - 1) & 7) + 1));
+  std::uint8_t* row = image.Row(top);
+  const std::size_t stride = image.Stride();
+  if (first == last) {
+    // A line down the image: one byte a row.
+    const auto keep = static_cast<std::uint8_t>(keepFirst | keepLast);
+    for (int y = top; y < bottom; ++y, row += stride) row[first] &= keep;
+    return;
+  }
+  for (int y = top; y < bottom; ++y, row += stride) {
+    row[first] &= keepFirst;
+    std::fill(row + first + 1, row + last, std::uint8_t{0});
+    row[last] &= keepLast;
+  }
+}
 
 }  // namespace kanvik

@@ -74,7 +74,7 @@ int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
   // The hourglass shows while each area is framed; the caller repaints after each one.
   Outliner::Hooks hooks;
   hooks.framing = [this] { SetCursor(Cursor::Hourglass); };
-  hooks.framed = [this, &onFramed](const PixelRect& changed) {
+  hooks.framed = [this, &onFramed](const Rect& changed) {
     SetCursor(Cursor::Default);
     if (onFramed) onFramed(changed);
   };
@@ -89,7 +89,7 @@ void Engine::SwapSymbols(int entryA, int entryB) {
 }
 
 void Engine::SetThread(int entry, PatternThread thread) {
-  if (entry < 0 || entry >= kPaletteSize) throw Error("Range check error");
+  if (entry < 0 || entry >= kPaletteSize) throw Error(kRangeCheckError);
   pattern_.threads[static_cast<std::size_t>(entry)] = std::move(thread);
 }
 

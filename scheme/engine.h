@@ -71,7 +71,7 @@ class Engine {
   /// Exchanges the symbols of two palette entries and redraws the scheme and the table.
   void SwapSymbols(int entryA, int entryB);
   /// Names the thread an entry is stitched in. The scheme and the table do not change: they
-  /// show the picture's colours. Throws Error "Range check error" past entry 31.
+  /// show the picture's colours. Throws Error kRangeCheckError past entry 31.
   void SetThread(int entry, PatternThread thread);
 
   /// The table entry under a table-image position, or -1.

@@ -1,14 +1,27 @@
 #include "scheme/outline.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <numeric>
 
 #include "scheme/scheme_image.h"
 
 namespace kanvik {
 
 void ClearFlags(PictureModel& model) {
-  std::uint8_t* cells = model.grid.Data();
-  for (std::size_t i = 0; i < model.grid.Size(); ++i) cells[i] &= kColourIndexMask;
+  std::uint8_t* const cells = model.grid.Data();
+  const std::size_t size = model.grid.Size();
+  std::size_t i = 0;
+  // Eight cells a step; the mask is the same in every byte, so the byte order does not matter.
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, cells + i, sizeof word);
+    word &= 0x1F1F1F1F1F1F1F1FULL;
+    std::memcpy(cells + i, &word, sizeof word);
+  }
+  for (; i < size; ++i) cells[i] &= kColourIndexMask;
 }
 
 void FrameLines::Reset(int columns, int rows) {
@@ -22,135 +35,315 @@ bool FrameLines::Has(int x, int y, std::uint8_t side) const {
   return (sides_[Index(x, y)] & side) != 0;
 }
 
-int Outliner::CountRegion(PictureModel& model, std::uint8_t b, int x, int y) {
-  spans_.clear();
-  if (x < 0 || y < 0 || x > model.lastColumn || y > model.lastRow) return 0;
-  const int columns = model.lastColumn + 1;
-  std::uint8_t* cells = model.grid.Data();
-  const auto rowOf = [&](int row) { return cells + static_cast<std::ptrdiff_t>(row) * columns; };
-
-  // Scan-line fill with an explicit stack of seeds, never one nested call per cell. Each seed
-  // grows into the whole run of b cells around it; flagged cells never equal b (its flag bits
-  // are clear), so each cell is marked once. Runs of b in the rows above and below give the
-  // next seeds, one per run.
-  int count = 0;
-  seeds_.clear();
-  seeds_.push_back({x, y});
-  while (!seeds_.empty()) {
-    const CellAt seed = seeds_.back();
-    seeds_.pop_back();
-    std::uint8_t* row = rowOf(seed.y);
-    if (row[seed.x] != b) continue;
-    int first = seed.x;
-    while (first > 0 && row[first - 1] == b) --first;
-    int last = seed.x;
-    while (last < model.lastColumn && row[last + 1] == b) ++last;
-    for (int cx = first; cx <= last; ++cx) row[cx] |= kRegionFlag;
-    spans_.push_back({seed.y, first, last});
-    count += last - first + 1;
-    for (const int ny : {seed.y - 1, seed.y + 1}) {
-      if (ny < 0 || ny > model.lastRow) continue;
-      const std::uint8_t* next = rowOf(ny);
-      for (int cx = first; cx <= last; ++cx)
-        if (next[cx] == b && (cx == first || next[cx - 1] != b)) seeds_.push_back({cx, ny});
-    }
-  }
-  return count;
-}
-
-PixelRect Outliner::OutlineRegion(const PictureModel& model, MonoImage& scheme, FrameLines& frames) {
-  const int columns = model.lastColumn + 1;
-  const std::uint8_t* cells = model.grid.Data();
-  // A side is drawn where the neighbour lies outside the area, unless the neighbour belongs
-  // to an area framed earlier in the pass: that frame already drew the same shared line.
-  const auto outside = [&](int cx, int cy) {
-    const int index = cy * columns + cx;
-    return (cells[index] & kRegionFlag) == 0 && framedCells_[static_cast<std::size_t>(index)] == 0;
-  };
-  int left = scheme.Width();
-  int top = scheme.Height();
-  int right = 0;
-  int bottom = 0;
-  for (const Span& span : spans_) {
-    const int y = span.y;
-    for (int x = span.first; x <= span.last; ++x) {
-      const int px = kCellPitch * x;
-      const int py = kCellPitch * y;
-      bool drawn = false;
-      // Each piece drawn is also kept as the cell edge it blackens.
-      const auto edge = [&](FrameGlyph piece, int cx, int cy, std::uint8_t side) {
-        edges_[static_cast<std::size_t>(piece)].AndOnto(scheme, px, py);
-        frames.Add(cx, cy, side);
-        drawn = true;
-      };
-      // Inside a run the left and right neighbours belong to the area; only its ends can differ.
-      if (x == span.first && x > 0 && outside(x - 1, y)) edge(kEdgeLeft, x, y, FrameLines::kLeft);
-      if (x == span.last && x < model.lastColumn && outside(x + 1, y)) edge(kEdgeRight, x + 1, y, FrameLines::kLeft);
-      if (y > 0 && outside(x, y - 1)) edge(kEdgeUpper, x, y, FrameLines::kTop);
-      if (y < model.lastRow && outside(x, y + 1)) edge(kEdgeLower, x, y + 1, FrameLines::kTop);
-      if (!drawn) continue;
-      left = std::min(left, px);
-      top = std::min(top, py);
-      right = std::max(right, std::min(px + kFrameSize, scheme.Width()));
-      bottom = std::max(bottom, std::min(py + kFrameSize, scheme.Height()));
-    }
-  }
-  for (const Span& span : spans_)
-    std::fill_n(framedCells_.begin() + static_cast<std::ptrdiff_t>(span.y) * columns + span.first,
-                span.last - span.first + 1, std::uint8_t{1});
-  if (left >= right || top >= bottom) return {};
-  return {left, top, right - left, bottom - top};
-}
-
-void Outliner::RetireRegion(PictureModel& model) {
-  std::uint8_t* cells = model.grid.Data();
-  const int columns = model.lastColumn + 1;
-  for (const Span& span : spans_) {
-    std::uint8_t* row = cells + static_cast<std::ptrdiff_t>(span.y) * columns;
-    for (int x = span.first; x <= span.last; ++x) row[x] = static_cast<std::uint8_t>((row[x] & 0x3F) | kVisitedFlag);
-  }
-  spans_.clear();
-}
-
 namespace {
 
-bool IsLoneCell(const PictureModel& model, int x, int y) {
-  const int columns = model.lastColumn + 1;
-  const std::uint8_t* cell = model.grid.Data() + static_cast<std::ptrdiff_t>(y) * columns + x;
-  const std::uint8_t b = *cell;
-  return (x == 0 || cell[-1] != b) && (x == model.lastColumn || cell[1] != b) && (y == 0 || cell[-columns] != b) &&
-         (y == model.lastRow || cell[columns] != b);
+// The rank of an area that is not framed: after every framed one.
+constexpr int kUnframed = std::numeric_limits<int>::max();
+
+static_assert(kColourIndexMask == 0x1F, "the word-wide masks below keep five bits a cell");
+
+// Eight cells as a word, the first in the low byte, their flag bits cleared.
+std::uint64_t EightEntries(const std::uint8_t* cells) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, cells, sizeof word);
+  } else {
+    for (int i = 7; i >= 0; --i) word = (word << 8) | cells[i];
+  }
+  return word & 0x1F1F1F1F1F1F1F1FULL;
+}
+
+// A bit for each of eight cells (bit i for cell i) whose entry differs in the two rows: the top
+// bit of each byte of the difference plus 0x7F, gathered into eight bits by one multiplication.
+std::uint64_t DifferBits(const std::uint8_t* a, const std::uint8_t* b) {
+  const std::uint64_t differ = ((EightEntries(a) ^ EightEntries(b)) + 0x7F7F7F7F7F7F7F7FULL) & 0x8080808080808080ULL;
+  return ((differ >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+// A bit for each of `count` (at most 64) columns where rows a and b hold the same entry.
+std::uint64_t SameEntryBits(const std::uint8_t* a, const std::uint8_t* b, int count) {
+  std::uint64_t bits = 0;
+  int x = 0;
+  for (; x + 8 <= count; x += 8) bits |= (~DifferBits(a + x, b + x) & 0xFF) << x;
+  for (; x < count; ++x)
+    if ((a[x] & kColourIndexMask) == (b[x] & kColourIndexMask)) bits |= std::uint64_t{1} << x;
+  return bits;
+}
+
+// The number of bits set, without a library call where the target has no such instruction.
+int CountBits(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
+
+bool IsDownwards(FrameGlyph piece) { return piece == kEdgeLeft || piece == kEdgeRight; }
+
+// Orders `items` stably by key(item), which lies in 0 to keys - 1; `starts` and `out` are work space.
+template <typename Item, typename Key>
+void CountingSort(std::vector<Item>& items, int keys, Key key, std::vector<int>& starts, std::vector<Item>& out) {
+  starts.assign(static_cast<std::size_t>(keys) + 1, 0);
+  for (const Item& item : items) ++starts[static_cast<std::size_t>(key(item)) + 1];
+  std::partial_sum(starts.begin(), starts.end(), starts.begin());
+  out.resize(items.size());
+  for (const Item& item : items) out[static_cast<std::size_t>(starts[static_cast<std::size_t>(key(item))]++)] = item;
+  items.swap(out);
 }
 
 }  // namespace
 
-int Outliner::FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
-                         const Hooks& hooks, FrameLines& frames) {
-  static_assert(kFrameSize <= InkStamp::kMaxWidth, "a frame piece must fit an ink stamp whole");
-  for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
-    edges_[static_cast<std::size_t>(piece)] = InkStamp(glyphs.Frame(piece));
-  framedCells_.assign(model.grid.Size(), 0);
-  frames.Reset(model.lastColumn + 1, model.lastRow + 1);
-  int framed = 0;
-  const std::uint8_t* cells = model.grid.Data();
+// Runs are found from a bit for each column where a run starts: eight neighbouring pairs at a
+// time, a byte of the difference is nonzero where a new run starts.
+void Outliner::FindRuns(const PictureModel& model) {
   const int columns = model.lastColumn + 1;
-  for (int x = 0; x <= model.lastColumn; ++x) {
-    for (int y = 0; y <= model.lastRow; ++y) {
-      const std::uint8_t b = cells[y * columns + x];
-      if ((b & kVisitedFlag) != 0 && (b & kRegionFlag) == 0) continue;
-      // A cell with no neighbour of its colour is an area of one: below any threshold from 1
-      // up, and no other count can reach it, so it needs neither counting nor retiring.
-      if (threshold >= 1 && IsLoneCell(model, x, y)) continue;
-      if (CountRegion(model, b, x, y) > threshold) {
-        if (hooks.framing) hooks.framing();
-        const PixelRect changed = OutlineRegion(model, scheme, frames);
-        ++framed;
-        if (hooks.framed) hooks.framed(changed);
+  const int rows = model.lastRow + 1;
+  runs_.clear();
+  areas_.clear();
+  rowStart_.clear();
+  rowWords_ = (columns + 63) / 64;
+  startBits_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rowWords_), 0);
+  for (int y = 0; y < rows; ++y) {
+    rowStart_.push_back(static_cast<int>(runs_.size()));
+    const std::uint8_t* row = model.grid.Data() + static_cast<std::ptrdiff_t>(y) * columns;
+    std::uint64_t* starts = startBits_.data() + static_cast<std::ptrdiff_t>(y) * rowWords_;
+    starts[0] = 1;
+    int x = 1;
+    for (; x + 8 <= columns; x += 8) {
+      const std::uint64_t bits = DifferBits(row + x, row + x - 1);
+      starts[x / 64] |= bits << (x % 64);
+      if (x % 64 > 56) starts[x / 64 + 1] |= bits >> (64 - x % 64);
+    }
+    for (; x < columns; ++x)
+      if ((row[x] & kColourIndexMask) != (row[x - 1] & kColourIndexMask)) starts[x / 64] |= std::uint64_t{1} << (x % 64);
+    int first = 0;
+    for (int w = 0; w < rowWords_; ++w) {
+      std::uint64_t bits = starts[w];
+      if (w == 0) bits &= bits - 1;  // column 0 starts the first run
+      for (; bits != 0; bits &= bits - 1) {
+        const int next = 64 * w + std::countr_zero(bits);
+        runs_.push_back({first, next - 1, row[first] & kColourIndexMask});
+        areas_.push_back({next - first, first * rows + y});
+        first = next;
       }
-      RetireRegion(model);
+    }
+    runs_.push_back({first, columns - 1, row[first] & kColourIndexMask});
+    areas_.push_back({columns - first, first * rows + y});
+  }
+  rowStart_.push_back(static_cast<int>(runs_.size()));
+}
+
+int Outliner::Root(int run) {
+  while (parent_[static_cast<std::size_t>(run)] != run) {
+    const int up = parent_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(run)])];
+    parent_[static_cast<std::size_t>(run)] = up;
+    run = up;
+  }
+  return run;
+}
+
+// Joins the areas of two runs: the lower root becomes the root of both, holding their cells and
+// the first cell the seed scan meets of either.
+void Outliner::Join(int runA, int runB) {
+  const int rootA = Root(runA);
+  const int rootB = Root(runB);
+  if (rootA == rootB) return;
+  const int root = std::min(rootA, rootB);
+  const int other = std::max(rootA, rootB);
+  parent_[static_cast<std::size_t>(other)] = root;
+  Area& area = areas_[static_cast<std::size_t>(root)];
+  const Area& joined = areas_[static_cast<std::size_t>(other)];
+  area.cells += joined.cells;
+  area.firstCell = std::min(area.firstCell, joined.firstCell);
+}
+
+// Calls meet(above, below, first, last) for each pair of runs of rows y - 1 and y that touch,
+// from left to right, with the columns they share. Both rows' runs cover every column, so the
+// two runs of each step overlap.
+template <typename Meet>
+void Outliner::WalkRows(int y, Meet meet) const {
+  int above = rowStart_[static_cast<std::size_t>(y) - 1];
+  int below = rowStart_[static_cast<std::size_t>(y)];
+  const int aboveEnd = below;
+  const int belowEnd = rowStart_[static_cast<std::size_t>(y) + 1];
+  while (above < aboveEnd && below < belowEnd) {
+    const Run& a = runs_[static_cast<std::size_t>(above)];
+    const Run& b = runs_[static_cast<std::size_t>(below)];
+    meet(above, below, std::max(a.first, b.first), std::min(a.last, b.last));
+    const int aLast = a.last;
+    const int bLast = b.last;
+    above += aLast <= bLast ? 1 : 0;
+    below += bLast <= aLast ? 1 : 0;
+  }
+}
+
+
+// Runs of one entry that touch across neighbouring rows belong to one area: a union-find with
+// the lowest run of each area as its root. Touching runs are found a word of columns at a time:
+// a pair is joined once, at the first column of each stretch where the two rows agree and
+// neither row starts a new run.
+void Outliner::JoinAreas(const PictureModel& model) {
+  parent_.resize(runs_.size());
+  std::iota(parent_.begin(), parent_.end(), 0);
+  const int columns = model.lastColumn + 1;
+  for (int y = 1; y <= model.lastRow; ++y) {
+    const std::uint8_t* rowAbove = model.grid.Data() + static_cast<std::ptrdiff_t>(y - 1) * columns;
+    const std::uint8_t* rowBelow = rowAbove + columns;
+    const std::uint64_t* startsAbove = startBits_.data() + static_cast<std::ptrdiff_t>(y - 1) * rowWords_;
+    const std::uint64_t* startsBelow = startsAbove + rowWords_;
+    int runAbove = rowStart_[static_cast<std::size_t>(y) - 1] - 1;  // the run before this word's first
+    int runBelow = rowStart_[static_cast<std::size_t>(y)] - 1;
+    std::uint64_t sameBefore = 0;  // the last column of the word before
+    for (int w = 0; w < rowWords_; ++w) {
+      const int at = 64 * w;
+      const std::uint64_t same = SameEntryBits(rowAbove + at, rowBelow + at, std::min(64, columns - at));
+      const std::uint64_t starts = startsAbove[w] | startsBelow[w];
+      for (std::uint64_t joins = same & ~(((same << 1) | sameBefore) & ~starts); joins != 0; joins &= joins - 1) {
+        const int bit = std::countr_zero(joins);
+        const std::uint64_t upTo = bit == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << bit) - 1;
+        Join(runAbove + CountBits(startsAbove[w] & upTo), runBelow + CountBits(startsBelow[w] & upTo));
+      }
+      runAbove += CountBits(startsAbove[w]);
+      runBelow += CountBits(startsBelow[w]);
+      sameBefore = same >> 63;
     }
   }
-  ClearFlags(model);
+}
+
+// Numbers the framed areas in the order the column-by-column seed
+// scan meets them: by their first cell's column, then row.
+int Outliner::RankFramedAreas(int columns, int threshold) {
+  const int rows = static_cast<int>(rowStart_.size()) - 1;
+  framed_.clear();
+  for (std::size_t r = 0; r < runs_.size(); ++r)
+    if (parent_[r] == static_cast<int>(r) && areas_[r].cells > threshold) framed_.push_back(static_cast<int>(r));
+  if (framed_.empty()) return 0;
+  const auto firstCell = [this](int root) { return areas_[static_cast<std::size_t>(root)].firstCell; };
+  CountingSort(framed_, rows, [&](int root) { return firstCell(root) % rows; }, bucketStart_, sortBuffer_);
+  CountingSort(framed_, columns, [&](int root) { return firstCell(root) / rows; }, bucketStart_, sortBuffer_);
+  rootRank_.assign(runs_.size(), kUnframed);
+  for (std::size_t i = 0; i < framed_.size(); ++i) rootRank_[static_cast<std::size_t>(framed_[i])] = static_cast<int>(i);
+  runRank_.resize(runs_.size());
+  for (std::size_t r = 0; r < runs_.size(); ++r)
+    runRank_[r] = rootRank_[static_cast<std::size_t>(Root(static_cast<int>(r)))];
+  return static_cast<int>(framed_.size());
+}
+
+// An edge between the areas of two runs is drawn by the one framed first, with its own piece;
+// by neither when neither is framed.
+void Outliner::AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB) {
+  const int rankA = runRank_[static_cast<std::size_t>(runA)];
+  const int rankB = runRank_[static_cast<std::size_t>(runB)];
+  if (std::min(rankA, rankB) == kUnframed) return;
+  pending_.push_back(rankA < rankB ? Pending{rankA, ifA} : Pending{rankB, ifB});
+}
+
+// Every edge to draw in reading order (each row's upper edges, then its side edges), grouped
+// by the area that draws it.
+void Outliner::CollectEdges(int framed) {
+  pending_.clear();
+  for (int y = 0; y + 1 < static_cast<int>(rowStart_.size()); ++y) {
+    if (y > 0) {
+      WalkRows(y, [&](int above, int below, int first, int last) {
+        if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
+        const int count = last - first + 1;
+        AddEdge(above, below, {first, y - 1, count, kEdgeLower}, {first, y, count, kEdgeUpper});
+      });
+    }
+    for (int r = rowStart_[static_cast<std::size_t>(y)] + 1; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
+      const int first = runs_[static_cast<std::size_t>(r)].first;
+      AddEdge(r - 1, r, {first - 1, y, 1, kEdgeRight}, {first, y, 1, kEdgeLeft});
+    }
+  }
+  CountingSort(pending_, framed, [](const Pending& p) { return p.rank; }, edgeStart_, pendingBuffer_);
+  // After the sort each start has moved on to the next area's; shift them back.
+  edgeStart_.insert(edgeStart_.begin(), 0);
+}
+
+// Draws a stretch of one piece: each of the piece's ink rectangles, which joins its neighbours'
+// into one where it is as tall (or wide) as the pitch or more.
+void Outliner::DrawStretch(const Edge& stretch, MonoImage& scheme) const {
+  const bool down = IsDownwards(stretch.piece);
+  const int px = kCellPitch * stretch.x;
+  const int py = kCellPitch * stretch.y;
+  for (const Rect& ink : pieceInk_[static_cast<std::size_t>(stretch.piece)]) {
+    const int span = down ? ink.height : ink.width;
+    if (span >= kCellPitch) {
+      const int length = kCellPitch * (stretch.count - 1) + span;
+      Blacken(scheme, down ? Rect{px + ink.x, py + ink.y, ink.width, length}
+                           : Rect{px + ink.x, py + ink.y, length, ink.height});
+      continue;
+    }
+    for (int k = 0; k < stretch.count; ++k)
+      Blacken(scheme, down ? Rect{px + ink.x, py + kCellPitch * k + ink.y, ink.width, ink.height}
+                           : Rect{px + kCellPitch * k + ink.x, py + ink.y, ink.width, ink.height});
+  }
+}
+
+// Draws one area's edges, joined into stretches, records them in `frames`, and returns the
+// scheme pixels of the cells that drew a piece (each cell's piece reaching kFrameSize pixels).
+Rect Outliner::DrawArea(int area, MonoImage& scheme, FrameLines& frames) {
+  int left = scheme.Width();
+  int top = scheme.Height();
+  int right = 0;
+  int bottom = 0;
+  downwards_.clear();
+  Edge across{0, 0, 0, kEdgeUpper};  // the upper or lower stretch being joined, none while count is 0
+  const auto from = static_cast<std::size_t>(edgeStart_[static_cast<std::size_t>(area)]);
+  const auto to = static_cast<std::size_t>(edgeStart_[static_cast<std::size_t>(area) + 1]);
+  for (std::size_t i = from; i < to; ++i) {
+    const Edge& e = pending_[i].edge;
+    const bool down = IsDownwards(e.piece);
+    left = std::min(left, kCellPitch * e.x);
+    top = std::min(top, kCellPitch * e.y);
+    right = std::max(right, std::min(kCellPitch * (down ? e.x : e.x + e.count - 1) + kFrameSize, scheme.Width()));
+    bottom = std::max(bottom, std::min(kCellPitch * e.y + kFrameSize, scheme.Height()));
+    if (down) {
+      frames.Add(e.piece == kEdgeLeft ? e.x : e.x + 1, e.y, FrameLines::kLeft);
+      // Side edges come row by row: one continues the stretch open at its column, if any.
+      std::size_t& open = openAt_[e.piece == kEdgeLeft ? 0 : 1][static_cast<std::size_t>(e.x)];
+      if (open < downwards_.size() && downwards_[open].x == e.x && downwards_[open].piece == e.piece &&
+          downwards_[open].y + downwards_[open].count == e.y) {
+        ++downwards_[open].count;
+      } else {
+        open = downwards_.size();
+        downwards_.push_back(e);
+      }
+      continue;
+    }
+    for (int k = 0; k < e.count; ++k) frames.Add(e.x + k, e.piece == kEdgeUpper ? e.y : e.y + 1, FrameLines::kTop);
+    if (across.count > 0 && across.piece == e.piece && across.y == e.y && across.x + across.count == e.x) {
+      across.count += e.count;
+    } else {
+      if (across.count > 0) DrawStretch(across, scheme);
+      across = e;
+    }
+  }
+  if (across.count > 0) DrawStretch(across, scheme);
+  for (const Edge& stretch : downwards_) DrawStretch(stretch, scheme);
+  if (left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
+                         const Hooks& hooks, FrameLines& frames) {
+  for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
+    pieceInk_[static_cast<std::size_t>(piece)] = InkRects(glyphs.Frame(piece));
+  const int columns = model.lastColumn + 1;
+  const int rows = model.lastRow + 1;
+  frames.Reset(std::max(columns, 0), std::max(rows, 0));
+  if (columns <= 0 || rows <= 0) return 0;
+  FindRuns(model);
+  JoinAreas(model);
+  const int framed = RankFramedAreas(columns, threshold);
+  if (framed == 0) return 0;
+  CollectEdges(framed);
+  for (auto& open : openAt_) open.assign(static_cast<std::size_t>(columns), 0);
+  for (int area = 0; area < framed; ++area) {
+    if (hooks.framing) hooks.framing();
+    const Rect changed = DrawArea(area, scheme, frames);
+    if (hooks.framed) hooks.framed(changed);
+  }
   return framed;
 }
 

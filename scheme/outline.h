@@ -6,18 +6,10 @@
 
 #include "glyphs/glyph_set.h"
 #include "raster/mono_image.h"
+#include "raster/rect.h"
 #include "scheme/picture_model.h"
 
 namespace kanvik {
-
-/// A rectangle of image pixels.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const PixelRect&) const = default;
-};
 
 /// The solid lines an outline pass drew, by cell edge: each cell keeps its left and its top
 /// edge (a cell's right and lower edges are its neighbours' left and top). Empty means none.
@@ -46,48 +38,83 @@ class FrameLines {
   std::vector<std::uint8_t> sides_;
 };
 
-/// Frames same-colour areas on the scheme. Owns the work stack of the count and the runs of
-/// cells it marked, so that a pass allocates nothing once they have grown.
+/// Frames same-colour areas on the scheme. Owns its work buffers (the runs, the areas, the
+/// edges to draw), so that a pass allocates nothing once they have grown.
 class Outliner {
  public:
-  using FramedHandler = std::function<void(const PixelRect& changed)>;
+  using FramedHandler = std::function<void(const Rect& changed)>;
   /// Called before and after each area is framed.
   struct Hooks {
     std::function<void()> framing;
     FramedHandler framed;
   };
 
-  /// Counts the 4-connected area of cells equal to `b` around (x, y), marks it with
-  /// kRegionFlag and returns its size (0 when (x, y) is outside or differs from `b`).
-  int CountRegion(PictureModel& model, std::uint8_t b, int x, int y);
-  /// Turns kRegionFlag of the marked cells into kVisitedFlag.
-  void RetireRegion(PictureModel& model);
-
-  /// One seed scan over every cell, column by column: each area of more than `threshold`
-  /// cells is framed, with `hooks.framing` called before and `hooks.framed` after. Expects a freshly drawn scheme and flag-free cells; clears
-  /// the flags again at the end. Returns the number of areas framed.
-  /// Every edge drawn is recorded in `frames`, which starts the pass empty.
-  int FrameAreas(PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
+  /// Frames each 4-connected area of one entry of more than `threshold` cells, in the order of
+  /// a seed scan column by column (an area comes when the scan meets its first cell), on a
+  /// freshly drawn scheme: every side an area shares with a cell outside it is drawn with the
+  /// edge glyph of that side, unless an area framed earlier drew that line already.
+  /// `hooks.framing` is called before each area and `hooks.framed` after it, with the scheme
+  /// pixels its lines touched. Cells are read by their entry (flag bits ignored). Every edge
+  /// drawn is recorded in `frames`, which starts the pass empty. Returns the number of areas
+  /// framed.
+  int FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
                  const Hooks& hooks, FrameLines& frames);
 
  private:
-  /// ANDs the edge pieces onto every side of the marked area that has a neighbour outside it,
-  /// and returns the scheme pixels it touched.
-  PixelRect OutlineRegion(const PictureModel& model, MonoImage& scheme, FrameLines& frames);
-
-  std::array<InkStamp, 4> edges_;  // KW-L, KW-U, KW-R, KW-D
-  struct CellAt {
+  // Cells first to last of one row, all of one entry.
+  struct Run {
+    int first;
+    int last;
+    int entry;
+  };
+  // What is known of an area, kept at its root run: its size, and the first cell the seed scan
+  // meets (the lowest row of its leftmost column) as column * rows + row.
+  struct Area {
+    int cells;
+    int firstCell;
+  };
+  // A stretch of cell edges drawn with one piece: `count` cells from (x, y), downwards for the
+  // left and right pieces, rightwards for the upper and lower ones.
+  struct Edge {
     int x;
     int y;
+    int count;
+    FrameGlyph piece;
   };
-  struct Span {
-    int y;
-    int first;  // columns first to last, both included
-    int last;
+  struct Pending {
+    int rank;  // of the area that draws the edge
+    Edge edge;
   };
-  std::vector<CellAt> seeds_;  // cells still to grow into runs
-  std::vector<Span> spans_;    // the runs of the area being counted
-  std::vector<std::uint8_t> framedCells_;  // 1 for each cell of an area framed in this pass
+
+  void FindRuns(const PictureModel& model);
+  int Root(int run);
+  void Join(int runA, int runB);
+  template <typename Meet>
+  void WalkRows(int y, Meet meet) const;
+  void JoinAreas(const PictureModel& model);
+  int RankFramedAreas(int columns, int threshold);
+  void CollectEdges(int framed);
+  void AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB);
+  Rect DrawArea(int area, MonoImage& scheme, FrameLines& frames);
+  void DrawStretch(const Edge& stretch, MonoImage& scheme) const;
+
+  std::array<std::vector<Rect>, 4> pieceInk_;  // KW-L, KW-U, KW-R, KW-D as rectangles
+  std::vector<Run> runs_;                      // row by row, left to right
+  std::vector<int> rowStart_;                  // the first run of each row, and the end
+  std::vector<std::uint64_t> startBits_;       // per row, a bit for each column where a run starts
+  int rowWords_ = 0;                           // words of startBits_ a row
+  std::vector<int> parent_;                    // per run: a run of the same area, towards its root
+  std::vector<Area> areas_;                    // per run, the area's while it is a root
+  std::vector<int> rootRank_;                  // per root run: its place among the framed areas
+  std::vector<int> runRank_;                   // per run: its area's rank
+  std::vector<int> framed_;                    // the framed areas' roots, in the seed scan's order
+  std::vector<int> sortBuffer_;
+  std::vector<int> bucketStart_;
+  std::vector<Pending> pending_;  // the edges to draw, then grouped by the area that draws them
+  std::vector<Pending> pendingBuffer_;
+  std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
+  std::vector<Edge> downwards_;   // the side stretches of the area being drawn
+  std::array<std::vector<std::size_t>, 2> openAt_;  // per column: the left or right stretch there
 };
 
 /// Clears bits 5 to 7 of every cell.

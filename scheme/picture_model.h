@@ -37,7 +37,7 @@ class CellGrid {
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
-  /// Bounds-checked access; throws Error "Range check error" outside the grid.
+  /// Bounds-checked access; throws Error kRangeCheckError outside the grid.
   std::uint8_t& At(int x, int y) { return cells_[Index(x, y)]; }
   std::uint8_t At(int x, int y) const { return cells_[Index(x, y)]; }
   /// The palette entry of a cell, without the outline pass's flags; bounds-checked like At.
@@ -51,7 +51,7 @@ class CellGrid {
 
  private:
   std::size_t Index(int x, int y) const {
-    if (x < 0 || y < 0 || x >= columns_ || y >= rows_) throw Error("Range check error");
+    if (x < 0 || y < 0 || x >= columns_ || y >= rows_) throw Error(kRangeCheckError);
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
   }
 

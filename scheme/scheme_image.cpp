@@ -6,6 +6,19 @@
 #include <cstddef>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+// The 32-cells-at-once loop needs AVX-512 (with VBMI) and is built where GCC or Clang target x86-64;
+// whether the processor has it is asked at run time.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#define KANVIK_SCHEME_AVX512 1
+#else
+#define KANVIK_SCHEME_AVX512 0
+#endif
+
+#if KANVIK_SCHEME_AVX512
+#include <immintrin.h>
+#endif
 
 namespace kanvik {
 namespace {
@@ -64,7 +77,9 @@ class RowPacker {
   void Put(std::uint32_t pattern) {
     acc_ = (acc_ << kBlock) | pattern;
     pending_ += kBlock;
-    if (pending_ >= 32) {
+    // A whole word is stored only when it lies inside the row; the cell that reaches past the
+    // row's end is the last one put, and Finish writes what of it falls inside.
+    if (pending_ >= 32 && written_ + 32 <= pixels_) {
       pending_ -= 32;
       StoreBigEndian(out_, (acc_ >> pending_) << 32, 4);
       out_ += 4;
@@ -120,24 +135,30 @@ void RedrawBorderCells(const PictureModel& model, const SymbolAssignment& symbol
 // Where the pattern of two neighbouring cells of colour indices `left` and `right` is kept.
 constexpr std::size_t PairIndex(std::size_t left, std::size_t right) { return left * kPaletteSize + right; }
 
-// Each row's pattern for every possible cell byte (flag bits ignored), and for every pair of
-// neighbouring colour indices, so the inner loop is one lookup per two cells.
+// Each row's pattern for every possible cell byte (flag bits ignored).
 struct RowTables {
   std::array<std::uint16_t, 256> single;
-  std::array<std::uint32_t, std::size_t{kPaletteSize} * kPaletteSize> pair;
 };
 using EntryPatterns = std::array<RowTables, kBlock>;
+// And for every pair of neighbouring colour indices, so that the portable loop makes one
+// lookup per two cells.
+using PairPatterns = std::array<std::array<std::uint32_t, std::size_t{kPaletteSize} * kPaletteSize>, kBlock>;
 
 EntryPatterns MakeEntryPatterns(const RowPatterns& patterns, const std::array<int, kPaletteSize>& numbers) {
   EntryPatterns tables{};
-  for (std::size_t r = 0; r < tables.size(); ++r) {
-    const auto of = [&](std::size_t b) { return patterns[r][static_cast<std::size_t>(numbers[b & kColourIndexMask])]; };
-    for (std::size_t b = 0; b < 256; ++b) tables[r].single[b] = of(b);
+  for (std::size_t r = 0; r < tables.size(); ++r)
+    for (std::size_t b = 0; b < 256; ++b)
+      tables[r].single[b] = patterns[r][static_cast<std::size_t>(numbers[b & kColourIndexMask])];
+  return tables;
+}
+
+PairPatterns MakePairPatterns(const EntryPatterns& byEntry) {
+  PairPatterns pairs{};
+  for (std::size_t r = 0; r < pairs.size(); ++r)
     for (std::size_t a = 0; a < kPaletteSize; ++a)
       for (std::size_t b = 0; b < kPaletteSize; ++b)
-        tables[r].pair[PairIndex(a, b)] = (std::uint32_t{of(a)} << kBlock) | of(b);
-  }
-  return tables;
+        pairs[r][PairIndex(a, b)] = (std::uint32_t{byEntry[r].single[a]} << kBlock) | byEntry[r].single[b];
+  return pairs;
 }
 
 // True when the row looks the same whatever the cells hold (the square's own lines).
@@ -188,19 +209,163 @@ void PackGroup(const std::uint32_t* pairPattern, const std::uint16_t* pairs, std
                  kGroupBytes - 8 * (kGroupWords - 1));
 }
 
+// The pixel rows of one cell row whose patterns are the same under every cell are copied from
+// the first cell row instead (the square's dotted and blank lines), when the whole row is ours.
+struct RowPlan {
+  const EntryPatterns* byEntry;
+  std::array<bool, kBlock> copyable;
+  int usedColumns;  // cells that reach into the drawn width
+  int drawnWidth;   // pixels of each row drawn
+  int drawnRows;
+  int wholeGroups;  // groups of kGroup cells wholly inside the drawn width
+};
+
 // One pixel row of the scheme: `drawnWidth` pixels from the cells' patterns for this row.
 // `pairs` holds the pair-table index of each pair of cells in the whole groups of the row,
 // the same for all of a cell row's pixel rows.
-void PackRow(const RowTables& tables, const std::uint8_t* cells, const std::uint16_t* pairs, int wholeGroups,
-             int usedColumns, int drawnWidth, std::uint8_t* row) {
+void PackRow(const RowTables& tables, const std::uint32_t* pairPatterns, const std::uint8_t* cells,
+             const std::uint16_t* pairs, const RowPlan& plan, std::uint8_t* row) {
   int x = 0;
-  for (int group = 0; group < wholeGroups; ++group, x += kGroup)
-    PackGroup(tables.pair.data(), pairs + std::ptrdiff_t{group} * (kGroup / 2),
+  for (int group = 0; group < plan.wholeGroups; ++group, x += kGroup)
+    PackGroup(pairPatterns, pairs + std::ptrdiff_t{group} * (kGroup / 2),
               row + std::ptrdiff_t{group} * kGroupBytes);
-  RowPacker packer(row + std::ptrdiff_t{x / kGroup} * kGroupBytes, drawnWidth - kBlock * x);
-  for (; x < usedColumns; ++x) packer.Put(tables.single[cells[x]]);
+  RowPacker packer(row + std::ptrdiff_t{x / kGroup} * kGroupBytes, plan.drawnWidth - kBlock * x);
+  for (; x < plan.usedColumns; ++x) packer.Put(tables.single[cells[x]]);
   packer.Finish();
 }
+
+// The plain loop, for every processor: two cells a table lookup.
+void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoImage& scheme) {
+  const int columns = model.lastColumn + 1;
+  const PairPatterns pairPatterns = MakePairPatterns(*plan.byEntry);
+  std::vector<std::uint16_t> pairs(static_cast<std::size_t>(plan.wholeGroups * kGroup / 2));
+  for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
+    const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
+    for (std::size_t j = 0; j < pairs.size(); ++j)
+      pairs[j] =
+          static_cast<std::uint16_t>(PairIndex(cells[2 * j] & kColourIndexMask, cells[2 * j + 1] & kColourIndexMask));
+    for (int r = 0; r < kBlock && kBlock * y + r < plan.drawnRows; ++r) {
+      std::uint8_t* row = scheme.Row(kBlock * y + r);
+      if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
+        std::memcpy(row, scheme.Row(r), scheme.Stride());
+      } else {
+        PackRow((*plan.byEntry)[static_cast<std::size_t>(r)], pairPatterns[static_cast<std::size_t>(r)].data(), cells,
+                pairs.data(), plan, row);
+      }
+    }
+  }
+}
+
+#if KANVIK_SCHEME_AVX512
+// GCC 12 takes the intrinsics' deliberately undefined pass-through vectors for uninitialised ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define KANVIK_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// 32 cells at once: one word permute looks up the 32 cells' 11-bit patterns in the row's table
+// of 32 (one register), a multiply-add joins neighbours into 22 bits, shifts join those into
+// 44 bits per 64-bit lane, and two byte permutes lay the lanes out as the 44 bytes of the
+// group, most significant bit first. Lane 2m's 44 bits go to bytes 11m to 11m + 5 (the last
+// one's high half), lane 2m + 1's to the low half of byte 11m + 5 and bytes 11m + 6 to 11m + 10.
+struct GroupLayout {
+  __m512i leftRight;   // words 2048, 1: the left cell of each pair above the right one
+  __m512i shiftUp;     // per lane: how far the left 22 bits move up (42 even, 38 odd)
+  __m512i shiftDown;   // per lane: how far the right 22 bits move down (12 even, 16 odd)
+  __m512i rightBits;   // per lane: where the right 22 bits end up
+  __m512i fromLanes;   // output byte -> lane byte (byte 11m + 5: the even lane's share)
+  __m512i sharedByte;  // output byte 11m + 5 -> the odd lane's share
+  __mmask64 shared;    // the bytes 11m + 5
+};
+
+constexpr __mmask64 kGroupByteMask = (__mmask64{1} << kGroupBytes) - 1;
+
+KANVIK_AVX512_TARGET GroupLayout MakeGroupLayout() {
+  alignas(64) std::array<std::int16_t, 32> leftRight{};
+  alignas(64) std::array<std::uint64_t, 8> up{};
+  alignas(64) std::array<std::uint64_t, 8> down{};
+  alignas(64) std::array<std::uint64_t, 8> right{};
+  alignas(64) std::array<std::uint8_t, 64> from{};
+  alignas(64) std::array<std::uint8_t, 64> sharedFrom{};
+  __mmask64 shared = 0;
+  for (std::size_t k = 0; k < leftRight.size(); ++k) leftRight[k] = k % 2 == 0 ? 2048 : 1;
+  for (std::size_t lane = 0; lane < up.size(); ++lane) {
+    const bool even = lane % 2 == 0;
+    up[lane] = even ? 42 : 38;
+    down[lane] = even ? 12 : 16;
+    right[lane] = ((std::uint64_t{1} << 22) - 1) << (even ? 20 : 16);
+  }
+  for (std::size_t m = 0; m < 4; ++m) {
+    for (std::size_t j = 0; j < 6; ++j) from[11 * m + j] = static_cast<std::uint8_t>(16 * m + 7 - j);
+    for (std::size_t j = 0; j < 5; ++j) from[11 * m + 6 + j] = static_cast<std::uint8_t>(16 * m + 8 + 6 - j);
+    sharedFrom[11 * m + 5] = static_cast<std::uint8_t>(16 * m + 15);
+    shared |= __mmask64{1} << (11 * m + 5);
+  }
+  return {_mm512_load_si512(leftRight.data()), _mm512_load_si512(up.data()),   _mm512_load_si512(down.data()),
+          _mm512_load_si512(right.data()),     _mm512_load_si512(from.data()), _mm512_load_si512(sharedFrom.data()),
+          shared};
+}
+
+// The 44 bytes of a group of 32 cells (`cells`, 16-bit colour indices) in a row whose table of
+// patterns by colour index is `patterns`; bytes 44 to 63 are zero.
+KANVIK_AVX512_TARGET inline __m512i GroupBytes(const GroupLayout& layout, __m512i patterns, __m512i cells) {
+  const __m512i single = _mm512_permutexvar_epi16(cells, patterns);  // uses the low 5 bits: no flags
+  const __m512i pairs = _mm512_madd_epi16(single, layout.leftRight);
+  const __m512i left = _mm512_sllv_epi64(pairs, layout.shiftUp);
+  const __m512i right = _mm512_srlv_epi64(pairs, layout.shiftDown);
+  const __m512i lanes = _mm512_ternarylogic_epi64(left, right, layout.rightBits, 0xF8);  // a | (b & c)
+  const __m512i bytes = _mm512_maskz_permutexvar_epi8(kGroupByteMask, layout.fromLanes, lanes);
+  return _mm512_or_si512(bytes, _mm512_maskz_permutexvar_epi8(layout.shared, layout.sharedByte, lanes));
+}
+
+KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme) {
+  const GroupLayout layout = MakeGroupLayout();
+  __m512i patterns[kBlock];
+  for (std::size_t r = 0; r < kBlock; ++r) patterns[r] = _mm512_loadu_si512((*plan.byEntry)[r].single.data());
+  const int columns = model.lastColumn + 1;
+  // The cells after the whole groups: fewer than 32 whole ones and perhaps one cut by the width.
+  const int tailCells = plan.usedColumns - kGroup * plan.wholeGroups;
+  const int tailBits = plan.drawnWidth - kGroup * kBlock * plan.wholeGroups;
+  const __mmask64 tailMask = (__mmask64{1} << tailCells) - 1;
+  const auto tailBytes = static_cast<std::size_t>(tailBits / 8);
+  const int tailLastBits = tailBits % 8;
+  const auto tailLastMask = static_cast<std::uint8_t>(0xFF00 >> tailLastBits);
+  // Each cell row's colour indices widened to 16 bits once, for all its pixel rows.
+  std::vector<std::uint16_t> cellWords(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups));
+  for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
+    const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
+    for (std::size_t g = 0; g < cellWords.size(); g += kGroup)
+      _mm512_storeu_si512(cellWords.data() + g, _mm512_cvtepu8_epi16(_mm256_loadu_si256(
+                                                    reinterpret_cast<const __m256i*>(cells + g))));
+    const __m512i tailGroup = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(
+        _mm512_maskz_loadu_epi8(tailMask, cells + std::ptrdiff_t{kGroup} * plan.wholeGroups)));
+    for (int r = 0; r < kBlock && kBlock * y + r < plan.drawnRows; ++r) {
+      std::uint8_t* row = scheme.Row(kBlock * y + r);
+      if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
+        std::memcpy(row, scheme.Row(r), scheme.Stride());
+        continue;
+      }
+      const __m512i rowPatterns = patterns[static_cast<std::size_t>(r)];
+      std::uint8_t* out = row;
+      for (std::size_t g = 0; g < cellWords.size(); g += kGroup, out += kGroupBytes)
+        _mm512_mask_storeu_epi8(out, kGroupByteMask,
+                                GroupBytes(layout, rowPatterns, _mm512_loadu_si512(cellWords.data() + g)));
+      if (tailBits <= 0) continue;
+      alignas(64) std::array<std::uint8_t, 64> last{};
+      _mm512_store_si512(last.data(), GroupBytes(layout, rowPatterns, tailGroup));
+      std::memcpy(out, last.data(), tailBytes);
+      if (tailLastBits != 0)
+        out[tailBytes] = static_cast<std::uint8_t>((out[tailBytes] & ~tailLastMask) | (last[tailBytes] & tailLastMask));
+    }
+  }
+}
+
+bool HasAvx512Loop() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+}
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 
@@ -208,7 +373,16 @@ MonoImage MakeSchemeImage(const PictureModel& model) {
   return {kCellPitch * (model.lastColumn + 1), kCellPitch * (model.lastRow + 1)};
 }
 
-void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme) {
+bool HasSimdSchemeLoop() {
+#if KANVIK_SCHEME_AVX512
+  return HasAvx512Loop();
+#else
+  return false;
+#endif
+}
+
+void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme,
+                SchemeLoop loop) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   if (columns <= 0 || rows <= 0 || scheme.Empty()) return;
@@ -218,30 +392,24 @@ void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, cons
   for (int i = 0; i < kPaletteSize; ++i) numbers[static_cast<std::size_t>(i)] = symbols.SymbolNumber(i);
 
   const EntryPatterns byEntry = MakeEntryPatterns(patterns, numbers);
-  const int drawnWidth = std::min(scheme.Width(), kBlock * columns);
-  const int usedColumns = (drawnWidth + kBlock - 1) / kBlock;
-  const int drawnRows = std::min(scheme.Height(), kBlock * rows);
-  // Rows that are the same under every cell (the square's dotted and blank lines) are copied
-  // from the first row of cells, when the whole row is ours to copy.
-  std::array<bool, kBlock> copyable{};
-  for (std::size_t r = 0; r < copyable.size(); ++r)
-    copyable[r] = SameForEveryCell(byEntry[r]) && drawnWidth == scheme.Width();
-  const int wholeGroups = std::min(usedColumns, drawnWidth / kBlock) / kGroup;
-  std::vector<std::uint16_t> pairs(static_cast<std::size_t>(wholeGroups * kGroup / 2));
-  for (int y = 0; y * kBlock < drawnRows; ++y) {
-    const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
-    for (std::size_t j = 0; j < pairs.size(); ++j)
-      pairs[j] =
-          static_cast<std::uint16_t>(PairIndex(cells[2 * j] & kColourIndexMask, cells[2 * j + 1] & kColourIndexMask));
-    for (int r = 0; r < kBlock && kBlock * y + r < drawnRows; ++r) {
-      std::uint8_t* row = scheme.Row(kBlock * y + r);
-      if (y > 0 && copyable[static_cast<std::size_t>(r)]) {
-        std::memcpy(row, scheme.Row(r), scheme.Stride());
-      } else {
-        PackRow(byEntry[static_cast<std::size_t>(r)], cells, pairs.data(), wholeGroups, usedColumns, drawnWidth, row);
-      }
-    }
+  RowPlan plan{};
+  plan.byEntry = &byEntry;
+  plan.drawnWidth = std::min(scheme.Width(), kBlock * columns);
+  plan.usedColumns = (plan.drawnWidth + kBlock - 1) / kBlock;
+  plan.drawnRows = std::min(scheme.Height(), kBlock * rows);
+  for (std::size_t r = 0; r < plan.copyable.size(); ++r)
+    plan.copyable[r] = SameForEveryCell(byEntry[r]) && plan.drawnWidth == scheme.Width();
+  plan.wholeGroups = std::min(plan.usedColumns, plan.drawnWidth / kBlock) / kGroup;
+#if KANVIK_SCHEME_AVX512
+  if (loop == SchemeLoop::Fastest && HasAvx512Loop()) {
+    DrawCellRowsAvx512(model, plan, scheme);
+  } else {
+    DrawCellRowsPortable(model, plan, scheme);
   }
+#else
+  static_cast<void>(loop);
+  DrawCellRowsPortable(model, plan, scheme);
+#endif
   RedrawBorderCells(model, symbols, glyphs, scheme);
 }
 

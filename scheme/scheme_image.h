@@ -13,10 +13,18 @@ constexpr int kCellPitch = 11;
 /// A white 1-bit image of 11 pixels per cell in each direction (no pixels for an empty model).
 MonoImage MakeSchemeImage(const PictureModel& model);
 
+/// Which loop DrawScheme runs: the fastest this processor has (32 cells at once with AVX-512
+/// where present), or the portable one that every processor runs. Both give the same image.
+enum class SchemeLoop { Fastest, Portable };
+
+/// True when this processor runs a faster loop than the portable one.
+bool HasSimdSchemeLoop();
+
 /// Paints every cell onto the scheme: the dotted square copied at (11x, 11y), then the cell's
 /// symbol ANDed at (11x + 1, 11y + 1), row by row, each cell after its left neighbour, clipped
 /// to the image. The result is that of the per-cell blits, built a whole pixel row at a time.
 /// Every cell byte must be a bare colour index (no outline flags).
-void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme);
+void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme,
+                SchemeLoop loop = SchemeLoop::Fastest);
 
 }  // namespace kanvik

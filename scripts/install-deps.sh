@@ -9,6 +9,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libcairo2-dev fonts-dejavu-core  # the PDF pattern: cairo draws it with DejaVu Sans
+  libfreetype-dev python3-fonttools  # the chart's symbol font: built with fontTools, loaded into cairo by FreeType
+  libqpdf-dev  # gives the embedded symbol font back its Unicode map after cairo's subsetting
   libspng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev  # formats/: PNG, JPEG, GIF and WebP; the preview PNG
   qt6-translations-l10n  # Qt's own dialog texts in Russian, loaded by the window
   libcli11-dev  # kanvik-cli's command-line parser
@@ -22,7 +24,10 @@ test_packages=(
   clang libclang-rt-14-dev clang-tidy cppcheck
   dpkg-dev file desktop-file-utils groff-base gzip
   libxtst-dev  # the real-X window test drives the pointer and keys through XTest
-  qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools
+  strace  # the tool's save test fails a write part-way with strace's fault injection
+  qt6-tools-dev qt6-l10n-tools  # lupdate: the window's translation catalogue (app/translations/)
+  qpdf poppler-utils  # the PDF pattern tests check it with qpdf and poppler's tools,
+  python3-pdfminer mupdf-tools  # and with pdfminer and MuPDF, the other readers of the symbols' boxes
   libjpeg-turbo-progs  # djpeg, the baseline of the JPEG decoding benchmark
   appstream python3-pil  # .ci/package.sh: the AppStream metadata and the icons' check
   pngquant imagemagick python3-skimage openclipart-png  # bench/compare_reduction.py: the peers and the pictures (with python3-pil)

@@ -1,121 +1,168 @@
 #include "threads/colour_science.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+
+#include "threads/exact_maths.h"
 
 namespace kanvik {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kPi = std::numbers::pi;
 
-// sRGB (IEC 61966-2-1) primaries to XYZ under D65.
-constexpr double kXr = 0.4124564, kXg = 0.3575761, kXb = 0.1804375;
-constexpr double kYr = 0.2126729, kYg = 0.7151522, kYb = 0.0721750;
-constexpr double kZr = 0.0193339, kZg = 0.1191920, kZb = 0.9503041;
-// The white point is the sRGB white itself, so every grey comes out with a* = b* = 0.
-constexpr double kWhiteX = kXr + kXg + kXb;
-constexpr double kWhiteY = kYr + kYg + kYb;
-constexpr double kWhiteZ = kZr + kZg + kZb;
-
-constexpr double kEpsilon = 216.0 / 24389.0;  // (6/29)^3
-constexpr double kKappa = 24389.0 / 27.0;     // (29/3)^3
-
-double LabCurve(double t) { return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0; }
-
-double SrgbDecode(double encoded) {
-  return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+// The sRGB decoding curve for an encoded value 0 to 1.
+double Decode(double encoded) {
+  return encoded <= 0.04045 ? encoded / 12.92 : ExactPower2p4((encoded + 0.055) / 1.055);
 }
 
-// The 256 channel values decoded once: a Lab conversion then costs three look-ups and three cube
-// roots.
-const std::array<double, 256>& LinearTable() {
-  static const std::array<double, 256> table = [] {
-    std::array<double, 256> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = SrgbDecode(static_cast<double>(i) / 255.0);
-    return values;
-  }();
-  return table;
+struct Levels {
+  std::array<double, 256> linear{};
+  std::array<double, 255> midpoint{};  // the linear value halfway (in sRGB) between level k and k + 1
+
+  Levels() {
+    for (std::size_t k = 0; k < linear.size(); ++k) linear[k] = Decode(static_cast<double>(k) / 255);
+    for (std::size_t k = 0; k < midpoint.size(); ++k) midpoint[k] = Decode((static_cast<double>(k) + 0.5) / 255);
+  }
+};
+
+const Levels& TheLevels() {
+  static const Levels levels;
+  return levels;
 }
 
-// The hue angle in degrees, 0-360; 0 for a neutral colour.
-double HueDegrees(double a, double b) {
-  if (a == 0 && b == 0) return 0;
-  const double h = std::atan2(b, a) / kDegree;
-  return h < 0 ? h + 360.0 : h;
+// CIELAB's f(t): the cube root, with the straight piece near black.
+double LabCurve(double t) {
+  constexpr double kEpsilon = 216.0 / 24389.0;  // (6/29)^3
+  constexpr double kKappa = 24389.0 / 27.0;     // (29/3)^3
+  return t > kEpsilon ? ExactCbrt(t) : (kKappa * t + 16) / 116;
 }
 
 double Square(double x) { return x * x; }
-double Seventh(double x) {
+
+double ToThe7th(double x) {
   const double x2 = x * x;
-  return x2 * x2 * x2 * x;
+  const double x3 = x2 * x;
+  return x3 * x3 * x;
 }
-// sqrt rather than std::hypot: the values are far from overflow, and hypot is several times slower.
-double Chroma(double a, double b) { return std::sqrt(a * a + b * b); }
 
-// sqrt(C^7 / (C^7 + 25^7)), the root both CIEDE2000's G = (1 - root) / 2 and R_C = 2 root use.
-constexpr double k25To7 = 6103515625.0;  // 25^7
-double ChromaShareRoot(double chroma) {
-  const double c7 = Seventh(chroma);
-  return std::sqrt(c7 / (c7 + k25To7));
+// sqrt(C^7 / (C^7 + 25^7)), the chroma weight of both the a' stretch (G = (1 - root) / 2) and the
+// rotation term (R_C = 2 root).
+double ChromaWeight(double chroma) {
+  constexpr double kTwentyFiveToThe7th = 6103515625.0;
+  const double c7 = ToThe7th(chroma);
+  return std::sqrt(c7 / (c7 + kTwentyFiveToThe7th));
 }
-double RotationWeight(double meanChroma) { return 2.0 * ChromaShareRoot(meanChroma); }
 
-// a* stretched so that near-neutral colours get hue differences of the right size, and the
-// chromas measured with it.
-struct Stretched {
-  double a1, a2, c1, c2;
+// 1 + G, the stretch of a* that gives near-neutral colours hue differences of the right size.
+double Stretch(const Lab& first, const Lab& second) {
+  return 1.5 - 0.5 * ChromaWeight((first.chroma + second.chroma) / 2);
+}
+
+struct Direction {
+  double cos = 1;
+  double sin = 0;
 };
-Stretched Stretch(const Lab& first, const Lab& second) {
-  const double meanChroma = (Chroma(first.a, first.b) + Chroma(second.a, second.b)) / 2.0;
-  const double stretch = 1.0 + 0.5 * (1.0 - ChromaShareRoot(meanChroma));
-  const double a1 = stretch * first.a;
-  const double a2 = stretch * second.a;
-  return {a1, a2, Chroma(a1, first.b), Chroma(a2, second.b)};
+
+// The hue weighting T at the mean hue h, from cos h and sin h through the multiple-angle formulas.
+double HueWeight(Direction h) {
+  const double cos2 = h.cos * h.cos - h.sin * h.sin;
+  const double sin2 = 2 * h.cos * h.sin;
+  const double cos3 = h.cos * cos2 - h.sin * sin2;
+  const double sin3 = h.sin * cos2 + h.cos * sin2;
+  const double cos4 = cos2 * cos2 - sin2 * sin2;
+  const double sin4 = 2 * sin2 * cos2;
+  constexpr double kCos30 = 0.86602540378443864676;
+  constexpr double kSin30 = 0.5;
+  constexpr double kCos6 = 0.99452189536827333692;
+  constexpr double kSin6 = 0.10452846326765347140;
+  constexpr double kCos63 = 0.45399049973954679156;
+  constexpr double kSin63 = 0.89100652418836786236;
+  return 1 - 0.17 * (h.cos * kCos30 + h.sin * kSin30) + 0.24 * cos2 + 0.32 * (cos3 * kCos6 - sin3 * kSin6) -
+         0.20 * (cos4 * kCos63 + sin4 * kSin63);
 }
 
-// CIEDE2000's T: 1 - 0.17 cos(h - 30) + 0.24 cos 2h + 0.32 cos(3h + 6) - 0.20 cos(4h - 63), with
-// the multiple angles built from one cosine and sine, which is much cheaper than four cosines.
-double HueWeighting(double hueDegrees) {
-  const double c = std::cos(hueDegrees * kDegree);
-  const double s = std::sin(hueDegrees * kDegree);
-  const double c2 = 2.0 * c * c - 1.0;
-  const double s2 = 2.0 * s * c;
-  const double c3 = c * (4.0 * c * c - 3.0);
-  const double s3 = s * (3.0 - 4.0 * s * s);
-  const double c4 = 2.0 * c2 * c2 - 1.0;
-  const double s4 = 2.0 * s2 * c2;
-  const double cos30 = std::numbers::sqrt3 / 2.0;
-  const double cos6 = std::cos(6.0 * kDegree), sin6 = std::sin(6.0 * kDegree);
-  const double cos63 = std::cos(63.0 * kDegree), sin63 = std::sin(63.0 * kDegree);
-  return 1.0 - 0.17 * (c * cos30 + s * 0.5) + 0.24 * c2 + 0.32 * (c3 * cos6 - s3 * sin6) -
-         0.20 * (c4 * cos63 + s4 * sin63);
+// -sin(2 dTheta) R_C without the chroma factor: dTheta = 30 exp(-((h - 275) / 25)^2) degrees, h taken
+// in [0, 360). More than 120 degrees from 275 the exponential is under 1e-10, and the term is taken
+// as 0: it would change the difference by less than 1e-10 of itself.
+double Rotation(Direction h) {
+  constexpr double kCos275 = 0.08715574274765817356;
+  constexpr double kSin275 = -0.99619469809174553230;
+  // The angle from 275 degrees to h, in (-180, 180].
+  const double along = h.cos * kCos275 + h.sin * kSin275;
+  if (along < -0.5) return 0;
+  const double across = h.sin * kCos275 - h.cos * kSin275;
+  double offset = ExactAtan2(across, along) * (180 / kPi);
+  if (offset > 85) offset -= 360;  // h below 95 degrees lies 275 to 360 degrees away, not a short way up
+  const double scaled = offset / 25;
+  const double theta = 30 * ExactExp(-scaled * scaled);
+  return -ExactSin(2 * theta * (kPi / 180));
+}
+
+// The mean hue of two opposite hues (their unit vectors cancel), taken from the hue angles as the
+// formula's case rules give it, and the sign the hue difference takes there.
+Direction OppositeMeanHue(double a1, double b1, double c1, double a2, double b2, double& dH) {
+  double h1 = ExactAtan2(b1, a1) * (180 / kPi);
+  double h2 = ExactAtan2(b2, a2) * (180 / kPi);
+  if (h1 < 0) h1 += 360;
+  if (h2 < 0) h2 += 360;
+  // The formula's mean is (h1 + h2) / 2 when they lie at most 180 degrees apart, and halfway the
+  // other way round otherwise: 90 degrees on from h1 one way or the other.
+  const double turn = (h2 > h1) == (std::fabs(h2 - h1) <= 180) ? 1 : -1;
+  // The hue difference h2 - h1 keeps its sign at exactly 180 degrees apart.
+  double difference = h2 - h1;
+  if (difference > 180) difference -= 360;
+  if (difference < -180) difference += 360;
+  dH = std::copysign(dH, difference);
+  return {-turn * b1 / c1, turn * a1 / c1};
 }
 
 }  // namespace
 
-double LinearFromSrgb8(std::uint8_t value) { return LinearTable()[value]; }
+Lab::Lab(double lightness, double greenRed, double blueYellow)
+    : L(lightness), a(greenRed), b(blueYellow), chroma(std::sqrt(greenRed * greenRed + blueYellow * blueYellow)) {}
+
+const std::array<double, 256>& LinearLevels() { return TheLevels().linear; }
+
+double LinearFromSrgb8(std::uint8_t value) { return TheLevels().linear[value]; }
 
 std::uint8_t Srgb8FromLinear(double linear) {
-  const double l = std::clamp(linear, 0.0, 1.0);
-  const double encoded = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
-  return static_cast<std::uint8_t>(std::lround(std::clamp(encoded, 0.0, 1.0) * 255.0));
+  const std::array<double, 255>& midpoint = TheLevels().midpoint;
+  // Levels whose upper midpoint lies at or below the value are passed; exactly halfway rounds up.
+  return static_cast<std::uint8_t>(std::upper_bound(midpoint.begin(), midpoint.end(), linear) - midpoint.begin());
 }
 
 Lab LabFromColour(Colour colour) {
-  const double r = LinearFromSrgb8(RedOf(colour));
-  const double g = LinearFromSrgb8(GreenOf(colour));
-  const double b = LinearFromSrgb8(BlueOf(colour));
-  const double fx = LabCurve((kXr * r + kXg * g + kXb * b) / kWhiteX);
-  const double fy = LabCurve((kYr * r + kYg * g + kYb * b) / kWhiteY);
-  const double fz = LabCurve((kZr * r + kZg * g + kZb * b) / kWhiteZ);
-  return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+  const std::array<double, 256>& level = LinearLevels();
+  if (RedOf(colour) == GreenOf(colour) && GreenOf(colour) == BlueOf(colour)) {
+    // A grey: X, Y and Z over the white's are all the level itself, and a* = b* = 0 exactly.
+    return {116 * LabCurve(level[RedOf(colour)]) - 16, 0, 0};
+  }
+  const double r = level[RedOf(colour)];
+  const double g = level[GreenOf(colour)];
+  const double b = level[BlueOf(colour)];
+  // sRGB (IEC 61966-2-1) primaries to XYZ under D65, over the sRGB white's own XYZ (each row's sum)
+  // so that greys have a* = b* = 0.
+  constexpr double kX[] = {0.4124564, 0.3575761, 0.1804375};
+  constexpr double kY[] = {0.2126729, 0.7151522, 0.0721750};
+  constexpr double kZ[] = {0.0193339, 0.1191920, 0.9503041};
+  const double x = (kX[0] * r + kX[1] * g + kX[2] * b) / (kX[0] + kX[1] + kX[2]);
+  const double y = (kY[0] * r + kY[1] * g + kY[2] * b) / (kY[0] + kY[1] + kY[2]);
+  const double z = (kZ[0] * r + kZ[1] * g + kZ[2] * b) / (kZ[0] + kZ[1] + kZ[2]);
+  const double fx = LabCurve(x);
+  const double fy = LabCurve(y);
+  const double fz = LabCurve(z);
+  return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
 double Ciede2000LightnessWeight(double meanLightness) {
-  const double d = Square(meanLightness - 50.0);
-  return 1.0 + 0.015 * d / std::sqrt(20.0 + d);
+  const double fromMid = Square(meanLightness - 50);
+  return 1 + 0.015 * fromMid / std::sqrt(20 + fromMid);
+}
+
+double Ciede2000LightnessBound(const Lab& first, const Lab& second) {
+  return std::fabs(second.L - first.L) / Ciede2000LightnessWeight((first.L + second.L) / 2);
 }
 
 double Ciede2000MaxRotation(const Lab& first, const Lab& second) {
@@ -133,57 +180,53 @@ double Ciede2000LowerBound(const Lab& first, const Lab& second) {
   // x^2 + y^2 + R_T x y is then smallest where y is nearest to |R_T| x / 2 within y's range.
   constexpr double kLowestT = 0.36;
   constexpr double kHighestT = 1.58;
-  const Stretched s = Stretch(first, second);
-  const double dc = std::abs(s.c2 - s.c1);
-  const double dh = std::sqrt(std::max(0.0, Square(s.a2 - s.a1) + Square(second.b - first.b) - dc * dc));
-  const double meanC = (s.c1 + s.c2) / 2.0;
-  const double l = (second.L - first.L) / Ciede2000LightnessWeight((first.L + second.L) / 2.0);
-  const double x = dc / (1.0 + 0.045 * meanC);
-  const double r = RotationWeight(meanC) / 2.0 * Ciede2000MaxRotation(first, second);
-  const double y =
-      std::clamp(r * x / 2.0, dh / (1.0 + 0.015 * meanC * kHighestT), dh / (1.0 + 0.015 * meanC * kLowestT));
+  const double stretch = Stretch(first, second);
+  const double a1 = first.a * stretch;
+  const double a2 = second.a * stretch;
+  const double c1 = std::sqrt(a1 * a1 + first.b * first.b);
+  const double c2 = std::sqrt(a2 * a2 + second.b * second.b);
+  const double dc = std::fabs(c2 - c1);
+  const double dh = std::sqrt(std::max(0.0, Square(a2 - a1) + Square(second.b - first.b) - dc * dc));
+  const double meanC = (c1 + c2) / 2;
+  const double l = (second.L - first.L) / Ciede2000LightnessWeight((first.L + second.L) / 2);
+  const double x = dc / (1 + 0.045 * meanC);
+  const double r = ChromaWeight(meanC) * Ciede2000MaxRotation(first, second);
+  const double y = std::clamp(r * x / 2, dh / (1 + 0.015 * meanC * kHighestT), dh / (1 + 0.015 * meanC * kLowestT));
   return std::sqrt(l * l + std::max(0.0, x * x + y * y - r * x * y));
 }
 
 double Ciede2000(const Lab& first, const Lab& second) {
-  const auto [a1, a2, c1, c2] = Stretch(first, second);
-  const double h1 = HueDegrees(a1, first.b);
-  const double h2 = HueDegrees(a2, second.b);
-  const bool neutral = c1 * c2 == 0;
+  const double stretch = Stretch(first, second);
+  const double a1 = first.a * stretch;
+  const double a2 = second.a * stretch;
+  const double c1 = std::sqrt(a1 * a1 + first.b * first.b);
+  const double c2 = std::sqrt(a2 * a2 + second.b * second.b);
+  const double meanC = (c1 + c2) / 2;
+  const double sL = Ciede2000LightnessWeight((first.L + second.L) / 2);
+  const double sC = 1 + 0.045 * meanC;
+  const double dL = (second.L - first.L) / sL;
+  const double dC = (c2 - c1) / sC;
+  const double c1c2 = c1 * c2;
+  if (c1c2 == 0) return std::sqrt(dL * dL + dC * dC);  // a grey: no hue, no hue difference
 
-  double hueStep = 0;
-  if (!neutral) {
-    hueStep = h2 - h1;
-    if (hueStep > 180.0) hueStep -= 360.0;
-    if (hueStep < -180.0) hueStep += 360.0;
-  }
-  const double deltaL = second.L - first.L;
-  const double deltaC = c2 - c1;
-  const double deltaH = 2.0 * std::sqrt(c1 * c2) * std::sin(hueStep / 2.0 * kDegree);
+  // dH' = 2 sqrt(c1 c2) sin(dh' / 2), through its square 2 (c1 c2 - dot) in a form without cancellation.
+  const double dot = a1 * a2 + first.b * second.b;
+  const double cross = a1 * second.b - first.b * a2;
+  const double hSquared = dot > 0 ? 2 * cross * cross / (c1c2 + dot) : 2 * (c1c2 - dot);
+  double dH = std::sqrt(hSquared);
+  if (cross < 0) dH = -dH;
 
-  double meanHue = h1 + h2;
-  if (!neutral) {
-    if (std::abs(h1 - h2) <= 180.0)
-      meanHue /= 2.0;
-    else if (meanHue < 360.0)
-      meanHue = (meanHue + 360.0) / 2.0;
-    else
-      meanHue = (meanHue - 360.0) / 2.0;
-  }
-  const double meanL = (first.L + second.L) / 2.0;
-  const double meanC = (c1 + c2) / 2.0;
-  const double rotation = 30.0 * std::exp(-Square((meanHue - 275.0) / 25.0));
-  const double rc = RotationWeight(meanC);
-  const double sl = Ciede2000LightnessWeight(meanL);
-  const double sc = 1.0 + 0.045 * meanC;
-  const double sh = 1.0 + 0.015 * meanC * HueWeighting(meanHue);
-  const double rt = -std::sin(2.0 * rotation * kDegree) * rc;
-
-  const double l = deltaL / sl;
-  const double c = deltaC / sc;
-  const double h = deltaH / sh;
-  // Never negative in exact arithmetic (|rt| <= 2); rounding must not make it so either.
-  return std::sqrt(std::max(0.0, l * l + c * c + h * h + rt * c * h));
+  // The mean hue is the direction halfway along the shorter arc: the sum of the two unit hue vectors.
+  const double x = a1 / c1 + a2 / c2;
+  const double y = first.b / c1 + second.b / c2;
+  const double length = std::sqrt(x * x + y * y);
+  const Direction mean =
+      length > 1e-12 ? Direction{x / length, y / length} : OppositeMeanHue(a1, first.b, c1, a2, second.b, dH);
+  const double sH = 1 + 0.015 * meanC * HueWeight(mean);
+  const double dh = dH / sH;
+  const double rT = Rotation(mean) * 2 * ChromaWeight(meanC);
+  // Never negative in exact arithmetic (|R_T| <= 2); rounding must not make it so either.
+  return std::sqrt(std::max(0.0, dL * dL + dC * dC + dh * dh + rT * dC * dh));
 }
 
 }  // namespace kanvik

@@ -23,7 +23,7 @@ struct EntryThread {
 };
 
 /// The entries of the pattern that occur in it, in entry order; none for an empty pattern.
-/// Throws Error "Range check error" for thread use settings out of range.
+/// Throws Error kRangeCheckError for thread use settings out of range.
 std::vector<EntryThread> EntryThreads(const Pattern& pattern, const ThreadUseSettings& settings);
 
 /// Each listed entry's colour as stitched, by palette index: its thread's colour, the cloth's

@@ -1,9 +1,9 @@
 #include "threads/thread_match.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
+#include "threads/thread_range.h"
 #include "threads/thread_table.h"
 
 namespace kanvik {
@@ -13,22 +13,15 @@ namespace {
 // only when it is surely worse than the best so far, so ties are still decided by list order.
 constexpr double kSlack = 1e-9;
 
-double Chroma(const Lab& lab) { return std::sqrt(lab.a * lab.a + lab.b * lab.b); }
-
 // A looser and cheaper bound than Ciede2000LowerBound, squared: the chroma-hue part is at least
 // (1 - |R_T| / 2) times the a'b' distance squared over S_C squared; that distance is at least the
 // ab distance, and S_C is at most 1 + 0.045 * 1.5 * the mean chroma.
-double RoughBound2(const Lab& x, double chromaX, const Lab& y, double chromaY) {
+double RoughBound2(const Lab& x, const Lab& y) {
   const double chromaHueShare = 1.0 - Ciede2000MaxRotation(x, y) / 2.0;
   const double l = (y.L - x.L) / Ciede2000LightnessWeight((x.L + y.L) / 2.0);
-  const double maxSc = 1.0 + 0.0675 * (chromaX + chromaY) / 2.0;
+  const double maxSc = 1.0 + 0.0675 * (x.chroma + y.chroma) / 2.0;
   const double ab2 = (y.a - x.a) * (y.a - x.a) + (y.b - x.b) * (y.b - x.b);
   return l * l + chromaHueShare * ab2 / (maxSc * maxSc);
-}
-
-const ThreadMatcher& DmcMatcher() {
-  static const ThreadMatcher matcher(DmcThreadLabs());
-  return matcher;
 }
 
 }  // namespace
@@ -36,7 +29,7 @@ const ThreadMatcher& DmcMatcher() {
 ThreadMatcher::ThreadMatcher(std::span<const Lab> candidates) {
   byLightness_.reserve(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i)
-    byLightness_.push_back({candidates[i], Chroma(candidates[i]), static_cast<int>(i)});
+    byLightness_.push_back({candidates[i], static_cast<int>(i)});
   std::stable_sort(byLightness_.begin(), byLightness_.end(),
                    [](const Candidate& x, const Candidate& y) { return x.lab.L < y.lab.L; });
 }
@@ -75,10 +68,9 @@ ThreadMatch ThreadMatcher::Nearest(const Lab& colour) const {
   const auto first = std::lower_bound(byLightness_.begin(), byLightness_.end(), colour.L - reach, lighterThan);
   const auto last = std::lower_bound(first, byLightness_.end(), colour.L + reach, lighterThan);
 
-  const double chroma = Chroma(colour);
   for (auto candidate = first; candidate != last; ++candidate) {
     const double limit = best.deltaE + kSlack;
-    if (RoughBound2(colour, chroma, candidate->lab, candidate->chroma) > limit * limit) continue;
+    if (RoughBound2(colour, candidate->lab) > limit * limit) continue;
     if (Ciede2000LowerBound(colour, candidate->lab) > limit) continue;
     const double deltaE = Ciede2000(colour, candidate->lab);
     if (deltaE < best.deltaE || (deltaE == best.deltaE && candidate->index < best.thread))
@@ -87,17 +79,9 @@ ThreadMatch ThreadMatcher::Nearest(const Lab& colour) const {
   return best;
 }
 
-std::span<const Lab> DmcThreadLabs() {
-  static const std::vector<Lab> labs = [] {
-    std::vector<Lab> values;
-    for (const Thread& thread : DmcThreads()) values.push_back(LabFromColour(thread.colour));
-    return values;
-  }();
-  return labs;
-}
+// The DMC range holds the one table of the threads' CIELAB values and their matcher.
+std::span<const Lab> DmcThreadLabs() { return DmcRange().Labs(); }
 
-ThreadMatch NearestThread(const Lab& colour) { return DmcMatcher().Nearest(colour); }
-
-ThreadMatch NearestThread(Colour colour) { return NearestThread(LabFromColour(colour)); }
+ThreadMatch NearestThread(Colour colour) { return DmcRange().Nearest(colour); }
 
 }  // namespace kanvik

@@ -29,17 +29,15 @@ class ThreadMatcher {
  private:
   struct Candidate {
     Lab lab;
-    double chroma;
     int index;
   };
   std::vector<Candidate> byLightness_;
 };
 
-/// The CIELAB values of DmcThreads(), in table order.
+/// The CIELAB values of DmcThreads(), in table order: those of DmcRange(), worked out once.
 std::span<const Lab> DmcThreadLabs();
 
-/// The DMC thread nearest to a colour (index into DmcThreads()).
+/// The DMC thread nearest to a colour (index into DmcThreads()), as DmcRange().Nearest gives it.
 ThreadMatch NearestThread(Colour colour);
-ThreadMatch NearestThread(const Lab& colour);
 
 }  // namespace kanvik

@@ -18,12 +18,12 @@ bool InRange(int value, int lowest, int highest) { return value >= lowest && val
 void CheckThreadUse(const ThreadUseSettings& settings) {
   if (!InRange(settings.fabricCount, kMinFabricCount, kMaxFabricCount) ||
       !InRange(settings.strands, kMinStrands, kMaxStrands) || !InRange(settings.wastePercent, 0, kMaxWastePercent))
-    throw Error("Range check error");
+    throw Error(kRangeCheckError);
 }
 
 double ThreadMetres(long stitches, const ThreadUseSettings& settings) {
   CheckThreadUse(settings);
-  if (stitches < 0) throw Error("Range check error");
+  if (stitches < 0) throw Error(kRangeCheckError);
   const double spacing = kMetresPerInch / settings.fabricCount;
   return static_cast<double>(stitches) * kSpacingsPerCross * spacing * settings.strands *
          (1.0 + settings.wastePercent / 100.0);

@@ -20,12 +20,12 @@ constexpr double kSkeinMetres = 48.0;
 
 /// Metres of single strand for full crosses: each cross takes 2 * sqrt(2) + 2 hole spacings of
 /// every strand (two diagonals and two hops behind), a spacing is 0.0254 m / fabric count, and
-/// the waste share comes on top. Throws Error "Range check error" for settings outside the
+/// the waste share comes on top. Throws Error kRangeCheckError for settings outside the
 /// ranges above or a negative count.
 double ThreadMetres(long stitches, const ThreadUseSettings& settings);
 /// Skeins to buy for a length of single strand: whole skeins, rounded up.
 int Skeins(double metres);
-/// Throws Error "Range check error" for settings outside the ranges above.
+/// Throws Error kRangeCheckError for settings outside the ranges above.
 void CheckThreadUse(const ThreadUseSettings& settings);
 
 }  // namespace kanvik

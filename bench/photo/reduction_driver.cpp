@@ -1,10 +1,11 @@
 // The reduction's side of bench/compare_reduction.py: raw RGB pictures in and out, so that the
 // comparison does not depend on any picture reader. Commands:
 //   resize IN W H STITCHES_WIDE STITCHES_HIGH OUT    area-average resize
-//   reduce IN W H COLOURS MIN_AREA DITHER OUT        ours; prints the reduction's time in ms
+//   reduce IN W H COLOURS MIN_AREA DITHER OUT [WORKERS]  ours; prints the reduction's time in ms
 //   nearest IN W H COLOURS OUT                       every pixel to its nearest thread, the most used kept
 //   snap IN W H OUT                                  every colour to its nearest thread
-//   measure SIZED W H REDUCED                        prints mean and 95th-percentile CIEDE2000, confetti, colours
+//   measure SIZED W H REDUCED                        prints mean and 95th-percentile CIEDE2000, confetti, colours,
+//                                                    and the worst one-colour area's mean CIEDE2000
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -94,6 +95,39 @@ double Confetti(const Picture& p) {
   return static_cast<double>(lone) / static_cast<double>(p.pixels.size());
 }
 
+// The worst mean CIEDE2000 of a one-colour area of the reduced picture (4-connected, at least
+// 0.3 % of the stitches): how far a detail of the picture lies from the thread it was given.
+double WorstArea(const Picture& reduced, const std::vector<double>& errors) {
+  const std::size_t count = reduced.pixels.size();
+  const auto width = static_cast<std::size_t>(reduced.width);
+  const std::size_t smallest = std::max<std::size_t>(1, (count * 3 + 999) / 1000);
+  std::vector<bool> seen(count, false);
+  std::vector<std::size_t> stack;
+  double worst = 0;
+  for (std::size_t start = 0; start < count; ++start) {
+    if (seen[start]) continue;
+    seen[start] = true;
+    stack.assign(1, start);
+    std::size_t size = 0;
+    double sum = 0;
+    while (!stack.empty()) {
+      const std::size_t p = stack.back();
+      stack.pop_back();
+      ++size;
+      sum += errors[p];
+      const std::size_t x = p % width;
+      for (const std::size_t q : {x > 0 ? p - 1 : p, x + 1 < width ? p + 1 : p, p >= width ? p - width : p,
+                                  p + width < count ? p + width : p}) {
+        if (seen[q] || reduced.pixels[q] != reduced.pixels[start]) continue;
+        seen[q] = true;
+        stack.push_back(q);
+      }
+    }
+    if (size >= smallest) worst = std::max(worst, sum / static_cast<double>(size));
+  }
+  return worst;
+}
+
 void Measure(const Picture& sized, const Picture& reduced) {
   std::map<std::pair<Colour, Colour>, double> memo;
   std::vector<double> errors;
@@ -105,6 +139,7 @@ void Measure(const Picture& sized, const Picture& reduced) {
   }
   double sum = 0;
   for (const double e : errors) sum += e;
+  const double worstArea = WorstArea(reduced, errors);
   std::sort(errors.begin(), errors.end());
   const double p95 = errors[std::min(errors.size() - 1, errors.size() * 95 / 100)];
   const std::set<Colour> distinct(reduced.pixels.begin(), reduced.pixels.end());
@@ -112,8 +147,9 @@ void Measure(const Picture& sized, const Picture& reduced) {
   for (const Thread& t : DmcThreads()) threads.insert(t.colour);
   bool allThreads = true;
   for (const Colour c : distinct) allThreads = allThreads && threads.count(c) > 0;
-  std::printf("mean %.6f p95 %.6f confetti %.6f colours %zu threads %d\n", sum / static_cast<double>(errors.size()),
-              p95, Confetti(reduced), distinct.size(), allThreads ? 1 : 0);
+  std::printf("mean %.6f p95 %.6f confetti %.6f colours %zu threads %d worst %.6f\n",
+              sum / static_cast<double>(errors.size()), p95, Confetti(reduced), distinct.size(), allThreads ? 1 : 0,
+              worstArea);
 }
 
 int Run(const std::vector<std::string>& a) {
@@ -124,7 +160,8 @@ int Run(const std::vector<std::string>& a) {
   if (command == "resize") {
     WriteRaw(a.at(6), ResizeToStitches(in, {std::stoi(a.at(4)), std::stoi(a.at(5))}));
   } else if (command == "reduce") {
-    const ReductionSettings settings{std::stoi(a.at(4)), std::stoi(a.at(5)), a.at(6) == "1"};
+    ReductionSettings settings{std::stoi(a.at(4)), std::stoi(a.at(5)), a.at(6) == "1"};
+    if (a.size() > 8) settings.workers = std::stoi(a.at(8));
     // The fastest of a few runs, as the machine may be busy with other work.
     Reduction reduction;
     double fastest = 1e300;

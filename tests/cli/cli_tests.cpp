@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "chart/legend.h"
+#include "chart/look.h"
+#include "chart/pattern_pdf.h"
 #include "chart/preview.h"
 #include "formats/picture_file.h"
 #include "formats/png_writer.h"
@@ -15,6 +22,7 @@
 #include "support/bmp_builder.h"
 #include "support/jpeg_writer.h"
 #include "support/scratch_folder.h"
+#include "support/small_disk.h"
 #include "support/tool_run.h"
 #include "test_pictures.h"
 
@@ -24,9 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using Result = test::ToolResult;
-using test::FileText;
 
-std::string TextOf(const fs::path& file) { return FileText(file); }
+std::string TextOf(const fs::path& file) { return test::FileText(file); }
 
 // A PNG file of a picture of at most 256 colours, through the program's own PNG writer.
 std::vector<std::uint8_t> PngOf(const Picture& picture) {
@@ -46,7 +53,10 @@ class CliTest : public testing::Test {
   void SetUp() override { folder_ = test::MakeScratchFolder("kanvik-cli"); }
   void TearDown() override { fs::remove_all(folder_); }
 
-  Result Run(const std::string& arguments) const { return test::RunTool(KANVIK_CLI_PATH, folder_, arguments); }
+  // `wrapper` runs the tool (as another user, say).
+  Result Run(const std::string& arguments, const std::string& wrapper = "") const {
+    return test::RunTool(KANVIK_CLI_PATH, folder_, arguments, wrapper);
+  }
   std::string Put(const std::string& name, const Picture& picture) const {
     test::WriteBytes((folder_ / name).string(), test::Make24BitBmp(picture));
     return (folder_ / name).string();
@@ -167,6 +177,12 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --height 0", "--height takes a whole number from 1 to 500, not \"0\""},
       {"ok.bmp --colours 33", "--colours takes a whole number from 1 to 32, not \"33\""},
       {"ok.bmp --colours 4 --min-area 101", "--min-area takes a whole number from 1 to 100, not \"101\""},
+      {"ok.bmp --look l.png --look-scale 1", "--look-scale takes a whole number from 2 to 32, not \"1\""},
+      {"ok.bmp --look l.png --look-scale 33", "--look-scale takes a whole number from 2 to 32, not \"33\""},
+      {"ok.bmp --pdf k.pdf --margin 7,5", "--margin takes centimetres from 0 to 50, not \"7,5\""},
+      {"ok.bmp --pdf k.pdf --margin -1", "--margin takes centimetres from 0 to 50, not \"-1\""},
+      {"ok.bmp --pdf k.pdf --margin 50.5", "--margin takes centimetres from 0 to 50, not \"50.5\""},
+      {"ok.bmp --pdf k.pdf --margin nan", "--margin takes centimetres from 0 to 50, not \"nan\""},
       // Options that would change nothing.
       {"ok.bmp --paper letter", "--paper has no effect without --pdf"},
       {"ok.bmp --pdf-colour", "--pdf-colour has no effect without --pdf"},
@@ -174,6 +190,8 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --waste 0", "--waste has no effect without --legend or --pdf"},
       {"ok.bmp --min-area 3", "--min-area has no effect without --colours"},
       {"ok.bmp --dither", "--dither has no effect without --colours"},
+      {"ok.bmp --margin 5", "--margin has no effect without --pdf"},
+      {"ok.bmp --preview k.png --look-scale 4", "--look-scale has no effect without --look"},
       // Outputs that are the picture, however spelled or linked.
       {"ok.bmp --scheme ok.bmp", "--scheme would overwrite the picture (ok.bmp)"},
       {"ok.bmp --table ./sub/../ok.bmp", "--table would overwrite the picture (./sub/../ok.bmp)"},
@@ -192,6 +210,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --preview k.png --pdf sub/../k.png",
        "--pdf and --preview would be written to the same file (sub/../k.png)"},
       {"ok.bmp --pdf ./ok.bmp", "--pdf would overwrite the picture (./ok.bmp)"},
+      {"ok.bmp --preview k.png --look ./k.png", "--look and --preview would be written to the same file (./k.png)"},
       {"ok.bmp --table t.bmp --pdf ./t.bmp", "--pdf and --table would be written to the same file (./t.bmp)"},
   };
   for (const Case& c : cases) {
@@ -203,6 +222,115 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
     EXPECT_TRUE(result.out.empty());
     EXPECT_EQ(Files(), before);
   }
+}
+
+TEST_F(CliTest, NamedOutputsAreWrittenAloneAndTheBmpsOnlyByDefault) {
+  Put("ok.bmp", Blocks());
+  const Result pdf = Run("ok.bmp --pdf p.pdf");
+  ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
+  EXPECT_EQ(pdf.out, "40 x 30 pixels, 25 colours, 0 areas framed; wrote p.pdf\n");
+  EXPECT_EQ(Files(), (std::set<std::string>{"ok.bmp", "p.pdf"}));
+  const Result table = Run("ok.bmp --table t.bmp --legend k.csv");
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(Files(), (std::set<std::string>{"ok.bmp", "p.pdf", "t.bmp", "k.csv"}));
+}
+
+// The legend's fields of one entry's line: thread, name and stitches.
+std::vector<std::string> LegendFields(const std::string& legend, int entry) {
+  std::stringstream lines(legend);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::stringstream cells(line);
+    for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+    if (!fields.empty() && fields[0] == std::to_string(entry)) return fields;
+  }
+  return {};
+}
+
+TEST_F(CliTest, AThreadChosenByHandAndAStashDecideTheThreadsOfTheOutputsButNotTheBmps) {
+  Put("ok.bmp", Blocks());
+  ASSERT_EQ(Run("ok.bmp --scheme a.scheme.bmp --table a.table.bmp --legend a.csv").exitCode, 0);
+  test::WriteBytes((folder_ / "stash.txt").string(),
+                   std::vector<std::uint8_t>{'#', ' ', 'm', 'i', 'n', 'e', '\n', '3', '1', '0', '\n', '\n',
+                                             ' ', 'D', 'M', 'C', ' ', '3', '2', '1', ' ', '\r', '\n'});
+  const Result result =
+      Run("ok.bmp --stash stash.txt --set-thread 5:B5200 --scheme b.scheme.bmp --table b.table.bmp --legend b.csv");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(test::ReadBytes((folder_ / "a.scheme.bmp").string()), test::ReadBytes((folder_ / "b.scheme.bmp").string()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "a.table.bmp").string()), test::ReadBytes((folder_ / "b.table.bmp").string()));
+  const std::string legend = TextOf(folder_ / "b.csv");
+  for (int entry = 1; entry < 25; ++entry) {
+    const std::vector<std::string> fields = LegendFields(legend, entry);
+    ASSERT_EQ(fields.size(), 11U) << entry;
+    if (entry == 5) {
+      EXPECT_EQ(fields[2], "B5200");
+    } else {
+      EXPECT_TRUE(fields[2] == "310" || fields[2] == "321") << fields[2];
+    }
+  }
+  EXPECT_NE(TextOf(folder_ / "a.csv"), legend);
+
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  test::WriteBytes((folder_ / "bad.txt").string(), std::vector<std::uint8_t>{'3', '1', '0', '\n', '9', '9', '9', '9', '\n', 'x', '\n'});
+  test::WriteBytes((folder_ / "none.txt").string(), std::vector<std::uint8_t>{'#', '\n'});
+  const Case refused[] = {
+      {"--set-thread 3:99999 --legend k.csv", "--set-thread: no DMC thread is numbered \"99999\""},
+      {"--set-thread 30:310 --legend k.csv", "--set-thread: palette entry 30 is not in the picture"},
+      {"--set-thread 32:310 --legend k.csv",
+       "--set-thread takes a palette entry from 0 to 31 and a thread, as E:N, not \"32:310\""},
+      {"--stash bad.txt --legend k.csv", "--stash bad.txt: Unknown threads in the stash: 9999, x"},
+      {"--stash none.txt --legend k.csv", "--stash none.txt: The stash lists no thread"},
+      {"--stash bad.txt --legend bad.txt", "--legend would overwrite the stash (bad.txt)"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    const Result bad = Run("ok.bmp " + c.arguments);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')), "kanvik-cli: " + c.message);
+    EXPECT_FALSE(Exists("k.csv"));
+  }
+  EXPECT_EQ(Run("ok.bmp --stash missing.txt --legend k.csv").exitCode, 3);
+}
+
+// A drawing on a white ground: a red disc and a blue bar, with soft edges.
+Picture Drawing() {
+  return test::MakePicture(120, 80, [](int x, int y) {
+    const int dx = x - 40;
+    const int dy = y - 40;
+    if (dx * dx + dy * dy < 600) return MakeColour(200, 30, 40);
+    if (x > 80 && x < 110 && y > 20 && y < 70) return MakeColour(30, 90, 200);
+    if (dx * dx + dy * dy < 700) return MakeColour(230, 150, 150);
+    return kWhite;
+  });
+}
+
+TEST_F(CliTest, TheClothIsLeftUnstitchedAndNoStitchedColourShowsTheBlank) {
+  PutPng("drawing.png", Drawing());
+  struct Case {
+    const char* cloth;
+    bool clothRow;  // the white ground is the cloth rather than a thread to buy
+  };
+  for (const Case& c : {Case{"", true}, Case{" --cloth FFFFFF", true}, Case{" --cloth none", false}}) {
+    SCOPED_TRACE(c.cloth);
+    const Result result = Run(std::string("drawing.png --colours 6 --legend k.csv") + c.cloth);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string legend = TextOf(folder_ / "k.csv");
+    EXPECT_EQ(legend.find(",255,255,255,,0,0.00,0\r\n") != std::string::npos, c.clothRow) << legend;
+    EXPECT_EQ(legend.find(",B5200,") == std::string::npos, c.clothRow) << legend;
+    for (int entry = 0; entry < 32; ++entry) {
+      const std::vector<std::string> fields = LegendFields(legend, entry);
+      if (fields.size() == 11 && !fields[2].empty()) {
+        EXPECT_NE(fields[1], "0") << "entry " << entry << " is stitched";
+      }
+    }
+  }
+  const Result bad = Run("drawing.png --colours 6 --cloth white");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')), "kanvik-cli: --cloth takes a colour as RRGGBB or none, not \"white\"");
+  EXPECT_EQ(Run("drawing.png --cloth none").exitCode, 2) << "--cloth has no effect without --colours";
 }
 
 TEST_F(CliTest, HelpAndVersionCountOnlyWhereAnOptionIsExpected) {
@@ -251,11 +379,12 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   const std::string picture = Put("blocks.bmp", Blocks());
   const Result result =
       Run("blocks.bmp --swap 0:3 --outline 20 --scheme blocks.scheme.bmp --table blocks.table.bmp --legend k.csv "
-          "--preview k.png --pdf k.pdf --paper letter --pdf-colour --fabric 16 --strands 3 --waste 10");
+          "--preview k.png --look l.png --look-scale 5 --pdf k.pdf --paper letter --pdf-colour --margin 12.5 "
+          "--fabric 16 --strands 3 --waste 10");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
-            "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp, k.csv, k.png and "
-            "k.pdf\n");
+            "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp, k.csv, k.png, "
+            "l.png and k.pdf\n");
 
   Engine engine;
   test::OpenWithThreads(engine, LoadPictureFile(picture));
@@ -265,17 +394,26 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
   EXPECT_EQ(TextOf(folder_ / "k.csv"), LegendCsv(engine.GetPattern(), ThreadUseSettings{16, 3, 10}));
   EXPECT_EQ(test::ReadBytes((folder_ / "k.png").string()), PreviewPng(engine.GetPattern()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "l.png").string()), LookPng(engine.GetPattern(), 5));
   // The pattern's own content is the PDF tests' matter; here: a PDF, titled with the picture's
   // name, on Letter paper.
   const std::string pdf = TextOf(folder_ / "k.pdf");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0U);
   EXPECT_NE(pdf.find("/Title (blocks.bmp)"), std::string::npos);
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+  PdfSettings settings;
+  settings.title = "blocks.bmp";
+  settings.paper = Paper::Letter;
+  settings.colour = true;
+  settings.use = {16, 3, 10};
+  settings.clothMargin = 12.5;
+  EXPECT_EQ(pdf.size(), PatternPdf(engine.GetPattern(), settings).size())
+      << "the same settings, --margin among them, give the same bytes but dates";
 }
 
 TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
   Put("ok.bmp", Blocks());
-  for (const char* option : {"--legend", "--preview", "--pdf"}) {
+  for (const char* option : {"--legend", "--preview", "--look", "--pdf"}) {
     SCOPED_TRACE(option);
     const fs::path target = folder_ / "kept.out";
     test::WriteBytes(target.string(), {'o', 'l', 'd'});
@@ -291,6 +429,53 @@ TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
   EXPECT_EQ(noFolder.exitCode, 3);
   EXPECT_EQ(noFolder.err,
             "Cannot create file " + (folder_ / "no/such/k.pdf").string() + "\nNo such file or directory\n");
+}
+
+// A folder read-only for the user, holding a file of theirs: the tool can only write the file in
+// place. Run as root, the test drops to the user "nobody" for the tool, as root writes any folder.
+// Without room for the new table on the disk the save is refused; with room but a write that fails
+// part-way (strace fails the second write to the file), the old bytes are put back.
+TEST_F(CliTest, AFileWrittenInPlaceIsKeptByteForByteWhenItsWriteFails) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small tmpfs and run the tool as another user";
+  constexpr uid_t kNobody = 65534;
+  Put("ok.bmp", Blocks());
+  const fs::path theirs = folder_ / "theirs";
+  fs::create_directories(theirs);
+  ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
+  std::vector<std::uint8_t> old(18542);
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  const bool canTrace = std::system("strace -qq -o /dev/null true 2>/dev/null") == 0;
+
+  struct Case {
+    const char* disk;
+    const char* injection;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"size=64k", "", "No space left on device"},
+                        Case{"size=1m", "strace -qq -o /dev/null -e trace=write -e inject=write:error=EIO:when=2 -P",
+                             "Input/output error"}}) {
+    SCOPED_TRACE(c.disk);
+    if (*c.injection != '\0' && !canTrace) {
+      const char* ci = std::getenv("CI");
+      if (ci != nullptr && std::string_view(ci) == "true") GTEST_FAIL() << "strace is needed in CI (Debian: strace)";
+      GTEST_SKIP() << "strace is missing or cannot trace here: the write that fails part-way is not tried";
+    }
+    const test::SmallDisk disk(folder_ / "disk", c.disk);
+    ASSERT_TRUE(disk.Mounted());
+    const fs::path table = disk.Path() / "table.bmp";
+    test::WriteBytes(table.string(), old);
+    ASSERT_EQ(chown(table.c_str(), kNobody, kNobody), 0);
+    fs::permissions(disk.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    const std::string wrapper =
+        *c.injection == '\0' ? asNobody : std::string(c.injection) + " '" + table.string() + "' " + asNobody;
+    const Result result = Run("ok.bmp --scheme theirs/s.bmp --table '" + table.string() + "'", wrapper);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, std::string("Stream write error\n") + c.reason + "\n");
+    EXPECT_EQ(test::ReadBytes(table.string()), old);
+    EXPECT_EQ(fs::file_size(table), old.size());
+  }
 }
 
 /// 16 x 16 steps of red and green: 256 colours, too many for a scheme without --colours.

@@ -94,7 +94,7 @@ TEST(Engine, OutlinePassReportsEachFramedAreaWithTheHourglassAroundIt) {
   engine.Open(Stripes(6, 4));
   std::vector<std::string> events;
   engine.SetCursorHandler([&](Cursor c) { events.emplace_back(c == Cursor::Hourglass ? "wait" : "default"); });
-  const int framed = engine.OutlinePass(5, [&](const PixelRect& rect) {
+  const int framed = engine.OutlinePass(5, [&](const Rect& rect) {
     events.push_back("framed " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
                      std::to_string(rect.width) + "x" + std::to_string(rect.height));
   });

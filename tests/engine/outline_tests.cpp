@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
+#include <tuple>
 
 #include "scheme/outline.h"
 #include "scheme/scheme_image.h"
@@ -24,7 +27,7 @@ struct Outlined {
   int Pass(int threshold) {
     changed.clear();
     Outliner::Hooks hooks;
-    hooks.framed = [this](const PixelRect& rect) { changed.push_back(rect); };
+    hooks.framed = [this](const Rect& rect) { changed.push_back(rect); };
     return outliner.FrameAreas(model, glyphs, scheme, threshold, hooks, frames);
   }
 
@@ -34,7 +37,7 @@ struct Outlined {
       for (int x = 0; x < scheme.Width(); ++x) {
         if (scheme.IsWhite(x, y) == plain.IsWhite(x, y)) continue;
         bool inside = false;
-        for (const PixelRect& r : changed) inside |= x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+        for (const Rect& r : changed) inside |= x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
         if (!inside) return false;
       }
     return true;
@@ -46,12 +49,12 @@ struct Outlined {
   FrameLines frames;
   MonoImage plain;
   MonoImage scheme;
-  std::vector<PixelRect> changed;
+  std::vector<Rect> changed;
 };
 
 // The plain scheme with solid lines added.
-MonoImage WithLines(MonoImage image, const std::vector<PixelRect>& lines) {
-  for (const PixelRect& line : lines)
+MonoImage WithLines(MonoImage image, const std::vector<Rect>& lines) {
+  for (const Rect& line : lines)
     for (int y = line.y; y < line.y + line.height; ++y)
       for (int x = line.x; x < line.x + line.width; ++x)
         if (x < image.Width() && y < image.Height()) image.SetPixel(x, y, false);
@@ -85,7 +88,7 @@ TEST(Outline, AreasWhollyInTheOutermostRowsAndColumnsAreFramedToo) {
   struct Case {
     const char* name;
     std::vector<std::string> art;
-    std::vector<PixelRect> lines;
+    std::vector<Rect> lines;
   };
   const std::vector<Case> cases = {
       // The top row: framed along its lower side only (the rest is the picture's border).
@@ -119,9 +122,7 @@ TEST(Outline, NeighbouringAreasShareOneLine) {
 
 TEST(Outline, DiagonalCellsAreNotConnected) {
   Outlined o({"ab", "ba"});
-  const PictureModel before = o.model;
   EXPECT_EQ(o.Pass(0), 4);
-  EXPECT_EQ(o.model.grid, before.grid) << "the pass must leave no flags behind";
 }
 
 TEST(Outline, WholePictureAreasAndCheckerboardsUseNoCallStack) {
@@ -133,26 +134,10 @@ TEST(Outline, WholePictureAreasAndCheckerboardsUseNoCallStack) {
   for (const Picture* picture : {&oneArea, &checkerboard}) {
     PictureModel model;
     BuildPaletteAndGrid(*picture, model);
-    EXPECT_EQ(outliner.CountRegion(model, model.grid.At(250, 250), 250, 250), picture == &oneArea ? 250000 : 1);
-    outliner.RetireRegion(model);
-    ClearFlags(model);
     MonoImage scheme = MakeSchemeImage(model);
     DrawScheme(model, {}, glyphs, scheme);
     EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, 0, {}, frames), picture == &oneArea ? 1 : 250000);
   }
-}
-
-TEST(Outline, CountRegionOutsideTheGridOrOnAnotherColourCountsNothing) {
-  Outlined o({"aab", "abb"});
-  EXPECT_EQ(o.outliner.CountRegion(o.model, 0, -1, 0), 0);
-  EXPECT_EQ(o.outliner.CountRegion(o.model, 0, 3, 0), 0);
-  EXPECT_EQ(o.outliner.CountRegion(o.model, 0, 0, 2), 0);
-  EXPECT_EQ(o.outliner.CountRegion(o.model, 0, 2, 0), 0);
-  EXPECT_EQ(o.outliner.CountRegion(o.model, 0, 1, 0), 3);
-  EXPECT_EQ(o.model.grid.At(0, 1), kRegionFlag);
-  o.outliner.RetireRegion(o.model);
-  EXPECT_EQ(o.model.grid.At(0, 1), kVisitedFlag);
-  EXPECT_EQ(o.model.grid.At(2, 0), 1);
 }
 
 }  // namespace
@@ -162,52 +147,83 @@ namespace kanvik {
 namespace {
 
 // The pass as plainly as it can be put: every area found by a flood fill over a copy of the
-// grid, and for each framed area every cell's four sides tested and drawn with the edge glyphs.
-int PlainOutline(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold) {
+// grid in the seed scan's order, and for each framed area every cell's four sides tested and
+// drawn with the edge glyphs, except sides towards an area framed before it. What each area
+// changed and every edge drawn are kept as the pass reports them.
+struct PlainPass {
+  MonoImage scheme;
+  int framed = 0;
+  std::vector<Rect> changed;
+  std::vector<std::array<int, 3>> edges;  // x, y, side
+};
+
+PlainPass PlainOutline(const PictureModel& model, const GlyphSet& glyphs, MonoImage scheme, int threshold) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   std::vector<int> area(model.grid.Size(), -1);
+  std::vector<bool> framedArea;
   const auto areaOf = [&](int cx, int cy) -> int& {
     return area[static_cast<std::size_t>(cy) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(cx)];
   };
-  int areas = 0;
-  int framed = 0;
+  PlainPass pass;
   for (int x = 0; x < columns; ++x)
     for (int y = 0; y < rows; ++y) {
       if (areaOf(x, y) >= 0) continue;
+      const int id = static_cast<int>(framedArea.size());
       std::vector<std::pair<int, int>> cells = {{x, y}};
-      areaOf(x, y) = areas;
+      areaOf(x, y) = id;
       for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto [cx, cy] = cells[i];
         for (const auto& [nx, ny] : {std::pair{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
           if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) continue;
           if (areaOf(nx, ny) < 0 && model.grid.At(nx, ny) == model.grid.At(x, y)) {
-            areaOf(nx, ny) = areas;
+            areaOf(nx, ny) = id;
             cells.emplace_back(nx, ny);
           }
         }
       }
-      if (static_cast<int>(cells.size()) > threshold) {
-        ++framed;
-        const auto other = [&](int nx, int ny) { return areaOf(nx, ny) != areas; };
-        for (const auto& [cx, cy] : cells) {
-          const int px = kCellPitch * cx;
-          const int py = kCellPitch * cy;
-          if (cx > 0 && other(cx - 1, cy)) Blit(scheme, px, py, glyphs.Frame(kEdgeLeft), RasterOp::And);
-          if (cx < columns - 1 && other(cx + 1, cy)) Blit(scheme, px, py, glyphs.Frame(kEdgeRight), RasterOp::And);
-          if (cy > 0 && other(cx, cy - 1)) Blit(scheme, px, py, glyphs.Frame(kEdgeUpper), RasterOp::And);
-          if (cy < rows - 1 && other(cx, cy + 1)) Blit(scheme, px, py, glyphs.Frame(kEdgeLower), RasterOp::And);
-        }
+      framedArea.push_back(static_cast<int>(cells.size()) > threshold);
+      if (!framedArea.back()) continue;
+      ++pass.framed;
+      // Areas met later in the scan have no entry in framedArea yet.
+      const auto drawsTowards = [&](int nx, int ny) {
+        const int other = areaOf(nx, ny);
+        return other != id && (other < 0 || other >= id || !framedArea[static_cast<std::size_t>(other)]);
+      };
+      int left = scheme.Width();
+      int top = scheme.Height();
+      int right = 0;
+      int bottom = 0;
+      for (const auto& [cx, cy] : cells) {
+        const int px = kCellPitch * cx;
+        const int py = kCellPitch * cy;
+        bool drawn = false;
+        const auto piece = [&](FrameGlyph glyph, int ex, int ey, int side) {
+          Blit(scheme, px, py, glyphs.Frame(glyph), RasterOp::And);
+          pass.edges.push_back({ex, ey, side});
+          drawn = true;
+        };
+        if (cx > 0 && drawsTowards(cx - 1, cy)) piece(kEdgeLeft, cx, cy, FrameLines::kLeft);
+        if (cx < columns - 1 && drawsTowards(cx + 1, cy)) piece(kEdgeRight, cx + 1, cy, FrameLines::kLeft);
+        if (cy > 0 && drawsTowards(cx, cy - 1)) piece(kEdgeUpper, cx, cy, FrameLines::kTop);
+        if (cy < rows - 1 && drawsTowards(cx, cy + 1)) piece(kEdgeLower, cx, cy + 1, FrameLines::kTop);
+        if (!drawn) continue;
+        left = std::min(left, px);
+        top = std::min(top, py);
+        right = std::max(right, std::min(px + kFrameSize, scheme.Width()));
+        bottom = std::max(bottom, std::min(py + kFrameSize, scheme.Height()));
       }
-      ++areas;
+      pass.changed.push_back(left < right && top < bottom ? Rect{left, top, right - left, bottom - top} : Rect{});
     }
-  return framed;
+  pass.scheme = std::move(scheme);
+  return pass;
 }
 
 TEST(Outline, MatchesThePlainPassOnRandomPictures) {
   std::mt19937 random(99);
-  for (int round = 0; round < 40; ++round) {
-    const int width = 1 + static_cast<int>(random() % 60);
+  for (int round = 0; round < 60; ++round) {
+    // Wider than 64 and 128 columns too, where the runs span several words of column bits.
+    const int width = 1 + static_cast<int>(random() % (round % 2 == 0 ? 60 : 200));
     const int height = 1 + static_cast<int>(random() % 40);
     const unsigned colours = 1 + random() % 4;
     const int threshold = static_cast<int>(random() % 12);
@@ -221,14 +237,29 @@ TEST(Outline, MatchesThePlainPassOnRandomPictures) {
     PictureModel model;
     BuildPaletteAndGrid(picture, model);
     const GlyphSet glyphs;
-    MonoImage expected = MakeSchemeImage(model);
-    DrawScheme(model, {}, glyphs, expected);
-    MonoImage scheme = expected;
-    const int plainFramed = PlainOutline(model, glyphs, expected, threshold);
+    MonoImage scheme = MakeSchemeImage(model);
+    DrawScheme(model, {}, glyphs, scheme);
+    const PlainPass plain = PlainOutline(model, glyphs, scheme, threshold);
+
     Outliner outliner;
+    Outliner::Hooks hooks;
+    std::vector<Rect> changed;
+    hooks.framed = [&](const Rect& rect) { changed.push_back(rect); };
     FrameLines frames;
-    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, threshold, {}, frames), plainFramed);
-    EXPECT_EQ(scheme, expected);
+    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, threshold, hooks, frames), plain.framed);
+    EXPECT_EQ(scheme, plain.scheme);
+    EXPECT_EQ(changed, plain.changed);
+    std::vector<std::array<int, 3>> edges;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        for (const int side : {FrameLines::kLeft, FrameLines::kTop})
+          if (frames.Has(x, y, static_cast<std::uint8_t>(side))) edges.push_back({x, y, side});
+    std::vector<std::array<int, 3>> plainEdges = plain.edges;
+    std::sort(plainEdges.begin(), plainEdges.end(), [](const auto& a, const auto& b) {
+      return std::tie(a[1], a[0], a[2]) < std::tie(b[1], b[0], b[2]);
+    });
+    plainEdges.erase(std::unique(plainEdges.begin(), plainEdges.end()), plainEdges.end());
+    EXPECT_EQ(edges, plainEdges);
   }
 }
 

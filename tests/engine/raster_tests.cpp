@@ -50,20 +50,67 @@ TEST(MonoImage, BlitsCopyOrAndAndClipAtEveryEdge) {
   }
 }
 
-TEST(MonoImage, InkStampDrawsWhatAnAndBlitDraws) {
+// Blackening a rectangle is ANDing an all-ink block there: clipped at every edge, padding kept.
+TEST(MonoImage, BlackenDrawsWhatAnAndBlitOfInkDraws) {
   std::mt19937 random(5);
-  MonoImage glyph(12, 12);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 12; ++x) glyph.SetPixel(x, y, random() % 3 != 0);
-  const InkStamp stamp(glyph);
-  for (int i = 0; i < 300; ++i) {
-    MonoImage byBlit(40, 30);
-    MonoImage byStamp(40, 30);
-    const int x = static_cast<int>(random() % 56) - 14;
-    const int y = static_cast<int>(random() % 46) - 14;
-    Blit(byBlit, x, y, glyph, RasterOp::And);
-    stamp.AndOnto(byStamp, x, y);
-    ASSERT_EQ(byStamp, byBlit) << "at (" << x << ", " << y << ")";
+  for (int i = 0; i < 400; ++i) {
+    const int width = 1 + static_cast<int>(random() % 30);
+    const int height = 1 + static_cast<int>(random() % 12);
+    MonoImage ink(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ink.SetPixel(x, y, false);
+    MonoImage byBlit(45, 20);
+    for (int y = 0; y < byBlit.Height(); ++y)
+      for (int x = 0; x < byBlit.Width(); ++x) byBlit.SetPixel(x, y, random() % 2 == 0);
+    MonoImage byBlacken = byBlit;
+    const int x = static_cast<int>(random() % 70) - 20;
+    const int y = static_cast<int>(random() % 36) - 12;
+    Blit(byBlit, x, y, ink, RasterOp::And);
+    Blacken(byBlacken, {x, y, width, height});
+    ASSERT_EQ(byBlacken, byBlit) << width << " x " << height << " at (" << x << ", " << y << ")";
+  }
+}
+
+// A run joins the rectangle above only when it starts at the same column with the same width
+// and key; a wider, narrower or shifted run starts a rectangle of its own.
+TEST(RunRects, MergeOnlyRunsThatRepeatTheRunAbove) {
+  const std::vector<std::string> art = {
+      "aab.",
+      "aab.",
+      "aaab",
+      ".aab",
+  };
+  const auto keyAt = [&](int x, int y) {
+    const char c = art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+    return c == '.' ? -1 : c - 'a';
+  };
+  const std::vector<KeyedRect> expected = {
+      {0, {0, 0, 2, 2}}, {1, {2, 0, 1, 2}}, {0, {0, 2, 3, 1}}, {1, {3, 2, 1, 2}}, {0, {1, 3, 2, 1}},
+  };
+  EXPECT_EQ(RunRects({0, 0, 4, 4}, keyAt), expected);
+  // A part of the area keeps the area's own coordinates.
+  const std::vector<KeyedRect> lowerRight = {{0, {1, 2, 2, 2}}, {1, {3, 2, 1, 2}}};
+  EXPECT_EQ(RunRects({1, 2, 3, 2}, keyAt), lowerRight);
+  EXPECT_TRUE(RunRects({0, 0, 0, 4}, keyAt).empty());
+}
+
+TEST(RunRects, InkRectsCoverEachBlackPixelOnce) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    MonoImage image(1 + static_cast<int>(random() % 30), 1 + static_cast<int>(random() % 20));
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, random() % 3 == 0);
+    MonoImage drawn(image.Width(), image.Height());
+    int covered = 0;
+    for (const Rect& r : InkRects(image))
+      for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) {
+          ASSERT_TRUE(drawn.IsWhite(x, y)) << "covered twice at " << x << "," << y;
+          drawn.SetPixel(x, y, false);
+          ++covered;
+        }
+    EXPECT_EQ(drawn, image);
+    EXPECT_GT(covered, 0);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <random>
 
 #include "scheme/engine.h"
@@ -79,11 +80,14 @@ TEST(SchemeImage, SizeIsElevenPixelsPerCell) {
   EXPECT_TRUE(DrawnScheme(ModelOf(Picture{})).Empty());
 }
 
-// The fast drawing must give exactly the image of the per-cell blits, padding bits included.
+// The fast drawing must give exactly the image of the per-cell blits, padding bits included,
+// in both of its loops (where the processor has no faster loop, the two are the same one).
 TEST(SchemeImage, MatchesThePerCellBlitsOnRandomGrids) {
+  if (!HasSimdSchemeLoop()) std::cout << "This processor has no faster scheme loop: the portable one is tested twice.\n";
   std::mt19937 random(20261222);
-  const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 1}, {1, 7}, {3, 2}, {5, 5},  {29, 3},
-                                                  {31, 4}, {32, 2}, {64, 3}, {97, 13}, {500, 2}, {3, 500}};
+  const std::vector<std::pair<int, int>> sizes = {{1, 1},  {2, 1},  {1, 7},  {3, 2},  {5, 5},   {29, 3},
+                                                  {31, 4}, {32, 2}, {33, 3}, {64, 3}, {65, 2}, {95, 4},
+                                                  {96, 2}, {97, 13}, {500, 2}, {3, 500}};
   for (const auto& [width, height] : sizes) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     const int colours = 1 + static_cast<int>(random() % 32);
@@ -94,11 +98,20 @@ TEST(SchemeImage, MatchesThePerCellBlitsOnRandomGrids) {
     SymbolAssignment symbols;
     for (int i = 0; i < 10; ++i) symbols.Exchange(static_cast<int>(random() % 32), static_cast<int>(random() % 32));
 
-    MonoImage fast = MakeSchemeImage(model);
-    MonoImage reference = fast;
-    DrawScheme(model, symbols, glyphs, fast);
-    test::DrawSchemeByBlits(model, symbols, glyphs, reference);
-    EXPECT_EQ(fast, reference);
+    // The scheme's own size, and images reaching past the grid or cutting its last cells.
+    const MonoImage exact = MakeSchemeImage(model);
+    for (const auto& [wider, higher] : std::vector<std::pair<int, int>>{{0, 0}, {7, 3}, {-4, -6}, {-10, 12}}) {
+      const MonoImage blank(exact.Width() + wider, exact.Height() + higher);
+      if (blank.Empty()) continue;
+      SCOPED_TRACE("image " + std::to_string(blank.Width()) + " x " + std::to_string(blank.Height()));
+      MonoImage reference = blank;
+      test::DrawSchemeByBlits(model, symbols, glyphs, reference);
+      for (const SchemeLoop loop : {SchemeLoop::Fastest, SchemeLoop::Portable}) {
+        MonoImage fast = blank;
+        DrawScheme(model, symbols, glyphs, fast, loop);
+        EXPECT_EQ(fast, reference) << (loop == SchemeLoop::Fastest ? "fastest loop" : "portable loop");
+      }
+    }
   }
 }
 

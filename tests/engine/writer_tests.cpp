@@ -10,10 +10,12 @@
 
 #include "formats/bmp_writer.h"
 #include "formats/file_save.h"
+#include "formats/same_file.h"
 #include "formats/scheme_files.h"
 #include "raster/error.h"
 #include "scheme/engine.h"
 #include "support/bmp_builder.h"
+#include "support/small_disk.h"
 #include "test_pictures.h"
 
 namespace kanvik {
@@ -139,20 +141,14 @@ class SaveTest : public testing::Test {
   }
   // A tmpfs of `options` mounted in the folder (only root can), unmounted when the test ends.
   std::optional<fs::path> MountTmpfs(const std::string& options) {
-    const fs::path mountPoint = folder_ / "tiny";
-    fs::create_directories(mountPoint);
-    const std::string mount = "mount -t tmpfs -o " + options + " kanvik-test " + mountPoint.string() + " 2>/dev/null";
-    if (std::system(mount.c_str()) != 0) return std::nullopt;
-    unmount_ = "umount " + mountPoint.string();
-    return mountPoint;
+    disk_.emplace(folder_ / "tiny", options);
+    if (!disk_->Mounted()) return std::nullopt;
+    return disk_->Path();
   }
-  void TearDownMount() {
-    if (!unmount_.empty()) (void)std::system(unmount_.c_str());
-    unmount_.clear();
-  }
+  void TearDownMount() { disk_.reset(); }
 
   fs::path folder_;
-  std::string unmount_;
+  std::optional<test::SmallDisk> disk_;
 };
 
 TEST_F(SaveTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
@@ -264,6 +260,59 @@ TEST_F(SaveTest, FolderTakingNoNewFileHasAnExistingTargetWrittenInPlace) {
   const std::string fresh = (folder / "new.bmp").string();
   ExpectMessage([&] { SaveFileReplacing(fresh, bytes); }, "Cannot create file " + fresh, reason);
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"scheme.bmp"});
+}
+
+// One file under every name that leads to it, whether it exists or is yet to be written.
+TEST_F(SaveTest, SameFileSeesOneFileUnderEveryName) {
+  test::WriteBytes(PathOf("a.bmp"), {1});
+  test::WriteBytes(PathOf("b.bmp"), {1});
+  fs::create_hard_link(PathOf("a.bmp"), PathOf("hard.bmp"));
+  fs::create_symlink(PathOf("a.bmp"), PathOf("soft.bmp"));
+  fs::create_directories(folder_ / "real");
+  fs::create_directory_symlink(folder_ / "real", folder_ / "linked");
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {PathOf("a.bmp"), PathOf("real/../a.bmp"), true},
+      {PathOf("a.bmp"), PathOf("hard.bmp"), true},
+      {PathOf("soft.bmp"), PathOf("a.bmp"), true},
+      {PathOf("a.bmp"), PathOf("b.bmp"), false},
+      {PathOf("new.bmp"), PathOf("./new.bmp"), true},
+      {PathOf("linked/new.bmp"), PathOf("real/new.bmp"), true},
+      {PathOf("new.bmp"), PathOf("other.bmp"), false},
+      {PathOf("new.bmp"), PathOf("a.bmp"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a + " and " + c.b);
+    EXPECT_EQ(SameFile(c.a, c.b), c.same);
+  }
+}
+
+// Written in place without room for the new content, the save is refused before a byte changes:
+// short of room for most of it, or for its last page alone. Content that just fits is written.
+TEST_F(SaveTest, InPlaceWithoutRoomIsRefusedAndKeepsTheOldFileByteForByte) {
+  const std::optional<fs::path> mounted = MountTmpfs("size=64k,nr_inodes=2");
+  if (!mounted) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  const std::string target = (*mounted / "table.bmp").string();
+  std::vector<std::uint8_t> old(18542);
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  test::WriteBytes(target, old);
+  const auto page = static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
+  const std::uintmax_t room = fs::space(*mounted).available;
+  const std::uintmax_t pagesOfOld = (old.size() + page - 1) / page * page;
+
+  for (const std::uintmax_t size : {std::uintmax_t{200000}, pagesOfOld + room + 1}) {
+    SCOPED_TRACE(size);
+    ExpectMessage([&] { SaveFileReplacing(target, std::vector<std::uint8_t>(size, 1)); }, "Stream write error",
+                  "No space left on device");
+    EXPECT_EQ(test::ReadBytes(target), old);
+    EXPECT_EQ(fs::space(*mounted).available, room);
+  }
+  const std::vector<std::uint8_t> fits(pagesOfOld + room, 2);
+  SaveFileReplacing(target, fits);
+  EXPECT_EQ(test::ReadBytes(target), fits);
+  EXPECT_EQ(FilesIn(*mounted), std::vector<std::string>{"table.bmp"});
 }
 
 // A full disk: a tiny tmpfs, which only root can mount.

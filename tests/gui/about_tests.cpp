@@ -80,6 +80,19 @@ TEST_F(AboutTest, PressingHelpAgainBringsTheSameWindowBackUnchanged) {
   EXPECT_EQ(aboutWindows, 1);
 }
 
+TEST_F(AboutTest, F1ShowsTheHelpAndEscapeHidesIt) {
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  QTest::keyClick(&Form(), Qt::Key_F1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&about_));
+  QTest::keyClick(about_.Help, Qt::Key_Escape);
+  EXPECT_FALSE(about_.isVisible());
+  EXPECT_EQ(about_.Help->toPlainText(), HelpText());
+  // The help button has no caption or hint added for the key.
+  EXPECT_EQ(Form().HelpButton->text(), QStringLiteral("?"));
+  EXPECT_EQ(Form().HelpButton->toolTip(), QString());
+}
+
 TEST_F(AboutTest, TabMovesNoTabIntoTheText) {
   PressHelp();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&about_));

@@ -18,6 +18,7 @@ struct SeenModal {
   QString title;
   // Message boxes.
   QString text;
+  QString informativeText;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QStringList buttons;
   // File dialogs.

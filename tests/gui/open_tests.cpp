@@ -1,5 +1,6 @@
 // The open flow through the real dialog: what it shows, what it proposes, cancelling, every
-// failure in the error box with the state unchanged, and the exit after a 33rd colour.
+// failure in the error box with the state unchanged (the bitmaps refused and then offered in the
+// photo dialog are in photo_dialog_tests).
 #include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
@@ -18,7 +19,6 @@
 #include "form_fixture.h"
 #include "formats/picture_limits.h"
 #include "formats/scheme_files.h"
-#include "program_child.h"
 #include "raster/colour.h"
 #include "scheme/picture_model.h"
 #include "support/ascii_image.h"
@@ -28,10 +28,6 @@ namespace kanvik::test {
 namespace {
 
 const QString kFlower = QStringLiteral(KANVIK_SAMPLES_DIR "/flower.bmp");
-
-Colour ThirtyThreeColours(int x, int y) {
-  return MakeColour(static_cast<std::uint8_t>(x * 7), 0, static_cast<std::uint8_t>(y));
-}
 
 Colour SixteenColours(int x, int y) {
   return MakeColour(static_cast<std::uint8_t>(40 * (x % 4)), static_cast<std::uint8_t>(40 * (y % 4)), 9);
@@ -57,6 +53,13 @@ TEST_F(OpenTest, TheDialogIsQtsOwnWithTheDesignedFileTypesFirstAndNoTitleOrExten
   QFileDialog untitled;
   untitled.setOption(QFileDialog::DontUseNativeDialog);
   EXPECT_EQ(dialog.title, untitled.windowTitle());
+}
+
+TEST_F(OpenTest, CtrlSDoesNothingBeforeAPictureIsOpen) {
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  DoAndAnswer([this] { QTest::keySequence(&Form(), QKeySequence(Qt::CTRL | Qt::Key_S)); }, {});
+  EXPECT_TRUE(Seen().empty());
 }
 
 TEST_F(OpenTest, OpeningShowsThePictureTheSchemeAndTheTableAndEnablesTheButtons) {
@@ -179,8 +182,8 @@ TEST_F(NamedAtStartTest, OpensThePictureAndTheDialogsProposeItsNameAndFolder) {
   EXPECT_EQ(Form().DSTimage->size(), QSize(22, 22));
   EXPECT_TRUE(Form().SaveButton->isEnabled());
   ClickAndAnswer(Form().OpenButton, {CancelDialog()});
-  ClickAndAnswer(Form().SaveButton, {CancelDialog(), CancelDialog()});
-  ASSERT_EQ(Seen().size(), 3u);
+  ClickAndAnswer(Form().SaveButton, {CancelDialog()});
+  ASSERT_EQ(Seen().size(), 2u);
   const QString folder = QFileInfo(Path(QString())).canonicalFilePath();
   EXPECT_EQ(QFileInfo(Seen()[0].directory).canonicalFilePath(), folder);
   EXPECT_EQ(Seen()[0].proposedName, QStringLiteral("named.bmp"));
@@ -191,6 +194,7 @@ TEST_F(NamedAtStartTest, AFailureShowsTheErrorBoxWithTheFullName) {
   DoAndAnswer([this] { Form().OpenNamedPicture(QStringLiteral("missing.bmp")); }, {PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 1u);
   EXPECT_EQ(Seen()[0].text, QStringLiteral("Cannot open file %1.").arg(Path(QStringLiteral("missing.bmp"))));
+  EXPECT_EQ(Seen()[0].informativeText, Path(QStringLiteral("missing.bmp")) + QStringLiteral("\nНет такого файла"));
   EXPECT_EQ(Seen()[0].icon, QMessageBox::Critical);
   EXPECT_FALSE(TheEngine().PictureOpened());
   EXPECT_FALSE(Form().SaveButton->isEnabled());
@@ -229,8 +233,6 @@ std::vector<FailureCase> FailureCases() {
       {"text.ico", Bytes(text), true, QStringLiteral("Icon image is not valid.")},
       {"text.emf", Bytes(text), true, QStringLiteral("Metafile is not valid.")},
       {"text.wmf", Bytes(text), true, QStringLiteral("Metafile is not valid.")},
-      {"wide.bmp", Make24BitBmp(MakePicture(501, 1, [](int, int) { return kWhite; })), true,
-       QString::fromUtf8(kPictureTooLargeMessage) + u'.'},
       // Photos fail before their dialog comes, in the same box.
       {"missing.png", {}, false, QStringLiteral("Cannot open file %1.")},
       {"text.png", Bytes(text), true, QStringLiteral("PNG image is not valid.")},
@@ -272,37 +274,6 @@ INSTANTIATE_TEST_SUITE_P(EveryFailure, OpenFailureTest, testing::ValuesIn(Failur
                              if (ch == '.') ch = '_';
                            return name;
                          });
-
-TEST(TooManyColours, TheMessageComesThenTheWindowsGoAndTheProgramEndsWithOne) {
-  QTemporaryDir dir;
-  const QString picture = dir.filePath(QStringLiteral("many.bmp"));
-  WriteBytes(QFile::encodeName(picture).toStdString(), Make24BitBmp(MakePicture(33, 1, ThirtyThreeColours)));
-  for (const char* key : {"Return", "Escape"}) {
-    SCOPED_TRACE(key);
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), ProgramChildArguments(picture, QString::fromLatin1(key)));
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 1);
-    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString box =
-        QStringLiteral("box|%1|%2|%3|OK")
-            .arg(ApplicationTitle(), QString::fromUtf8(kTooManyColoursMessage), QString::number(QMessageBox::NoIcon));
-    EXPECT_EQ(lines, QStringList({box, QStringLiteral("destroyed About"), QStringLiteral("destroyed MainForm")}));
-  }
-}
-
-TEST(TooManyColours, ThirtyTwoColoursAreTaken) {
-  QTemporaryDir dir;
-  const QString picture = dir.filePath(QStringLiteral("enough.bmp"));
-  WriteBytes(QFile::encodeName(picture).toStdString(), Make24BitBmp(MakePicture(32, 1, ThirtyThreeColours)));
-  TMainForm form;
-  int endRequests = 0;
-  QObject::connect(&form, &TMainForm::ProgramEndRequested, [&endRequests](int) { ++endRequests; });
-  form.OpenPictureFile(picture);
-  EXPECT_EQ(endRequests, 0);
-  EXPECT_TRUE(form.GetEngine().PictureOpened());
-}
 
 }  // namespace
 }  // namespace kanvik::test

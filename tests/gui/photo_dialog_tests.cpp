@@ -3,13 +3,18 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <set>
 
+#include "app/message_boxes.h"
 #include "app/photo_dialog.h"
 #include "app/picture_dialog.h"
 #include "app/scheme_view.h"
@@ -19,6 +24,8 @@
 #include "form_fixture.h"
 #include "formats/scheme_files.h"
 #include "raster/colour.h"
+#include "raster/over_limit.h"
+#include "scheme/picture_model.h"
 
 namespace kanvik::test {
 namespace {
@@ -104,11 +111,12 @@ TEST_F(PhotoDialogTest, ThePreviewFollowsTheSizeAndTheColoursEnlargedStitchBySqu
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   const QImage stitches = dialog_.PreviewImage->Stitches();
   EXPECT_EQ(stitches.size(), QSize(60, 40));
-  EXPECT_GE(dialog_.PreviewImage->Scale(), 2);
-  EXPECT_EQ(dialog_.PreviewImage->size(), stitches.size() * dialog_.PreviewImage->Scale());
   // Each stitch is a flat square of its colour on the screen.
+  dialog_.ZoomBox->setCurrentIndex(dialog_.ZoomBox->findData(4));
+  EXPECT_EQ(dialog_.PreviewImage->Scale(), 4);
+  EXPECT_EQ(dialog_.PreviewImage->size(), stitches.size() * 4);
   const QImage shown = dialog_.PreviewImage->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const int scale = dialog_.PreviewImage->Scale();
+  const int scale = 4;
   for (const QPoint stitch : {QPoint(0, 0), QPoint(59, 39), QPoint(31, 17)})
     for (const QPoint inside : {QPoint(0, 0), QPoint(scale - 1, scale - 1)})
       EXPECT_EQ(shown.pixel(stitch * scale + inside), stitches.pixel(stitch)) << stitch.x() << "," << stitch.y();
@@ -127,6 +135,77 @@ TEST_F(PhotoDialogTest, ThePreviewFollowsTheSizeAndTheColoursEnlargedStitchBySqu
   }
 }
 
+// The preview's visible area, and whether the shown picture lies wholly inside it.
+bool PreviewFitsWhole(const PhotoDialog& dialog) {
+  const QWidget* area = dialog.PreviewImage->parentWidget();
+  return area->rect().contains(dialog.PreviewImage->geometry());
+}
+
+TEST_F(PhotoDialogTest, ThePreviewShowsTheWholePictureAtAnySizeAndAsTheDialogIsResized) {
+  EXPECT_EQ(dialog_.ZoomBox->currentData().toInt(), StitchPreview::kFit);
+  EXPECT_EQ(dialog_.ZoomBox->currentText(), QStringLiteral("вся вышивка"));
+  for (const int width : {500, 300, 7}) {
+    SCOPED_TRACE(width);
+    TypeInto(dialog_.WidthEdit, width);
+    ASSERT_TRUE(PreviewSettles(dialog_));
+    EXPECT_TRUE(PreviewFitsWhole(dialog_));
+    // It fills the area along one side, less a stitch's fraction.
+    const QSize area = dialog_.PreviewImage->parentWidget()->size();
+    const QSize shown = dialog_.PreviewImage->size();
+    EXPECT_TRUE(area.width() - shown.width() <= width || area.height() - shown.height() <= width);
+  }
+  for (const QSize size : {QSize(1200, 900), QSize(300, 200), dialog_.size()}) {
+    dialog_.resize(size);
+    QTest::qWait(20);
+    EXPECT_TRUE(PreviewFitsWhole(dialog_)) << size.width();
+    // Nothing of the settings is cut off or overlaps the preview.
+    for (const QWidget* control : std::initializer_list<const QWidget*>{dialog_.WidthEdit, dialog_.AreaEdit,
+                                                                         dialog_.ZoomBox, dialog_.Buttons})
+      EXPECT_TRUE(dialog_.rect().contains(control->geometry())) << control->metaObject()->className();
+  }
+  EXPECT_GE(dialog_.PreviewImage->parentWidget()->width(), 150);
+}
+
+TEST_F(PhotoDialogTest, AZoomShowsStitchesAsLargerSquaresAroundThePicturesMiddle) {
+  TypeInto(dialog_.WidthEdit, 400);
+  ASSERT_TRUE(PreviewSettles(dialog_));
+  const double fitted = dialog_.PreviewImage->Scale();
+  EXPECT_LT(fitted, 2);
+  dialog_.ZoomBox->setCurrentIndex(dialog_.ZoomBox->findData(16));
+  EXPECT_EQ(dialog_.ZoomBox->currentText(), QStringLiteral("16 точек на крестик"));
+  EXPECT_EQ(dialog_.PreviewImage->Scale(), 16);
+  EXPECT_EQ(dialog_.PreviewImage->size(), QSize(400, dialog_.HeightEdit->value()) * 16);
+  // The picture's middle is in view.
+  const QWidget* area = dialog_.PreviewImage->parentWidget();
+  const QPoint middle = dialog_.PreviewImage->mapTo(area, dialog_.PreviewImage->rect().center());
+  EXPECT_LT((middle - area->rect().center()).manhattanLength(), 16 * 2);
+  dialog_.ZoomBox->setCurrentIndex(0);
+  EXPECT_EQ(dialog_.PreviewImage->Scale(), fitted);
+  EXPECT_TRUE(PreviewFitsWhole(dialog_));
+}
+
+TEST_F(PhotoDialogTest, TheSmallestAreaOfOneReadsAnyWhetherTypedOrReachedWithTheArrows) {
+  auto* text = dialog_.AreaEdit->findChild<QLineEdit*>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), QStringLiteral("любой"));
+  dialog_.AreaEdit->setValue(3);
+  EXPECT_EQ(text->text(), QStringLiteral("3"));
+  dialog_.AreaEdit->stepDown();
+  dialog_.AreaEdit->stepDown();
+  EXPECT_EQ(text->text(), QStringLiteral("любой"));
+  dialog_.AreaEdit->setValue(4);
+  dialog_.AreaEdit->setFocus();
+  TypeInto(dialog_.AreaEdit, 1);
+  // While typing the digit stays, so that 1 can become 10.
+  EXPECT_EQ(text->text(), QStringLiteral("1"));
+  QTest::keyClick(dialog_.AreaEdit, Qt::Key_Tab);
+  EXPECT_EQ(dialog_.AreaEdit->value(), 1);
+  EXPECT_EQ(text->text(), QStringLiteral("любой"));
+  TypeInto(dialog_.AreaEdit, 1);
+  QTest::keyClick(dialog_.AreaEdit, Qt::Key_Return);
+  EXPECT_EQ(text->text(), QStringLiteral("любой"));
+}
+
 TEST_F(PhotoDialogTest, TheCleanUpAndDitheringReachTheReduction) {
   dialog_.ColoursEdit->setValue(8);
   ASSERT_TRUE(PreviewSettles(dialog_));
@@ -140,7 +219,7 @@ TEST_F(PhotoDialogTest, TheCleanUpAndDitheringReachTheReduction) {
             ReduceForIntake(SizedToStitches(MakePicture(300, 200, Gradient), {150, 100}), asked).picture.pixels);
   dialog_.DitherCheck->setChecked(true);
   ASSERT_TRUE(PreviewSettles(dialog_));
-  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true}));
+  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true, kWhite, {}, {}}));
   EXPECT_NE(dialog_.Result().picture.pixels, plain.pixels);
 }
 
@@ -189,8 +268,8 @@ TEST_F(PhotoOpenTest, TheOpenDialogListsThePhotoTypesAfterTheDesignedOnesAndInTh
                          QStringLiteral("GIF (*.gif)"), QStringLiteral("WebP (*.webp)"),
                          QStringLiteral("Схемы OXS (*.oxs)")}));
   EXPECT_EQ(Seen().front().selectedFilter, Seen().front().filters.front());
-  // Saving writes BMP files only: the save dialog keeps the five designed types.
-  EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), PictureFilters());
+  // Saving writes BMP files only, and the save dialog offers just that.
+  EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), SavePictureFilters());
 }
 
 TEST_F(PhotoOpenTest, OkOpensTheReducedPictureAtTheChosenSizeThroughTheUsualFlow) {
@@ -256,7 +335,7 @@ TEST_F(PhotoOpenTest, AcceptedSettingsAreOfferedAgainOnTheNextPhoto) {
     offered = dialog.Settings();
     offeredSize = dialog.ChosenSize();
   });
-  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true}));
+  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true, kWhite, {}, {}}));
   EXPECT_EQ(offeredSize.width, 60);
   EXPECT_EQ(offeredSize.height, 90);
   EXPECT_EQ(TheEngine().Model().lastRow, 89);
@@ -270,6 +349,77 @@ TEST_F(PhotoOpenTest, ABitmapOfManyColoursStillOpensWithoutTheDialog) {
                                  })));
   ASSERT_EQ(Seen().size(), 1u);
   EXPECT_EQ(TheEngine().Model().lastColumn, 7);
+}
+
+Colour ThirtyThreeColours(int x, int y) {
+  return MakeColour(static_cast<std::uint8_t>(x * 7), 0, static_cast<std::uint8_t>(y));
+}
+
+// A bitmap the engine refuses shows its message as before; the work shown is kept, and the photo
+// dialog offers the picture in thread colours.
+struct RefusedBitmapCase {
+  const char* what;
+  int width;
+  int height;
+  QString message;
+  QMessageBox::Icon icon;
+};
+
+class RefusedBitmapTest : public PhotoOpenTest, public testing::WithParamInterface<RefusedBitmapCase> {};
+
+TEST_P(RefusedBitmapTest, TheMessageThenThePhotoDialogWhoseCancelKeepsWhatWasShown) {
+  const RefusedBitmapCase& c = GetParam();
+  const QString picture = WritePicture(QStringLiteral("refused.bmp"), MakePicture(c.width, c.height, ThirtyThreeColours));
+  OpenThroughDialog(kFlower);
+  DragOnTable({13, 20}, {38, 20});
+  const Shown before = WhatIsShown();
+
+  PhotoSettings offered;
+  ClickAndAnswer(Form().OpenButton,
+                 {ChooseFile(picture), PressKey(Qt::Key_Return),
+                  InPhotoDialog([&offered](const PhotoDialog& dialog) { offered = dialog.Settings(); },
+                                QDialogButtonBox::Cancel)});
+  ASSERT_EQ(Seen().size(), 4u);
+  EXPECT_EQ(Seen()[2].text, c.message);
+  EXPECT_EQ(Seen()[2].icon, c.icon);
+  EXPECT_EQ(Seen()[2].title, ApplicationTitle());
+  EXPECT_EQ(Seen()[2].buttons, QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(Seen()[3].title, QStringLiteral("Фотография"));
+  EXPECT_TRUE(WhatIsShown() == before);
+  // The swap made before is still there to be saved.
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(Path(QStringLiteral("kept.bmp"))), CancelDialog()});
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("kept.bmp"))),
+            QByteArray(reinterpret_cast<const char*>(SchemeFile(TheEngine().SchemeImage()).data()),
+                       static_cast<qsizetype>(SchemeFile(TheEngine().SchemeImage()).size())));
+}
+
+TEST_P(RefusedBitmapTest, OkInThePhotoDialogOpensThePictureInThreadColours) {
+  const RefusedBitmapCase& c = GetParam();
+  const QString picture = WritePicture(QStringLiteral("refused.bmp"), MakePicture(c.width, c.height, ThirtyThreeColours));
+  Picture chosen;
+  ClickAndAnswer(Form().OpenButton,
+                 {ChooseFile(picture), PressKey(Qt::Key_Return),
+                  InPhotoDialog([&chosen](PhotoDialog& dialog) { chosen = dialog.Result().picture; },
+                                QDialogButtonBox::Ok)});
+  ASSERT_TRUE(TheEngine().PictureOpened());
+  EXPECT_EQ(TheEngine().SourcePicture().pixels, chosen.pixels);
+  EXPECT_LE(DistinctColours(chosen.pixels), 32u);
+  EXPECT_LE(std::max(chosen.width, chosen.height), 500);
+  EXPECT_TRUE(Form().SaveButton->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedBitmapTest,
+    testing::Values(RefusedBitmapCase{"ThirtyThreeColours", 33, 1, QString::fromUtf8(kTooManyColoursMessage),
+                                      QMessageBox::NoIcon},
+                    RefusedBitmapCase{"Over500", 600, 20, QString::fromUtf8(kPictureTooLargeMessage) + u'.',
+                                      QMessageBox::Critical}),
+    [](const testing::TestParamInfo<RefusedBitmapCase>& info) { return std::string(info.param.what); });
+
+TEST_F(PhotoOpenTest, ThirtyTwoColoursOpenWithoutTheDialog) {
+  OpenThroughDialog(WritePicture(QStringLiteral("enough.bmp"), MakePicture(32, 1, ThirtyThreeColours)));
+  ASSERT_EQ(Seen().size(), 1u);
+  EXPECT_TRUE(TheEngine().PictureOpened());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The save flow: two questions in one dialog, every combination of cancelling and accepting,
 // the question before the table replaces the scheme just written, and the files written,
 // compared with the command-line tool's for the same actions.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ class SaveTest : public FormTest {
 
 struct SaveCase {
   const char* what;
-  const char* schemeName;  // nullptr: the first question is cancelled
+  const char* schemeName;  // nullptr: the first question is cancelled, and no second comes
   const char* tableName;   // nullptr: cancelled; "": the proposal accepted unchanged
   QStringList written;
   const char* schemeFile;  // the file that must hold the scheme, or nullptr
@@ -54,8 +55,7 @@ void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.what; }
 
 std::vector<SaveCase> SaveCases() {
   return {
-      {"both cancelled", nullptr, nullptr, {}, nullptr, nullptr},
-      {"only the table", nullptr, "table.bmp", {QStringLiteral("table.bmp")}, nullptr, "table.bmp"},
+      {"a cancelled scheme ends the save", nullptr, nullptr, {}, nullptr, nullptr},
       {"only the scheme", "scheme.bmp", nullptr, {QStringLiteral("scheme.bmp")}, "scheme.bmp", nullptr},
       {"both",
        "scheme.bmp",
@@ -69,12 +69,18 @@ std::vector<SaveCase> SaveCases() {
        {QStringLiteral("colours.BMP"), QStringLiteral("scheme.BMP")},
        "scheme.BMP",
        "colours.BMP"},
-      {"any extension receives a bitmap",
+      {"another extension gets BMP after it",
        "scheme.ico",
        "table.wmf",
-       {QStringLiteral("scheme.ico"), QStringLiteral("table.wmf")},
-       "scheme.ico",
-       "table.wmf"},
+       {QStringLiteral("scheme.ico.BMP"), QStringLiteral("table.wmf.BMP")},
+       "scheme.ico.BMP",
+       "table.wmf.BMP"},
+      {"BMP in any letter case is kept",
+       "scheme.Bmp",
+       "table.bmp",
+       {QStringLiteral("scheme.Bmp"), QStringLiteral("table.bmp")},
+       "scheme.Bmp",
+       "table.bmp"},
   };
 }
 
@@ -88,7 +94,9 @@ TEST_P(SaveCaseTest, WritesWhatWasAcceptedAsTheToolWould) {
     if (*name == '\0') return AcceptProposal();
     return ChooseFile(path(name));
   };
-  ClickAndAnswer(Form().SaveButton, {answer(c.schemeName), answer(c.tableName)});
+  std::vector<Answer> answers = {answer(c.schemeName)};
+  if (c.schemeName != nullptr) answers.push_back(answer(c.tableName));
+  ClickAndAnswer(Form().SaveButton, std::move(answers));
   EXPECT_EQ(Written(), c.written);
   if (c.schemeFile != nullptr) {
     EXPECT_EQ(FileBytes(path(c.schemeFile)), cliScheme_);
@@ -108,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveCaseTest, testing::ValuesIn(SaveCases()),
 
 TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) {
   const QString scheme = Path(QStringLiteral("scheme.bmp"));
-  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme, QStringLiteral("Icons (*.ico)")), CancelDialog()});
-  ClickAndAnswer(Form().SaveButton, {CancelDialog(), CancelDialog()});
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), CancelDialog()});
+  ClickAndAnswer(Form().SaveButton, {AcceptProposal(), CancelDialog()});
   ASSERT_EQ(Seen().size(), 5u);  // the open dialog, then two questions twice
   const std::vector<QString> titles = {QStringLiteral("Сохранить схему"), QStringLiteral("Сохранить цвета"),
                                        QStringLiteral("Сохранить схему"), QStringLiteral("Сохранить цвета")};
@@ -121,8 +129,9 @@ TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) 
     EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog.asksBeforeOverwriting);
     EXPECT_TRUE(dialog.qtOwnDialog);
-    // The five designed types; the photo types are the open dialog's alone (saving writes BMP).
-    EXPECT_EQ(dialog.filters, PictureFilters());
+    // Both saves write BMP files, whatever the name, so BMP is the one type offered.
+    EXPECT_EQ(dialog.filters, QStringList{QStringLiteral("Bitmaps (*.bmp)")});
+    EXPECT_EQ(dialog.selectedFilter, QStringLiteral("Bitmaps (*.bmp)"));
     if (i == 1) {
       // Before any name has been accepted the question starts in the picture's folder.
       EXPECT_EQ(dialog.directory, QFileInfo(kFlower).absolutePath());
@@ -131,8 +140,24 @@ TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) 
     }
     EXPECT_EQ(dialog.directory, QFileInfo(scheme).absolutePath());
     EXPECT_EQ(dialog.proposedName, QStringLiteral("scheme.bmp"));
-    EXPECT_EQ(dialog.selectedFilter, QStringLiteral("Icons (*.ico)"));
   }
+}
+
+TEST_F(SaveTest, CtrlSSavesAsTheButtonDoesAndCtrlOOpens) {
+  // The file dialog of the open leaves the offscreen platform's active window unset.
+  QApplication::setActiveWindow(&Form());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  const QString scheme = Path(QStringLiteral("scheme.bmp"));
+  DoAndAnswer([this] { QTest::keySequence(&Form(), QKeySequence(Qt::CTRL | Qt::Key_S)); },
+              {ChooseFile(scheme), CancelDialog()});
+  EXPECT_EQ(FileBytes(scheme), cliScheme_);
+  QApplication::setActiveWindow(&Form());
+  DoAndAnswer([this] { QTest::keySequence(&Form(), QKeySequence(Qt::CTRL | Qt::Key_O)); }, {CancelDialog()});
+  ASSERT_EQ(Seen().size(), 4u);
+  EXPECT_EQ(Seen()[1].title, QStringLiteral("Сохранить схему"));
+  EXPECT_EQ(Seen()[3].acceptMode, QFileDialog::AcceptOpen);
+  EXPECT_EQ(Form().SaveButton->text(), QStringLiteral("Сохранить "));
+  EXPECT_EQ(Form().OpenButton->text(), QStringLiteral("Исходная"));
 }
 
 // The table question proposes the name just accepted for the scheme; taking it asks first.
@@ -179,18 +204,79 @@ TEST_F(TableOverSchemeTest, TheSameFileUnderAnotherNameAsksToo) {
 
 TEST_F(TableOverSchemeTest, ASchemeWrittenInAnEarlierSaveIsReplacedWithoutAQuestion) {
   ClickAndAnswer(Form().SaveButton, {ChooseFile(same_), CancelDialog()});
-  ClickAndAnswer(Form().SaveButton, {CancelDialog(), AcceptProposal()});
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(Path(QStringLiteral("other.bmp"))), ChooseFile(same_)});
   EXPECT_EQ(FileBytes(same_), cliTable_);
+  EXPECT_EQ(Seen().size(), 5u);
 }
 
-TEST_F(SaveTest, AnExistingFileIsReplacedWithoutAQuestion) {
+// Before a file this window did not write is replaced, and before the open picture is, a question.
+class ReplaceQuestionTest : public SaveTest {
+ protected:
+  static QString Question(const QString& fileName) {
+    return QStringLiteral("Файл %1 уже существует. Заменить?").arg(fileName);
+  }
+  void WriteOldFile(const QString& fileName) {
+    QFile old(fileName);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kOld);
+  }
+  static void ExpectQuestion(const SeenModal& box, const QString& fileName) {
+    EXPECT_FALSE(box.fileDialog);
+    EXPECT_EQ(box.text, Question(fileName));
+    EXPECT_EQ(box.title, ApplicationTitle());
+    EXPECT_EQ(box.buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
+  }
+  static constexpr const char* kOld = "a file of the user's";
+};
+
+TEST_F(ReplaceQuestionTest, EnterKeepsTheUsersFileAndGoesBackToTheDialogAndYesReplacesIt) {
   const QString scheme = Path(QStringLiteral("old.bmp"));
-  QFile old(scheme);
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("an older file");
-  old.close();
-  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), CancelDialog()});
+  WriteOldFile(scheme);
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), PressKey(Qt::Key_Return), AcceptProposal(),
+                                     PressKey(Qt::Key_Escape), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 6u);
+  ExpectQuestion(Seen()[2], scheme);
+  EXPECT_EQ(Seen()[3].title, QStringLiteral("Сохранить схему"));
+  EXPECT_EQ(Seen()[3].proposedName, QStringLiteral("old.bmp"));
+  ExpectQuestion(Seen()[4], scheme);
+  EXPECT_EQ(FileBytes(scheme), QByteArray(kOld));
+
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), ClickButton(QStringLiteral("Да")), CancelDialog()});
   EXPECT_EQ(FileBytes(scheme), cliScheme_);
+}
+
+TEST_F(ReplaceQuestionTest, TheTableAsksTooAndNoGoesBackToItsDialog) {
+  const QString table = Path(QStringLiteral("old.bmp"));
+  WriteOldFile(table);
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(Path(QStringLiteral("scheme.bmp"))), ChooseFile(table),
+                                     ClickButton(QStringLiteral("Нет")), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 5u);
+  ExpectQuestion(Seen()[3], table);
+  EXPECT_EQ(Seen()[4].title, QStringLiteral("Сохранить цвета"));
+  EXPECT_EQ(FileBytes(table), QByteArray(kOld));
+}
+
+TEST_F(ReplaceQuestionTest, FilesThisRunWroteAreReplacedWithoutAQuestion) {
+  const QString scheme = Path(QStringLiteral("scheme.bmp"));
+  const QString table = Path(QStringLiteral("table.bmp"));
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), ChooseFile(table)});
+  DragOnTable({13, 20}, {38, 20});
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), ChooseFile(table)});
+  EXPECT_NE(FileBytes(scheme), cliScheme_);
+  EXPECT_NE(FileBytes(table), cliTable_);
+  ASSERT_EQ(Seen().size(), 5u);
+}
+
+TEST_F(ReplaceQuestionTest, TheOpenPictureIsAskedAboutEvenWhenThisRunWroteIt) {
+  const QString picture = Path(QStringLiteral("picture.bmp"));
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(picture), CancelDialog()});
+  OpenThroughDialog(picture);
+  const QByteArray before = FileBytes(picture);
+  ClickAndAnswer(Form().SaveButton, {ChooseFile(picture), PressKey(Qt::Key_Escape), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 7u);
+  ExpectQuestion(Seen()[5], picture);
+  EXPECT_EQ(Seen()[6].title, QStringLiteral("Сохранить схему"));
+  EXPECT_EQ(FileBytes(picture), before);
 }
 
 TEST_F(SaveTest, AFailedSchemeWriteShowsTheErrorAndAsksNoMore) {
@@ -198,6 +284,7 @@ TEST_F(SaveTest, AFailedSchemeWriteShowsTheErrorAndAsksNoMore) {
   ClickAndAnswer(Form().SaveButton, {ChooseFile(scheme), PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 3u);
   EXPECT_EQ(Seen().back().text, QStringLiteral("Cannot create file %1.").arg(scheme));
+  EXPECT_EQ(Seen().back().informativeText, scheme + QStringLiteral("\nНет такого файла"));
   EXPECT_EQ(Seen().back().title, ApplicationTitle());
   EXPECT_EQ(Seen().back().icon, QMessageBox::Critical);
   EXPECT_TRUE(Written().isEmpty());

@@ -1,7 +1,8 @@
-// What the window makes of the threads: the scheme's context menu, whose four items save the
+// What the window makes of the threads: the scheme's context menu, whose items save the
 // printable pattern, the thread list, the stitched look and the OXS pattern through dialogs of
 // their own, and the table's hint, which names the thread of the entry under the pointer.
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
@@ -15,11 +16,11 @@
 #include "app/table_view.h"
 #include "app/up_down.h"
 #include "chart/legend.h"
+#include "chart/look.h"
 #include "chart/pattern_pdf.h"
-#include "chart/preview.h"
+#include "form_fixture.h"
 #include "formats/oxs.h"
 #include "formats/oxs_pattern.h"
-#include "form_fixture.h"
 
 namespace kanvik::test {
 namespace {
@@ -30,10 +31,11 @@ QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
-// A PDF without its dates of creation, which differ from one making to the next.
+// A PDF without its dates of creation and its /ID, which differ from one making to the next.
 QByteArray WithoutDates(const QByteArray& pdf) {
   static const QRegularExpression dates(QStringLiteral("/(CreationDate|ModDate) \\(D:[^)]*\\)"));
-  return QString::fromLatin1(pdf).remove(dates).toLatin1();
+  static const QRegularExpression id(QStringLiteral("/ID \\[<[0-9a-f]*> ?<[0-9a-f]*>\\]"));
+  return QString::fromLatin1(pdf).remove(dates).remove(id).toLatin1();
 }
 
 class SchemeMenuTest : public FormTest {
@@ -59,7 +61,7 @@ class SchemeMenuTest : public FormTest {
   }
 };
 
-TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsFourItemsEnabledOnceAPictureIsOpen) {
+TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsTheOutputsEnabledOnceAPictureIsOpen) {
   RightClickOnScheme();
   QMenu* menu = Menu().Menu();
   ASSERT_TRUE(menu->isVisible());
@@ -69,9 +71,10 @@ TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsFourItemsEnabledOnceAPictureIs
     texts << action->text();
     EXPECT_FALSE(action->isEnabled());
   }
+  // In the output table's order, as the tool writes them.
   EXPECT_EQ(texts,
-            QStringList({QStringLiteral("Сохранить для печати (PDF)…"), QStringLiteral("Сохранить список ниток (CSV)…"),
-                         QStringLiteral("Сохранить вид вышивки (PNG)…"),
+            QStringList({QStringLiteral("Сохранить список ниток (CSV)…"), QStringLiteral("Сохранить вид вышивки (PNG)…"),
+                         QStringLiteral("Сохранить для печати (PDF)…"),
                          QStringLiteral("Сохранить для других программ (OXS)…")}));
   menu->hide();
 
@@ -93,16 +96,16 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   OpenThroughDialog(kFlower);
   SwapAndOutline();
   const std::vector<std::pair<QAction*, ItemCase>> items = {
-      {Menu().PdfAction(),
+      {Menu().Action(OutputKind::Pdf),
        {"pdf", QStringLiteral("Сохранить для печати (PDF)"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
         QStringLiteral("flower.pdf")}},
-      {Menu().CsvAction(),
+      {Menu().Action(OutputKind::Legend),
        {"csv", QStringLiteral("Сохранить список ниток (CSV)"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
         QStringLiteral("flower-нитки.csv")}},
-      {Menu().PngAction(),
+      {Menu().Action(OutputKind::Look),
        {"png", QStringLiteral("Сохранить вид вышивки (PNG)"), QStringLiteral("PNG (*.png)"), QStringLiteral("png"),
         QStringLiteral("flower-вышивка.png")}},
-      {Menu().OxsAction(),
+      {Menu().Action(OutputKind::Oxs),
        {"oxs", QStringLiteral("Сохранить для других программ (OXS)"), QStringLiteral("OXS (*.oxs)"),
         QStringLiteral("oxs"), QStringLiteral("flower.oxs")}},
   };
@@ -119,7 +122,8 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
     EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.proposedName, c.proposedName);
     EXPECT_EQ(dialog.directory, QFileInfo(kFlower).absolutePath());
-    EXPECT_TRUE(dialog.asksBeforeOverwriting);
+    // The window asks itself, so that the files it wrote in this run are replaced without a question.
+    EXPECT_FALSE(dialog.asksBeforeOverwriting);
     EXPECT_TRUE(dialog.qtOwnDialog);
   }
   PdfSettings settings;
@@ -129,7 +133,7 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   EXPECT_TRUE(pdf.contains("/Title (flower.bmp)"));
   EXPECT_EQ(WithoutDates(pdf), WithoutDates(ToBytes(PatternPdf(TheEngine().GetPattern(), settings))));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
-  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(PreviewPng(TheEngine().GetPattern())));
+  EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(LookPng(TheEngine().GetPattern(), kDefaultLookScale)));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.oxs"))), ToBytes(OxsBytes(OxsChartOf(TheEngine().GetPattern(), 14, 2))));
 }
 
@@ -137,7 +141,7 @@ TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
   OpenThroughDialog(kFlower);
   const std::string before = LegendCsv(TheEngine().GetPattern(), {});
   DragOnTable({13, 20}, {38, 20});
-  ChooseItem(Menu().CsvAction(), {ChooseFile(Path(QStringLiteral("threads.csv")))});
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(Path(QStringLiteral("threads.csv")))});
   const QByteArray saved = FileBytes(Path(QStringLiteral("threads.csv")));
   EXPECT_EQ(saved, QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   EXPECT_NE(saved, QByteArray::fromStdString(before));
@@ -146,16 +150,41 @@ TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {
 TEST_F(SchemeMenuTest, AFailedWriteShowsTheErrorBoxAndTheNextDialogStartsInTheLastFolder) {
   OpenThroughDialog(kFlower);
   const QString missing = Path(QStringLiteral("no such folder/pattern.pdf"));
-  ChooseItem(Menu().PdfAction(), {ChooseFile(missing), PressKey(Qt::Key_Return)});
+  ChooseItem(Menu().Action(OutputKind::Pdf), {ChooseFile(missing), PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 3u);
   EXPECT_EQ(Seen().back().text, QStringLiteral("Cannot create file %1.").arg(missing));
   EXPECT_EQ(Seen().back().icon, QMessageBox::Critical);
 
-  ChooseItem(Menu().PdfAction(), {ChooseFile(Path(QStringLiteral("pattern.pdf")))});
-  ChooseItem(Menu().PdfAction(), {CancelDialog()});
+  ChooseItem(Menu().Action(OutputKind::Pdf), {ChooseFile(Path(QStringLiteral("pattern.pdf")))});
+  ChooseItem(Menu().Action(OutputKind::Pdf), {CancelDialog()});
   EXPECT_EQ(Seen().back().directory, QFileInfo(Path(QStringLiteral("pattern.pdf"))).absolutePath());
   EXPECT_EQ(Seen().back().proposedName, QStringLiteral("flower.pdf"));
   EXPECT_TRUE(FileBytes(Path(QStringLiteral("pattern.pdf"))).startsWith("%PDF-"));
+}
+
+TEST_F(SchemeMenuTest, AUsersFileIsAskedAboutAndAFileThisRunWroteIsNot) {
+  OpenThroughDialog(kFlower);
+  const QString csv = Path(QStringLiteral("threads.csv"));
+  {
+    QFile old(csv);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the user's list");
+  }
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(csv), PressKey(Qt::Key_Return), CancelDialog()});
+  ASSERT_EQ(Seen().size(), 4u);
+  EXPECT_EQ(Seen()[2].text, QStringLiteral("Файл %1 уже существует. Заменить?").arg(csv));
+  EXPECT_EQ(Seen()[2].buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
+  // "Нет" goes back to the dialog, with the name as it was typed.
+  EXPECT_TRUE(Seen()[3].fileDialog);
+  EXPECT_EQ(Seen()[3].proposedName, QStringLiteral("threads.csv"));
+  EXPECT_EQ(FileBytes(csv), QByteArray("the user's list"));
+
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(csv), ClickButton(QStringLiteral("Да"))});
+  EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  DragOnTable({13, 20}, {38, 20});
+  ChooseItem(Menu().Action(OutputKind::Legend), {ChooseFile(csv)});
+  EXPECT_EQ(FileBytes(csv), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
+  EXPECT_EQ(Seen().size(), 7u);
 }
 
 // The legend's line for an entry, as "DMC number name: крестиков N, мотков M".

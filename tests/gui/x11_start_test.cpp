@@ -12,15 +12,29 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "chart/outputs.h"
 #include "raster/colour.h"
 #include "raster/picture.h"
 #include "support/bmp_builder.h"
+#include "support/jpeg_writer.h"
+
+// Where the scheme's menu shows the PDF item, counted from 1 (before Xlib's macros come in).
+static int PdfMenuPosition() {
+  int position = 0;
+  for (const kanvik::Output& output : kanvik::Outputs()) {
+    if (!output.inSchemeMenu) continue;
+    ++position;
+    if (output.kind == kanvik::OutputKind::Pdf) break;
+  }
+  return position;
+}
 
 // Xlib's macros (None, Bool, Status...) clash with Qt's names, so it comes after Qt.
 #include <X11/XKBlib.h>
@@ -402,8 +416,8 @@ TEST_F(RealProgram, TheSchemesContextMenuSavesThePrintablePattern) {
   Button(false, 3);
   ASSERT_TRUE(WaitForOtherWindow()) << "no menu came";
   const std::vector<Window> menu = OtherWindows();
-  // The first item: "Сохранить для печати (PDF)…".
-  Key(XK_Down);
+  // The items follow the output table: down to "Сохранить для печати (PDF)…".
+  for (int item = 0; item < PdfMenuPosition(); ++item) Key(XK_Down);
   Key(XK_Return);
   ASSERT_TRUE(WaitFor([&] { return OtherWindows() != menu; })) << "the menu stayed";
   const QString pdf = folder.filePath(QStringLiteral("pattern.pdf"));
@@ -415,7 +429,27 @@ TEST_F(RealProgram, TheSchemesContextMenuSavesThePrintablePattern) {
   EXPECT_EQ(CloseAndWait(), 0);
 }
 
-TEST_F(RealProgram, APictureOfThirtyThreeColoursNamedOnTheCommandLineEndsTheProgramWithOne) {
+TEST_F(RealProgram, CtrlSOverTheOpenPictureAsksAndEnterKeepsIt) {
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("flower.bmp"));
+  ASSERT_TRUE(QFile::copy(kFlower, picture));
+  Start({picture});
+  ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
+  // Without a window manager a click makes the window the active one.
+  ClickAt(kRestX, kRestY);
+  Key(XK_s, XK_Control_L);
+  AnswerFileDialog(picture);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "kanvik") != 0; })) << "no question came";
+  Key(XK_Return);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Сохранить схему") != 0; })) << "the dialog did not return";
+  QThread::msleep(200);
+  Key(XK_Escape);
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
+  EXPECT_EQ(FileBytes(picture), FileBytes(kFlower));
+  EXPECT_EQ(CloseAndWait(), 0);
+}
+
+TEST_F(RealProgram, APictureOfThirtyThreeColoursShowsTheMessageAndThenOpensThroughThePhotoDialog) {
   QTemporaryDir folder;
   const QString picture = folder.filePath(QStringLiteral("many.bmp"));
   kanvik::Picture many{33, 1, {}};
@@ -424,7 +458,68 @@ TEST_F(RealProgram, APictureOfThirtyThreeColoursNamedOnTheCommandLineEndsTheProg
   Start({picture});
   ASSERT_TRUE(WaitForOtherWindow()) << "the message did not come";
   Key(XK_Return);
-  EXPECT_EQ(WaitForExit(), 1);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Фотография") != 0; })) << "the photo dialog did not come";
+  Key(XK_Return);
+  EXPECT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
+  EXPECT_EQ(CloseAndWait(), 0);
+}
+
+// A photo-like picture: smooth light and colour with fine detail, far more than 32 colours.
+kanvik::Picture PhotoLike(int width, int height) {
+  kanvik::Picture picture{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto wave = [](double t) { return static_cast<std::uint8_t>(127.5 + 127.5 * std::sin(t)); };
+      picture.pixels.push_back(kanvik::MakeColour(wave(x / 97.0 + y / 211.0), wave(y / 73.0 - x / 389.0),
+                                                  wave((x + y) / 151.0 + ((x * 7 + y * 13) % 17) / 9.0)));
+    }
+  return picture;
+}
+
+TEST_F(RealProgram, APhotoOpenedWithTheDialogsDefaultsGivesTheToolsFilesByteForByte) {
+  QTemporaryDir folder;
+  const QString photo = folder.filePath(QStringLiteral("photo.jpg"));
+  kanvik::test::WriteBytes(QFile::encodeName(photo).toStdString(), kanvik::test::EncodeJpeg(PhotoLike(2000, 1500)));
+  QProcess tool;
+  tool.start(QStringLiteral(KANVIK_CLI_PATH),
+             {photo, QStringLiteral("--colours"), QStringLiteral("24"), QStringLiteral("--scheme"),
+              folder.filePath(QStringLiteral("tool.scheme.bmp")), QStringLiteral("--table"),
+              folder.filePath(QStringLiteral("tool.table.bmp")), QStringLiteral("--legend"),
+              folder.filePath(QStringLiteral("tool.csv"))});
+  ASSERT_TRUE(tool.waitForFinished(kWaitMs));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+  Start({photo});
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Фотография") != 0; })) << "the photo dialog did not come";
+  QThread::msleep(200);
+  Key(XK_Return);
+  ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the photo was not opened";
+  ClickAt(kRestX, kRestY);
+  Key(XK_s, XK_Control_L);
+  const QString scheme = folder.filePath(QStringLiteral("window.scheme.bmp"));
+  const QString table = folder.filePath(QStringLiteral("window.table.bmp"));
+  AnswerFileDialog(scheme);
+  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Сохранить цвета") != 0; })) << "no table dialog";
+  AnswerFileDialog(table);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(table) && OtherWindows().empty(); })) << "the table was not saved";
+
+  // The thread list from the scheme's menu.
+  MoveTo(kSchemeX, kSchemeY);
+  Button(true, 3);
+  Button(false, 3);
+  ASSERT_TRUE(WaitForOtherWindow()) << "no menu came";
+  Key(XK_Down);  // the thread list comes first
+  Key(XK_Return);
+  const QString legend = folder.filePath(QStringLiteral("window.csv"));
+  AnswerFileDialog(legend);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(legend) && OtherWindows().empty(); })) << "the list was not saved";
+
+  const auto bytes = [&folder](const char* name) { return FileBytes(folder.filePath(QString::fromLatin1(name))); };
+  EXPECT_FALSE(bytes("tool.scheme.bmp").isEmpty());
+  EXPECT_EQ(bytes("window.scheme.bmp"), bytes("tool.scheme.bmp"));
+  EXPECT_EQ(bytes("window.table.bmp"), bytes("tool.table.bmp"));
+  EXPECT_EQ(bytes("window.csv"), bytes("tool.csv"));
+  EXPECT_EQ(CloseAndWait(), 0);
 }
 
 TEST(RealProgramArguments, MoreThanOnePictureIsRefusedWithTheUsage) {

@@ -1,11 +1,17 @@
-// The PDF pattern, checked through the PDF's own reading tools: qpdf, and poppler's pdffonts,
-// pdftotext and pdftoppm. A missing tool skips its tests with a message (it fails them in CI).
+// The PDF pattern, checked through the PDF's own reading tools: qpdf, poppler's pdffonts,
+// pdftotext and pdftoppm, pdfminer, MuPDF's mutool and fontTools (the last three through
+// pdf_readers.py). A missing tool skips its tests with a message (it fails them in CI).
+#include <ft2build.h>
 #include <gtest/gtest.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,12 +22,15 @@
 #include "chart/chart_pages.h"
 #include "chart/pattern_pdf.h"
 #include "chart/pdf_draw.h"
+#include "chart/symbol_font.h"
+#include "chart/symbol_font_cmap.h"
+#include "chart/symbol_font_data.h"
 #include "scheme/engine.h"
 #include "support/opened_pattern.h"
-#include "threads/entry_threads.h"
 #include "support/scratch_folder.h"
 #include "test_pictures.h"
 #include "threads/colour_science.h"
+#include "threads/entry_threads.h"
 #include "threads/thread_table.h"
 
 namespace kanvik {
@@ -49,14 +58,20 @@ Output RunTool(const std::string& command) {
 
 bool HaveTool(const std::string& tool) { return RunTool("command -v " + tool + " >/dev/null 2>&1").exitCode == 0; }
 
-#define REQUIRE_TOOL(tool)                                                                    \
+#define REQUIRE(have, tool, packages)                                                         \
   do {                                                                                        \
-    if (!HaveTool(tool)) {                                                                    \
+    if (!(have)) {                                                                            \
       const char* ci = std::getenv("CI");                                                     \
       if (ci != nullptr && std::string(ci) == "true") FAIL() << (tool) << " is needed in CI"; \
-      GTEST_SKIP() << (tool) << " is not installed (Debian: poppler-utils, qpdf)";            \
+      GTEST_SKIP() << (tool) << " is not installed (Debian: " << (packages) << ")";           \
     }                                                                                         \
   } while (false)
+#define REQUIRE_TOOL(tool) REQUIRE(HaveTool(tool), tool, "poppler-utils, qpdf, mupdf-tools")
+
+bool HavePythonModule(const std::string& module) {
+  return RunTool(std::string(KANVIK_PYTHON) + " -c 'import " + module + "' 2>/dev/null").exitCode == 0;
+}
+#define REQUIRE_PYTHON(module) REQUIRE(HavePythonModule(module), "python3 " module, "python3-" module)
 
 // Distinct colours for palette entries; entry 0 is the first colour met.
 Colour EntryColour(int k) {
@@ -141,7 +156,7 @@ struct PaperCase {
 
 class PdfPaperTest : public PatternPdfTest, public testing::WithParamInterface<PaperCase> {};
 
-TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontOnce) {
+TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontAsTrueTypeOnce) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdffonts");
   Engine engine;
@@ -162,6 +177,7 @@ TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontOnce) {
   std::getline(lines, line);
   int type3 = 0;
   int dejaVu = 0;
+  int symbolFonts = 0;
   while (std::getline(lines, line)) {
     std::istringstream fields(line.substr(37));  // after the name column
     std::string type;
@@ -177,8 +193,13 @@ TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontOnce) {
     EXPECT_EQ(embedded, "yes") << line;
     type3 += type == "Type 3" ? 1 : 0;
     dejaVu += line.find("DejaVuSans") != std::string::npos ? 1 : 0;
+    if (line.find("+KanvikSymbols ") != std::string::npos) {
+      ++symbolFonts;
+      EXPECT_EQ(type, "CID TrueType") << line;
+    }
   }
-  EXPECT_EQ(type3, 1) << "the symbol font, each glyph once\n" << fonts.text;
+  EXPECT_EQ(type3, 0) << fonts.text;
+  EXPECT_EQ(symbolFonts, 1) << "the symbol font, embedded as TrueType once\n" << fonts.text;
   EXPECT_GT(dejaVu, 0) << fonts.text;
   EXPECT_NE(PageText(pdf, 1, 1).find("узор.bmp"), std::string::npos);
 }
@@ -223,35 +244,38 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
   EXPECT_NE(cover.find("5,4 × 3,6 см"), std::string::npos) << "30 and 20 stitches on 14-count fabric";
 }
 
-TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
+// The page sizes the tests print on, in points.
+const pdf::PageSize kA4{pdf::Mm(210), pdf::Mm(297)};
+
+TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  test::OpenWithThreads(engine, Bands(61, 89, 24));
+  test::OpenWithThreads(engine, Bands(130, 120, 24));
   engine.SwapSymbols(0, 17);
   engine.SwapSymbols(3, 31);
   engine.OutlinePass(8);
+  const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
+  ASSERT_EQ(layout.pages.size(), 6U) << "3 across and 2 down, each with its neighbours' overlap";
   for (const bool colour : {false, true}) {
     PdfSettings settings;
     settings.colour = colour;
     const std::string pdf = Write(engine, settings);
-    struct Range {
-      int column, row, columns, rows;
-    };
-    const Range pages[] = {{0, 0, 60, 80}, {60, 0, 1, 80}, {0, 80, 60, 9}, {60, 80, 1, 9}};
-    for (std::size_t page = 0; page < std::size(pages); ++page) {
-      const Range& r = pages[page];
+    for (std::size_t page = 0; page < layout.pages.size(); ++page) {
+      // The text holds the page's own cells, each once: the overlap is drawn, not written.
+      const pdf::ChartPage& own = layout.pages[page];
       std::vector<int> expected;
-      for (int y = r.row; y < r.row + r.rows; ++y)
-        for (int x = r.column; x < r.column + r.columns; ++x)
+      for (int y = own.row; y < own.row + own.rows; ++y)
+        for (int x = own.column; x < own.column + own.columns; ++x)
           expected.push_back(engine.Symbols().SymbolNumber(engine.Model().grid.At(x, y)));
       const int number = static_cast<int>(page) + 2;  // after the cover
       const std::string text = PageText(pdf, number, number);
       EXPECT_EQ(SymbolsIn(text), expected) << "page " << number << " colour " << colour;
-      // Beside the grid: every tenth line of the whole pattern that the page's edges reach.
+      // Beside the grid: every tenth line of the whole pattern that the shown cells' edges reach.
+      const pdf::ChartPage shown = pdf::ShownArea(layout, own);
       std::vector<int> tens;
-      for (int line = r.column; line <= r.column + r.columns; ++line)
+      for (int line = shown.column; line <= shown.column + shown.columns; ++line)
         if (line > 0 && line % 10 == 0) tens.push_back(line);
-      for (int line = r.row; line <= r.row + r.rows; ++line)
+      for (int line = shown.row; line <= shown.row + shown.rows; ++line)
         if (line > 0 && line % 10 == 0) tens.push_back(line);
       std::sort(tens.begin(), tens.end());
       EXPECT_EQ(NumbersIn(text.substr(text.find('\n'))), tens) << "page " << number;
@@ -259,16 +283,117 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsCellsAfterSwapsInBothModes) {
   }
 }
 
+// Where chart page 1 of an A4 pattern `columns` wide puts its cells, in points from the page's
+// top-left corner: 2.8 mm cells, the grid centred across the page and 27 mm below its top.
+struct CellGrid {
+  double left;
+  double top;
+  double cell;
+};
+// Where a one-page chart of this size lies on A4: centred across, below the heading.
+CellGrid ChartGridOf(int columns, int rows) {
+  const double cell = pdf::LayOutChart(columns, rows, {pdf::Mm(210), pdf::Mm(297)}).cell;
+  return {(pdf::Mm(210) - cell * columns) / 2, pdf::Mm(27), cell};
+}
+
+class PdfReaderTest : public PatternPdfTest, public testing::WithParamInterface<std::string> {};
+
+// Each reader must find every cell's symbol once, its box the cell's own within a hundredth of
+// a point, on plain and colour charts (where rows are cut where the ink changes).
+TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
+  const std::string& reader = GetParam();
+  if (reader == "poppler") REQUIRE_TOOL("pdftotext");
+  if (reader == "mupdf") REQUIRE_TOOL("mutool");
+  if (reader == "pdfminer") REQUIRE_PYTHON("pdfminer");
+  constexpr int kColumns = 40;
+  constexpr int kRows = 50;
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(kColumns, kRows, 24));
+  engine.SwapSymbols(0, 17);
+  engine.SwapSymbols(3, 31);
+  const CellGrid grid = ChartGridOf(kColumns, kRows);
+  for (const bool colour : {false, true}) {
+    PdfSettings settings;
+    settings.colour = colour;
+    const std::string pdf = Write(engine, settings);
+    std::string command = KANVIK_PYTHON " " KANVIK_PDF_READERS " ";
+    command += reader;
+    command += " ";
+    command += pdf;
+    command += " 2";
+    const Output boxes = RunTool(command);
+    ASSERT_EQ(boxes.exitCode, 0) << reader;
+    std::vector<int> found(std::size_t{kColumns} * kRows, 0);
+    std::istringstream lines(boxes.text);
+    int symbol = 0;
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    int misplaced = 0;
+    while (lines >> symbol >> left >> top >> right >> bottom) {
+      const int column = static_cast<int>(std::floor(((left + right) / 2 - grid.left) / grid.cell));
+      const int row = static_cast<int>(std::floor(((top + bottom) / 2 - grid.top) / grid.cell));
+      ASSERT_TRUE(column >= 0 && column < kColumns && row >= 0 && row < kRows)
+          << reader << ": a symbol outside the grid at " << left << "," << top;
+      ++found[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+      const double cellLeft = grid.left + grid.cell * column;
+      const double cellTop = grid.top + grid.cell * row;
+      const bool own = std::abs(left - cellLeft) < 0.01 && std::abs(right - cellLeft - grid.cell) < 0.01 &&
+                       std::abs(top - cellTop) < 0.01 && std::abs(bottom - cellTop - grid.cell) < 0.01;
+      if (!own && ++misplaced <= 3)
+        ADD_FAILURE() << reader << " colour " << colour << ": cell " << column << "," << row << " box " << left << " "
+                      << top << " " << right << " " << bottom << ", the cell's " << cellLeft << " " << cellTop;
+      EXPECT_EQ(symbol, engine.Symbols().SymbolNumber(engine.Model().grid.EntryAt(column, row)))
+          << reader << " cell " << column << "," << row;
+    }
+    EXPECT_EQ(misplaced, 0) << reader << " colour " << colour;
+    EXPECT_EQ(std::count(found.begin(), found.end(), 1), kColumns * kRows)
+        << reader << " colour " << colour << ": every cell's symbol once";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, PdfReaderTest, testing::Values("poppler", "pdfminer", "mupdf"));
+
+// Apps that read the symbols from the font itself look them up in its own character map: the
+// embedded subset must map U+E000 + k to the glyph of symbol k, whatever order cairo gave its
+// glyphs (the swaps put the symbols out of entry order), and carry its name.
+TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIsNamed) {
+  REQUIRE_PYTHON("pdfminer");
+  REQUIRE_PYTHON("fontTools");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(30, 30, 12));
+  engine.SwapSymbols(0, 20);
+  engine.SwapSymbols(2, 31);
+  engine.SwapSymbols(5, 9);
+  const std::string pdf = Write(engine);
+  const fs::path original = folder_ / "KanvikSymbols.ttf";
+  const std::span<const unsigned char> font = SymbolFontBytes();
+  std::ofstream(original, std::ios::binary)
+      .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+  const Output cmap =
+      RunTool(std::string(KANVIK_PYTHON) + " " + KANVIK_PDF_READERS + " cmap " + pdf + " '" + original.string() + "'");
+  ASSERT_EQ(cmap.exitCode, 0);
+  std::string expected;
+  for (int k = 0; k < kSymbolCount; ++k) {
+    bool used = false;
+    for (int entry = 0; entry < 12; ++entry) used = used || engine.Symbols().SymbolNumber(entry) == k;
+    expected += std::to_string(k) + (used ? " same\n" : " unmapped\n");
+  }
+  EXPECT_EQ(cmap.text, expected + "name KanvikSymbols\n");
+}
+
 struct BreakCase {
   int width;
   int height;
   Paper paper;
-  std::vector<std::string> headings;  // every chart page's, in order; empty for the 500 x 500 rule
+  std::vector<int> widths;  // of the pages across, left to right
+  std::vector<int> heights;  // of the bands of pages, top to bottom
 };
 
 class PdfBreakTest : public PatternPdfTest, public testing::WithParamInterface<BreakCase> {};
 
-TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
+TEST_P(PdfBreakTest, TakesTheFewestEvenPagesBreakingOnTensOfCells) {
   REQUIRE_TOOL("pdftotext");
   const BreakCase& c = GetParam();
   Engine engine;
@@ -276,15 +401,11 @@ TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
   PdfSettings settings;
   settings.paper = c.paper;
   const std::string pdf = Write(engine, settings);
-  std::vector<std::string> expected = c.headings;
-  if (expected.empty()) {
-    // 500 x 500 on A4: 60 columns and 80 rows a page, the last band and column of pages short.
-    for (int row = 0; row < 500; row += 80)
-      for (int column = 0; column < 500; column += 60)
-        expected.push_back("столбцы " + std::to_string(column + 1) + "–" + std::to_string(std::min(column + 60, 500)) +
-                           ", строки " + std::to_string(row + 1) + "–" + std::to_string(std::min(row + 80, 500)));
-    ASSERT_EQ(expected.size(), 63U);
-  }
+  std::vector<std::string> expected;
+  for (int row = 0, down = 0; down < static_cast<int>(c.heights.size()); row += c.heights[down++])
+    for (int column = 0, across = 0; across < static_cast<int>(c.widths.size()); column += c.widths[across++])
+      expected.push_back("столбцы " + std::to_string(column + 1) + "–" + std::to_string(column + c.widths[across]) +
+                         ", строки " + std::to_string(row + 1) + "–" + std::to_string(row + c.heights[down]));
   const std::string all = RunTool("pdftotext -raw " + pdf + " -").text;
   EXPECT_EQ(Headings(all), expected);
   const Output pages = RunTool("pdfinfo " + pdf + " | grep '^Pages:'");
@@ -293,24 +414,119 @@ TEST_P(PdfBreakTest, PagesBreakOnTensOfCells) {
       << "a page map when the chart takes more than one page";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PdfBreakTest,
-                         testing::Values(BreakCase{9, 9, Paper::A4, {"столбцы 1–9, строки 1–9"}},
-                                         BreakCase{10, 10, Paper::A4, {"столбцы 1–10, строки 1–10"}},
-                                         BreakCase{61,
-                                                   89,
-                                                   Paper::A4,
-                                                   {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80",
-                                                    "столбцы 1–60, строки 81–89", "столбцы 61–61, строки 81–89"}},
-                                         BreakCase{61,
-                                                   89,
-                                                   Paper::Letter,
-                                                   {"столбцы 1–60, строки 1–80", "столбцы 61–61, строки 1–80",
-                                                    "столбцы 1–60, строки 81–89", "столбцы 61–61, строки 81–89"}},
-                                         BreakCase{500, 500, Paper::A4, {}}),
-                         [](const testing::TestParamInfo<BreakCase>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                                  (info.param.paper == Paper::A4 ? "A4" : "Letter");
-                         });
+// 2.5 mm cells leave room for 68 columns and 100 rows on A4, 71 and 93 on Letter, less 2 cells
+// of overlap on each side that has a neighbour.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PdfBreakTest,
+    testing::Values(BreakCase{9, 9, Paper::A4, {9}, {9}}, BreakCase{10, 10, Paper::A4, {10}, {10}},
+                    BreakCase{61, 89, Paper::A4, {61}, {89}}, BreakCase{61, 89, Paper::Letter, {61}, {89}},
+                    BreakCase{250, 167, Paper::A4, {50, 50, 50, 50, 50}, {80, 87}},
+                    BreakCase{250, 167, Paper::Letter, {50, 50, 50, 50, 50}, {80, 87}},
+                    BreakCase{500, 500, Paper::A4, {60, 60, 60, 60, 50, 50, 50, 50, 60}, {90, 80, 80, 80, 80, 90}}),
+    [](const testing::TestParamInfo<BreakCase>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+             (info.param.paper == Paper::A4 ? "A4" : "Letter");
+    });
+
+TEST_F(PatternPdfTest, CoverGivesTheClothToCutWithItsMargin) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(100, 101, 4));
+  const struct {
+    double margin;
+    const char* cloth;
+  } cases[] = {{kDefaultClothMargin, "Ткань: 33,1 × 33,3 см, с запасом 7,5 см с каждой стороны"},
+               {0, "Ткань: 18,1 × 18,3 см, с запасом 0,0 см"},
+               {7.62, "Ткань: 33,4 × 33,6 см, с запасом 7,6 см"}};
+  for (const auto& c : cases) {
+    PdfSettings settings;
+    settings.clothMargin = c.margin;
+    const std::string cover = PageText(Write(engine, settings), 1, 1, "-layout");
+    EXPECT_NE(cover.find("Готовая работа: 18,1 × 18,3 см на канве 14 клеток на дюйм"), std::string::npos) << cover;
+    EXPECT_NE(cover.find(c.cloth), std::string::npos) << cover;
+  }
+}
+
+TEST_F(PatternPdfTest, LegendSaysWhatTheFramesAreOnlyWhenThereAreSome) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(40, 30, 3));
+  const auto note = [&] {
+    const std::string cover = PageText(Write(engine), 1, 1, "-layout");
+    const std::size_t at = cover.find("обводка участков больше ");
+    return at == std::string::npos ? std::string() : cover.substr(at, cover.find('\n', at) - at);
+  };
+  EXPECT_EQ(note(), "") << "no outline pass";
+  ASSERT_GT(engine.OutlinePass(5), 0);
+  EXPECT_EQ(note(), "обводка участков больше 5 крестиков, не шов назад.");
+  ASSERT_GT(engine.OutlinePass(1), 0);
+  EXPECT_EQ(note(), "обводка участков больше 1 крестика, не шов назад.");
+  ASSERT_EQ(engine.OutlinePass(32767), 0);
+  EXPECT_EQ(note(), "") << "a pass that frames nothing";
+}
+
+// A word of `pdftotext -bbox`.
+struct PlacedWord {
+  std::string text;
+  double xMin, yMin, xMax, yMax;
+};
+
+std::vector<PlacedWord> PlacedWords(const std::string& bbox) {
+  std::vector<PlacedWord> words;
+  const auto number = [&](std::size_t from, const char* name) {
+    return std::stod(bbox.substr(bbox.find(std::string(name) + "=\"", from) + std::strlen(name) + 2));
+  };
+  for (std::size_t at = bbox.find("<word "); at != std::string::npos; at = bbox.find("<word ", at + 1)) {
+    const std::size_t open = bbox.find('>', at) + 1;
+    words.push_back({bbox.substr(open, bbox.find('<', open) - open), number(at, "xMin"), number(at, "yMin"),
+                     number(at, "xMax"), number(at, "yMax")});
+  }
+  return words;
+}
+
+TEST_F(PatternPdfTest, PageMapNumbersFitTheirPagesBoxes) {
+  REQUIRE_TOOL("pdftotext");
+  // 400 x 60: seven pages in one band, the map as wide as its half of the cover allows, so
+  // that its scale is known: 86 mm for 400 cells, from 109 mm.
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(400, 60, 8));
+  const pdf::ChartLayout layout = pdf::LayOutChart(400, 60, kA4);
+  ASSERT_EQ(layout.pages.size(), 7U);
+  const std::vector<PlacedWord> words = PlacedWords(PageText(Write(engine), 1, 1, "-bbox"));
+  const auto caption = std::find_if(words.begin(), words.end(), [](const PlacedWord& w) { return w.text == "Листы"; });
+  ASSERT_NE(caption, words.end());
+  const double left = pdf::Mm(109);
+  const double cell = pdf::Mm(86) / 400;
+  const double bottom = caption->yMax + pdf::Mm(2.5) + cell * 60;
+  for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+    const pdf::ChartPage& page = layout.pages[i];
+    const auto found = std::find_if(words.begin(), words.end(), [&](const PlacedWord& w) {
+      return w.text == std::to_string(i + 1) && w.yMin > caption->yMax && w.yMax < bottom + 2 && w.xMin > left - 1;
+    });
+    ASSERT_NE(found, words.end()) << "page " << i + 1;
+    EXPECT_GE(found->xMin, left + cell * page.column) << "page " << i + 1;
+    EXPECT_LE(found->xMax, left + cell * (page.column + page.columns)) << "page " << i + 1;
+  }
+}
+
+TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(130, 120, 32));
+  ASSERT_GT(engine.OutlinePass(10), 0);
+  for (const Paper paper : {Paper::A4, Paper::Letter}) {
+    PdfSettings settings;
+    settings.paper = paper;
+    const std::string words = PageText(Write(engine, settings), 1, 1, "-bbox");
+    const double height = paper == Paper::Letter ? 792 : pdf::Mm(297);
+    double lowest = 0;
+    for (std::size_t at = words.find("yMax=\""); at != std::string::npos; at = words.find("yMax=\"", at + 1))
+      lowest = std::max(lowest, std::stod(words.substr(at + 6)));
+    EXPECT_LE(lowest, height - pdf::Mm(15)) << "within the cover's margin";
+    EXPECT_NE(words.find(">обводка<"), std::string::npos);
+    EXPECT_NE(words.find(">Серые<"), std::string::npos);
+  }
+}
 
 TEST_F(PatternPdfTest, AnEmptyPictureOrNoneGivesACoverAlone) {
   REQUIRE_TOOL("qpdf");
@@ -357,13 +573,17 @@ RenderedPage ReadNetpbm(const fs::path& file) {
   return image;
 }
 
-// Where the chart's cells land on a page rendered at kDpi: 2.8 mm cells, the grid centred
-// across the page and 27 mm below its top edge.
+// Where the chart's cells land on a page rendered at kDpi: cells of the largest size on a chart
+// of one page, the grid centred across the page and 27 mm below its top edge.
 constexpr double kDpi = 600;
 constexpr double kPixelsPerMm = kDpi / 25.4;
-constexpr double kCell = 2.8 * kPixelsPerMm;
+constexpr double kCell = pdf::kMostCellMm * kPixelsPerMm;
 constexpr double kPageWidth = 210 * kPixelsPerMm;
 constexpr double kGridTop = 27 * kPixelsPerMm;
+
+// The middle of glyph pixel `g` (column or row, 0 to 9) as a share of the cell, from its left or
+// top: the glyph's 10 pixels are centred in the cell.
+double GlyphPixelMiddle(int g) { return 0.5 + (g + 0.5 - kSymbolSize / 2.0) * SymbolFont::kInkPixel; }
 
 class RenderedChartTest : public PatternPdfTest {
  protected:
@@ -411,11 +631,11 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
 
   for (int x = 0; x < 32; ++x) {
     const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(x))];
-    for (int gy = 0; gy < kSymbolSize; ++gy)
-      for (int gx = 0; gx < kSymbolSize; ++gx) {
-        // The middle of glyph pixel (gx, gy): the glyph's 10 pixels are centred in 11ths of the cell.
-        const int px = static_cast<int>(gridLeft_ + kCell * (x + (gx + 1.0) / 11));
-        const int py = static_cast<int>(kGridTop + kCell * (2 + (gy + 1.0) / 11));
+    // The glyphs' outer ring of pixels is always paper and lies under the grid lines.
+    for (int gy = 1; gy + 1 < kSymbolSize; ++gy)
+      for (int gx = 1; gx + 1 < kSymbolSize; ++gx) {
+        const int px = static_cast<int>(gridLeft_ + kCell * (x + GlyphPixelMiddle(gx)));
+        const int py = static_cast<int>(kGridTop + kCell * (2 + GlyphPixelMiddle(gy)));
         const bool ink = ((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) != 0;
         const int grey = page.Grey(px, py);
         EXPECT_TRUE(ink ? grey < 80 : grey > 170)
@@ -441,25 +661,90 @@ TEST_F(RenderedChartTest, ShowsTheLastOutlinePassFramesUntilARedraw) {
   EXPECT_EQ(DarkAcrossLine(RenderChart(engine, 20), 4, 6, 10), 0) << "a swap redraws the scheme without frames";
 }
 
-TEST_F(RenderedChartTest, FillsEachCellWithItsThreadColourLightenedInColour) {
+TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThreadsApart) {
   REQUIRE_TOOL("pdftoppm");
+  // Column c of the top row holds dark threads that a lightened fill made one grey: 310 black,
+  // 3371 black brown, 413 dark pewter and 939 very dark navy, after a white cell (entry 0, the
+  // blank symbol) and before a light yellow.
+  const std::vector<std::string> numbers = {"White", "310", "3371", "413", "939", "3078"};
+  std::vector<Colour> colours;
+  for (const std::string& number : numbers)
+    for (const Thread& thread : DmcThreads())
+      if (thread.number == number) colours.push_back(thread.colour);
+  ASSERT_EQ(colours.size(), numbers.size());
   Engine engine;
-  test::OpenWithThreads(engine, test::MakePicture(20, 20, [](int x, int y) {
-    return x >= 4 && x <= 9 && y >= 4 && y <= 9 ? MakeColour(20, 40, 120) : MakeColour(240, 180, 40);
-  }));
-  engine.SwapSymbols(0, 2);  // both colours stitched: the blank on an unused entry
+  test::OpenWithThreads(engine, test::MakePicture(20, 20, [&](int x, int y) {
+                          return colours[static_cast<std::size_t>(y == 0 && x < 6 ? x : 0)];
+                        }));
   const RenderedPage page = RenderChart(engine, 20, true);
   ASSERT_EQ(page.channels, 3);
-  for (const EntryThread& used : EntryThreads(engine.GetPattern(), {})) {
-    ASSERT_TRUE(used.thread);
-    const int cell = used.entry == 0 ? 1 : 5;  // a cell of the entry, on the diagonal
-    // A quarter into the cell: paper in both entries' glyphs, clear of the grid lines.
-    const Colour shown = page.Rgb(static_cast<int>(gridLeft_ + kCell * (cell + 0.25)),
-                                  static_cast<int>(kGridTop + kCell * (cell + 0.25)));
-    const Colour expected = ChartFill(used.thread->colour);
+  std::vector<Colour> fills;
+  for (int cell = 0; cell < static_cast<int>(colours.size()); ++cell) {
+    // The cell's corner, inside the grid lines and clear of the symbol's ink: its fill.
+    const double left = gridLeft_ + kCell * cell;
+    const Colour shown = page.Rgb(static_cast<int>(left + kCell * 0.07), static_cast<int>(kGridTop + kCell * 0.07));
     for (const auto channel : {RedOf, GreenOf, BlueOf})
-      EXPECT_NEAR(channel(shown), channel(expected), 3) << std::hex << shown << " " << expected;
+      EXPECT_NEAR(channel(shown), channel(colours[static_cast<std::size_t>(cell)]), 3)
+          << numbers[static_cast<std::size_t>(cell)] << std::hex << " shown " << shown;
+    fills.push_back(shown);
+    // The symbol's ink: white on the four dark threads, black on the light yellow.
+    if (cell == 0) continue;
+    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(cell))];
+    const bool light = cell == 5;
+    for (int gy = 0; gy < kSymbolSize; ++gy)
+      for (int gx = 0; gx < kSymbolSize; ++gx) {
+        if (((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) == 0) continue;
+        const Colour ink = page.Rgb(static_cast<int>(left + kCell * GlyphPixelMiddle(gx)),
+                                    static_cast<int>(kGridTop + kCell * GlyphPixelMiddle(gy)));
+        EXPECT_EQ(ink, light ? kBlack : kWhite)
+            << numbers[static_cast<std::size_t>(cell)] << " glyph pixel " << gx << "," << gy << std::hex << " " << ink;
+      }
   }
+  for (std::size_t a = 1; a < 5; ++a)
+    for (std::size_t b = a + 1; b < 5; ++b) EXPECT_NE(fills[a], fills[b]) << numbers[a] << " and " << numbers[b];
+}
+
+TEST_F(PatternPdfTest, RepeatsTheNeighboursEdgesShadedWithTheirSymbolsInGrey) {
+  REQUIRE_TOOL("pdftoppm");
+  // Entry 0 (the empty glyph) everywhere but a band of entry 1 across the first page's right edge.
+  Engine engine;
+  test::OpenWithThreads(engine, test::MakePicture(130, 120, [](int x, int) { return EntryColour(x >= 36 && x < 46 ? 1 : 0); }));
+  const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
+  const pdf::ChartPage& own = layout.pages.at(0);
+  const pdf::ChartPage shown = pdf::ShownArea(layout, own);
+  ASSERT_EQ(own.columns, 40);
+  ASSERT_EQ(own.rows, 60);
+  ASSERT_EQ(shown.columns, 42) << "2 columns from the page on the right";
+  ASSERT_EQ(shown.rows, 62) << "2 rows from the page below";
+
+  const std::string pdf = Write(engine);
+  const fs::path out = folder_ / "page";
+  RunTool("pdftoppm -f 2 -l 2 -r " + std::to_string(static_cast<int>(kDpi)) + " -gray -singlefile " + pdf + " '" +
+          out.string() + "'");
+  const RenderedPage page = ReadNetpbm(out.string() + ".pgm");
+  ASSERT_GT(page.width, 0);
+  const double cell = layout.cell / 72 * kDpi;
+  const double left = (kPageWidth - cell * shown.columns) / 2;
+  // The grey at glyph pixel (gx, gy) of the cell at (column, row).
+  const auto grey = [&](int column, int row, int gx, int gy) {
+    return page.Grey(static_cast<int>(left + cell * (column + (gx + 1.0) / 11)),
+                     static_cast<int>(kGridTop + cell * (row + (gy + 1.0) / 11)));
+  };
+  const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(1))];
+  for (int gy = 0; gy < kSymbolSize; ++gy)
+    for (int gx = 0; gx < kSymbolSize; ++gx) {
+      const bool ink = ((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) != 0;
+      const int mine = grey(38, 5, gx, gy);
+      const int repeated = grey(41, 5, gx, gy);
+      EXPECT_TRUE(ink ? mine < 80 : mine > 240) << "own cell, glyph pixel " << gx << "," << gy << ": " << mine;
+      EXPECT_TRUE(ink ? repeated > 80 && repeated < 160 : repeated > 190 && repeated < 240)
+          << "repeated cell, glyph pixel " << gx << "," << gy << ": " << repeated;
+    }
+  for (const int row : {60, 61}) {
+    const int shade = grey(5, row, 4, 4);
+    EXPECT_TRUE(shade > 190 && shade < 240) << "row " << row << " repeated from the page below: " << shade;
+  }
+  EXPECT_GT(grey(5, 59, 4, 4), 240) << "the page's own last row";
 }
 
 TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
@@ -481,11 +766,11 @@ TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
       return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     };
     std::vector<int> covered(index(0, height), 0);
-    for (const pdf::EntryBlock& b : pdf::EntryBlocks(model, part))
-      for (int y = b.row; y < b.row + b.rows; ++y)
-        for (int x = b.column; x < b.column + b.columns; ++x) {
+    for (const auto& [entry, b] : pdf::EntryBlocks(model, part))
+      for (int y = b.y; y < b.y + b.height; ++y)
+        for (int x = b.x; x < b.x + b.width; ++x) {
           ++covered[index(x, y)];
-          EXPECT_EQ(model.grid.At(x, y), b.entry) << x << "," << y;
+          EXPECT_EQ(model.grid.At(x, y), entry) << x << "," << y;
         }
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) EXPECT_EQ(covered[index(x, y)], x >= column && y >= row ? 1 : 0) << x << "," << y;
@@ -502,6 +787,56 @@ TEST_F(PatternPdfTest, ATitleThatIsNotUtf8OrTooLongStillPrints) {
   const std::string pdf = Write(engine, settings);
   EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
   EXPECT_NE(PageText(pdf, 1, 1).find("рисунок\uFFFD\uFFFD\uFFFDwww"), std::string::npos);
+}
+
+TEST(CutAtTens, TakesTheFewestPiecesThatFitAndEvensThemOut) {
+  const struct {
+    int cells;
+    int room;
+    std::vector<int> widths;
+  } cases[] = {
+      {0, 68, {}},
+      {9, 68, {9}},
+      {68, 68, {68}},
+      {69, 68, {30, 39}},
+      {61, 60, {30, 31}},
+      {130, 68, {40, 40, 50}},
+      {167, 100, {80, 87}},
+      {500, 68, {60, 60, 60, 60, 50, 50, 50, 50, 60}},
+      {21, 14, {10, 11}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pdf::CutAtTens(c.cells, c.room), c.widths) << c.cells << " in " << c.room;
+}
+
+TEST(CutAtTens, EveryCutFitsBreaksOnTensIsBalancedAndNeedsAllItsPieces) {
+  for (const int room : {68, 71, 93, 100})
+    for (int cells = 1; cells <= 500; ++cells) {
+      const std::vector<int> widths = pdf::CutAtTens(cells, room);
+      const auto n = static_cast<int>(widths.size());
+      int sum = 0;
+      for (int i = 0; i < n; ++i) {
+        const int overlap = 2 * ((i > 0 ? 1 : 0) + (i + 1 < n ? 1 : 0));
+        EXPECT_LE(widths[static_cast<std::size_t>(i)] + overlap, room) << cells << " piece " << i;
+        if (i + 1 < n) {
+          EXPECT_EQ(widths[static_cast<std::size_t>(i)] % 10, 0) << cells << " piece " << i;
+        }
+        sum += widths[static_cast<std::size_t>(i)];
+      }
+      EXPECT_EQ(sum, cells);
+      const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end());
+      EXPECT_GE(2 * *narrowest, *widest) << cells << " in " << room;
+      // One piece fewer cannot hold the cells: each of the first takes at most whole tens of its
+      // room less its overlap, the last at most its room less its overlap.
+      if (n > 1) {
+        const int fewer = n - 1;
+        int most = 0;
+        for (int i = 0; i < fewer; ++i) {
+          const int free = room - 2 * ((i > 0 ? 1 : 0) + (i + 1 < fewer ? 1 : 0));
+          most += i + 1 < fewer ? free / 10 * 10 : free;
+        }
+        EXPECT_GT(cells, most) << cells << " in " << room << " would fit " << fewer << " pieces";
+      }
+    }
 }
 
 TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
@@ -524,21 +859,95 @@ TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
   for (const auto& c : cases) EXPECT_EQ(pdf::ValidUtf8(c.in), c.out) << c.in;
 }
 
-TEST(ChartFill, LiftsDarkThreadsUntilBlackSymbolsStayReadable) {
-  const auto luminance = [](Colour c) {
-    return 0.2126 * LinearFromSrgb8(RedOf(c)) + 0.7152 * LinearFromSrgb8(GreenOf(c)) +
-           0.0722 * LinearFromSrgb8(BlueOf(c));
-  };
-  for (const Colour thread : {kBlack, MakeColour(0, 0, 128), MakeColour(200, 0, 0), MakeColour(20, 90, 30)}) {
-    const Colour fill = ChartFill(thread);
-    EXPECT_GE(luminance(fill), 0.49) << std::hex << thread;
-    EXPECT_LT(luminance(fill), 0.52) << "no lighter than needed: " << std::hex << thread;
+// The glyph FreeType finds for each character of a font file, 0 for none.
+std::vector<unsigned> GlyphsFor(const std::vector<std::uint8_t>& font, const std::vector<char32_t>& characters) {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  std::vector<unsigned> glyphs;
+  if (FT_Init_FreeType(&library) != 0) return glyphs;
+  if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) == 0) {
+    for (const char32_t c : characters) glyphs.push_back(FT_Get_Char_Index(face, c));
+    FT_Done_Face(face);
   }
-  // A dark red stays red: its red channel leads after lifting.
-  const Colour red = ChartFill(MakeColour(150, 10, 10));
-  EXPECT_GT(RedOf(red), GreenOf(red) + 20);
-  for (const Colour light : {kWhite, MakeColour(250, 240, 200), MakeColour(200, 230, 255)})
-    EXPECT_EQ(ChartFill(light), light);
+  FT_Done_FreeType(library);
+  return glyphs;
+}
+
+// The built font has the metrics the chart places its glyphs by: one em advances, ascent and
+// descent that add up to one em, and each glyph's ink where its pixels are.
+TEST(SymbolFontFile, HasTheMetricsAndInkTheChartPlacesItsGlyphsBy) {
+  const std::span<const unsigned char> bytes = SymbolFontBytes();
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0);
+  const double em = face->units_per_EM;
+  EXPECT_STREQ(face->family_name, "KanvikSymbols");
+  EXPECT_DOUBLE_EQ(face->ascender / em, SymbolFont::kAscent);
+  EXPECT_DOUBLE_EQ(face->descender / em, SymbolFont::kAscent - 1);
+  for (int k = 0; k < kSymbolCount; ++k) {
+    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(k)];
+    // The ink's extent in pixels: columns first to last, rows top to bottom.
+    int first = kSymbolSize;
+    int last = -1;
+    int top = kSymbolSize;
+    int bottom = -1;
+    for (int y = 0; y < kSymbolSize; ++y)
+      for (int x = 0; x < kSymbolSize; ++x)
+        if (((glyph.rows[static_cast<std::size_t>(y)] >> (kSymbolSize - 1 - x)) & 1U) != 0) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    const FT_UInt index = FT_Get_Char_Index(face, kFirstSymbolCharacter + static_cast<FT_ULong>(k));
+    ASSERT_EQ(index, static_cast<FT_UInt>(k + 1));
+    ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
+    EXPECT_DOUBLE_EQ(face->glyph->metrics.horiAdvance / em, 1.0) << k;
+    if (last < 0) {
+      EXPECT_EQ(face->glyph->outline.n_points, 0) << "symbol " << k << " has no ink";
+      continue;
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    // From the cell's left and top, in ems; the baseline lies kAscent below the top.
+    const double pixel = SymbolFont::kInkPixel;
+    EXPECT_NEAR(box.xMin / em, GlyphPixelMiddle(first) - pixel / 2, 1e-3) << k;
+    EXPECT_NEAR(box.xMax / em, GlyphPixelMiddle(last) + pixel / 2, 1e-3) << k;
+    EXPECT_NEAR(SymbolFont::kAscent - box.yMax / em, GlyphPixelMiddle(top) - pixel / 2, 1e-3) << k;
+    EXPECT_NEAR(SymbolFont::kAscent - box.yMin / em, GlyphPixelMiddle(bottom) + pixel / 2, 1e-3) << k;
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+}
+
+TEST(WithUnicodeCmap, ReplacesTheFontsMapAndRefusesFilesWhoseTablesLieOutside) {
+  const std::span<const unsigned char> whole = SymbolFontBytes();
+  EXPECT_EQ(GlyphsFor({whole.begin(), whole.end()}, {0xE000, 0xE01F, 'A'}), (std::vector<unsigned>{1, 32, 0}));
+  const std::vector<std::uint8_t> remapped = WithUnicodeCmap(whole, {{'A', 5}, {0xE000, 7}, {0xE001, 8}});
+  EXPECT_EQ(GlyphsFor(remapped, {'A', 0xE000, 0xE001, 0xE002}), (std::vector<unsigned>{5, 7, 8, 0}));
+  // Rewritten again, the result stays the same bytes: its tables, padding and checksums are read back as written.
+  EXPECT_EQ(WithUnicodeCmap(remapped, {{'A', 5}, {0xE000, 7}, {0xE001, 8}}), remapped);
+  for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{12}, std::size_t{40}, whole.size() / 2}) {
+    EXPECT_THROW(WithUnicodeCmap(whole.first(size), {{0xE000, 1}}), Error) << size << " bytes";
+    EXPECT_THROW(WithNamingTables(whole.first(size), whole), Error) << size << " bytes";
+  }
+}
+
+TEST(SymbolInkOn, GivesEveryDmcThreadAContrastOfAtLeast4Point5) {
+  for (const Thread& thread : DmcThreads()) {
+    const Colour ink = pdf::SymbolInkOn(thread.colour);
+    ASSERT_TRUE(ink == kBlack || ink == kWhite);
+    EXPECT_GE(pdf::ContrastRatio(ink, thread.colour), 4.5) << thread.number;
+    const Colour other = ink == kBlack ? kWhite : kBlack;
+    EXPECT_GE(pdf::ContrastRatio(ink, thread.colour), pdf::ContrastRatio(other, thread.colour)) << thread.number;
+  }
+  // WCAG's own figures: black on white 21 : 1, mid-grey #777777 on white 4.48 : 1.
+  EXPECT_NEAR(pdf::ContrastRatio(kBlack, kWhite), 21.0, 1e-9);
+  EXPECT_NEAR(pdf::ContrastRatio(MakeColour(0x77, 0x77, 0x77), kWhite), 4.48, 0.01);
+  // Near the crossing (luminance 0.179) each side takes its better ink.
+  EXPECT_EQ(pdf::SymbolInkOn(MakeColour(0x75, 0x75, 0x75)), kWhite);
+  EXPECT_EQ(pdf::SymbolInkOn(MakeColour(0x77, 0x77, 0x77)), kBlack);
 }
 
 }  // namespace

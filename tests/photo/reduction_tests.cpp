@@ -5,14 +5,15 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "photo/delta_e.h"
 #include "photo/photo_reduction.h"
-#include "photo/srgb.h"
 #include "raster/error.h"
 #include "support/photo_like.h"
+#include "threads/colour_science.h"
 #include "threads/thread_table.h"
 
 namespace kanvik {
@@ -59,8 +60,34 @@ std::vector<int> AreaSizes(const Picture& picture) {
 double MeanDeltaE(const Picture& from, const Picture& to) {
   double sum = 0;
   for (std::size_t i = 0; i < from.pixels.size(); ++i)
-    sum += photo::DeltaE00(photo::LabOfColour(from.pixels[i]), photo::LabOfColour(to.pixels[i]));
+    sum += Ciede2000(LabFromColour(from.pixels[i]), LabFromColour(to.pixels[i]));
   return sum / static_cast<double>(from.pixels.size());
+}
+
+// The reduction's list of colours is exactly the picture's, in order (the cloth first, then the
+// threads in table order), each thread's own colour.
+void ExpectColoursListed(const Reduction& reduction) {
+  std::set<Colour> listed;
+  for (std::size_t k = 0; k < reduction.colours.size(); ++k) {
+    const ReducedColour& c = reduction.colours[k];
+    listed.insert(c.colour);
+    if (c.thread >= 0) {
+      EXPECT_EQ(c.colour, DmcThreads()[static_cast<std::size_t>(c.thread)].colour);
+    }
+    if (k > 0) {
+      EXPECT_LT(reduction.colours[k - 1].thread, c.thread);
+    }
+  }
+  EXPECT_EQ(listed, ColoursOf(reduction.picture));
+  EXPECT_EQ(listed.size(), reduction.colours.size());
+}
+
+std::size_t ThreadNumber(std::string_view number) {
+  const auto threads = DmcThreads();
+  for (std::size_t t = 0; t < threads.size(); ++t)
+    if (threads[t].number == number) return t;
+  ADD_FAILURE() << number;
+  return 0;
 }
 
 struct GuaranteeCase {
@@ -89,6 +116,7 @@ TEST_P(ReductionGuarantees, AtMostNThreadColoursTheSameEveryTime) {
   EXPECT_EQ(second.cleanedStitches, first.cleanedStitches);
 
   EXPECT_NEAR(first.meanDeltaE, MeanDeltaE(picture, first.picture), 1e-9);
+  ExpectColoursListed(first);
   if (c.minArea > 1) {
     const std::vector<int> sizes = AreaSizes(first.picture);
     EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), c.minArea);
@@ -173,12 +201,7 @@ TEST(ReduceToThreads, RefusesSettingsOutOfRange) {
 // a two-stitch dark red area on the edge of a red one, which grows by a red stitch rather than
 // turning both of its own stitches red.
 TEST(ReduceToThreads, CleansUpSmallAreasTheCheaperWay) {
-  const auto colourOf = [](std::string_view number) {
-    for (const Thread& thread : DmcThreads())
-      if (thread.number == number) return thread.colour;
-    ADD_FAILURE() << number;
-    return Colour{0};
-  };
+  const auto colourOf = [](std::string_view number) { return DmcThreads()[ThreadNumber(number)].colour; };
   const Colour white = colourOf("White");
   const Colour red = colourOf("321");
   const Colour darkRed = colourOf("498");
@@ -243,6 +266,141 @@ TEST(ReduceToThreads, DitheringLeavesFlatAreasWhole) {
   EXPECT_EQ(flatPart.size(), 1U);
   EXPECT_NE(dithered.picture.pixels, plain.picture.pixels);  // it does dither the ramp
   EXPECT_LE(ColoursOf(dithered.picture).size(), 6U);
+}
+
+TEST(ReduceToThreads, TheClothIsAColourThatCostsNoThread) {
+  const Colour cream = MakeColour(240, 234, 218);
+  // A cream ground with a dark blue and a red patch: with a cream cloth the ground is left unstitched.
+  Picture picture{30, 20, {}};
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x)
+      picture.pixels.push_back(x < 10 && y < 10 ? MakeColour(20, 30, 90) : x > 20 ? MakeColour(200, 20, 30) : cream);
+  ReductionSettings settings{3, 1, false};
+  settings.cloth = cream;
+  const Reduction reduction = ReduceToThreads(picture, settings);
+  ExpectColoursListed(reduction);
+  ASSERT_EQ(reduction.colours.size(), 3U);  // the cloth counts among the colours
+  EXPECT_EQ(reduction.colours[0].thread, -1);
+  EXPECT_EQ(reduction.colours[0].colour, cream);
+  EXPECT_EQ(reduction.picture.At(15, 15), cream);
+  EXPECT_NE(reduction.picture.At(0, 0), cream);
+  EXPECT_NE(reduction.picture.At(25, 5), cream);
+  EXPECT_NEAR(reduction.meanDeltaE, MeanDeltaE(picture, reduction.picture), 1e-9);
+
+  // A photo: at most N colours in all, the cloth among them when it is used.
+  const Picture photo = test::PhotoLike(50, 40, 3, 8);
+  for (const int colours : {1, 2, 8, 24}) {
+    ReductionSettings white{colours, 3, false};
+    white.cloth = MakeColour(255, 255, 255);
+    const Reduction r = ReduceToThreads(photo, white);
+    ExpectColoursListed(r);
+    EXPECT_LE(r.colours.size(), static_cast<std::size_t>(colours));
+  }
+  // Without a cloth no colour is one.
+  for (const ReducedColour& c : ReduceToThreads(photo, {8, 1, false}).colours) EXPECT_GE(c.thread, 0);
+}
+
+TEST(ReduceToThreads, NoThreadSharesTheClothsColour) {
+  // White and black pictures of exactly thread colours; with a cloth of the same colour, the
+  // thread of that colour is not chosen and the cloth takes its stitches.
+  for (const char* number : {"White", "310"}) {
+    const Colour colour = DmcThreads()[ThreadNumber(number)].colour;
+    const Picture picture{6, 4, std::vector<Colour>(24, colour)};
+    for (const bool stash : {false, true}) {
+      ReductionSettings settings{4, 1, false};
+      settings.cloth = colour;
+      if (stash) settings.threads = {static_cast<int>(ThreadNumber(number)), static_cast<int>(ThreadNumber("321"))};
+      const Reduction reduction = ReduceToThreads(picture, settings);
+      ASSERT_EQ(reduction.colours.size(), 1U) << number;
+      EXPECT_EQ(reduction.colours[0].thread, -1);
+      EXPECT_EQ(reduction.picture.pixels, picture.pixels);
+      EXPECT_EQ(reduction.meanDeltaE, 0);
+    }
+  }
+}
+
+TEST(ReduceToThreads, ChoosesOnlyAmongTheThreadsGiven) {
+  const Picture photo = test::PhotoLike(50, 40, 5, 8);
+  // Every third thread, listed out of order and with a repeat.
+  std::vector<int> stash;
+  for (int t = static_cast<int>(DmcThreads().size()) - 1; t >= 0; t -= 3) stash.push_back(t);
+  stash.push_back(stash.front());
+  for (const ReductionSettings& base : {ReductionSettings{1, 1, false}, ReductionSettings{2, 1, false},
+                                        ReductionSettings{16, 3, false}, ReductionSettings{32, 1, true}}) {
+    ReductionSettings settings = base;
+    settings.threads = stash;
+    const Reduction reduction = ReduceToThreads(photo, settings);
+    ExpectColoursListed(reduction);
+    for (const ReducedColour& c : reduction.colours)
+      EXPECT_NE(std::find(stash.begin(), stash.end(), c.thread), stash.end()) << c.thread;
+    EXPECT_LE(reduction.colours.size(), static_cast<std::size_t>(settings.colours));
+    EXPECT_GE(reduction.meanDeltaE, ReduceToThreads(photo, base).meanDeltaE * 0.98);
+  }
+  // A stash smaller than the colours asked for gives each colour its nearest of the stash.
+  ReductionSettings two{24, 1, false};
+  two.threads = {static_cast<int>(ThreadNumber("White")), static_cast<int>(ThreadNumber("310"))};
+  EXPECT_LE(ReduceToThreads(photo, two).colours.size(), 2U);
+
+  for (const int bad : {-1, static_cast<int>(DmcThreads().size())}) {
+    ReductionSettings settings{8, 1, false};
+    settings.threads = {0, bad};
+    EXPECT_THROW(ReduceToThreads(photo, settings), Error) << bad;
+  }
+}
+
+void ExpectSameReduction(const Reduction& x, const Reduction& y, const std::string& what) {
+  EXPECT_EQ(x.picture.pixels, y.picture.pixels) << what;
+  EXPECT_EQ(x.meanDeltaE, y.meanDeltaE) << what;  // to the bit
+  EXPECT_EQ(x.confettiShare, y.confettiShare) << what;
+  EXPECT_EQ(x.cleanedStitches, y.cleanedStitches) << what;
+  ASSERT_EQ(x.colours.size(), y.colours.size()) << what;
+  for (std::size_t k = 0; k < x.colours.size(); ++k) EXPECT_EQ(x.colours[k].thread, y.colours[k].thread) << what;
+}
+
+TEST(ReduceToThreads, GivesTheSameBitsOnOneTwoOrEightThreads) {
+  // Large enough that every stage is cut into parts.
+  const Picture photo = test::PhotoLike(160, 120, 7, 10);
+  for (const ReductionSettings& base :
+       {ReductionSettings{2, 1, false}, ReductionSettings{8, 1, false}, ReductionSettings{24, 3, false},
+        ReductionSettings{32, 5, true}}) {
+    ReductionSettings settings = base;
+    settings.workers = 1;
+    const Reduction one = ReduceToThreads(photo, settings);
+    for (const int workers : {2, 8}) {
+      settings.workers = workers;
+      ExpectSameReduction(one, ReduceToThreads(photo, settings),
+                          std::to_string(base.colours) + " colours on " + std::to_string(workers) + " threads");
+    }
+  }
+}
+
+TEST(ReductionCache, GivesWhatAFreshReductionGivesThroughAnyRunOfChanges) {
+  const Picture photo = test::PhotoLike(70, 50, 9, 8);
+  ReductionCache cache(photo);
+  std::vector<ReductionSettings> changes = {{24, 1, false}, {8, 1, false}, {8, 3, false}, {8, 3, true},
+                                            {2, 3, true},   {1, 1, false}, {24, 5, false}};
+  changes.push_back({16, 1, false});
+  changes.back().cloth = MakeColour(255, 255, 255);
+  changes.push_back({16, 3, false});
+  changes.back().threads = {1, 5, 9, 40, 41, 42, 100, 200, 300, 400};
+  changes.push_back({16, 3, false});
+  for (const ReductionSettings& settings : changes)
+    ExpectSameReduction(cache.Reduce(settings), ReduceToThreads(photo, settings),
+                        std::to_string(settings.colours) + "/" + std::to_string(settings.minArea));
+  EXPECT_EQ(cache.Sized().pixels, photo.pixels);
+}
+
+TEST(ReductionCache, AStopEndsTheReductionAndKeepsTheCacheUsable) {
+  const Picture photo = test::PhotoLike(70, 50, 9, 8);
+  ReductionCache cache(photo);
+  std::stop_source source;
+  source.request_stop();
+  ReductionSettings settings{12, 3, true};
+  settings.stop = source.get_token();
+  EXPECT_THROW(cache.Reduce(settings), ReductionCancelled);
+  EXPECT_THROW(ReduceToThreads(photo, settings), ReductionCancelled);
+  settings.stop = {};
+  ExpectSameReduction(cache.Reduce(settings), ReduceToThreads(photo, settings), "after a stop");
 }
 
 }  // namespace

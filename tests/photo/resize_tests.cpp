@@ -4,8 +4,8 @@
 #include <random>
 
 #include "photo/photo_reduction.h"
-#include "photo/srgb.h"
 #include "raster/error.h"
+#include "threads/colour_science.h"
 
 namespace kanvik {
 namespace {
@@ -75,18 +75,18 @@ TEST(ResizeToStitches, AveragesTheBoundaryStitchInLinearLight) {
   const Picture sized = ResizeToStitches(halves, {3, 1});
   const Colour half = MakeColour(188, 188, 188);  // level 187.52, not the 128 of averaging sRGB levels
   EXPECT_EQ(sized.pixels, (std::vector<Colour>{0, half, kWhite}));
-  EXPECT_EQ(photo::Srgb8OfLinear(0.5), 188);
+  EXPECT_EQ(Srgb8FromLinear(0.5), 188);
 }
 
 TEST(ResizeToStitches, CountsPixelsByTheShareTheyCover) {
   // Black, white, black to 2 stitches: each covers one pixel and half of the white one, so a third of
   // the light; upwards, 1 pixel to 3 stitches repeats it.
   const Colour third =
-      MakeColour(photo::Srgb8OfLinear(1.0 / 3), photo::Srgb8OfLinear(1.0 / 3), photo::Srgb8OfLinear(1.0 / 3));
+      MakeColour(Srgb8FromLinear(1.0 / 3), Srgb8FromLinear(1.0 / 3), Srgb8FromLinear(1.0 / 3));
   EXPECT_EQ(ResizeToStitches(Picture{3, 1, {0, kWhite, 0}}, {2, 1}).pixels, (std::vector<Colour>{third, third}));
   EXPECT_EQ(ResizeToStitches(Picture{1, 1, {0x336699}}, {3, 2}).pixels, Flat(3, 2, 0x336699).pixels);
   // 2 pixels to 3 stitches: the middle one is half of each.
-  const Colour mid = MakeColour(photo::Srgb8OfLinear(0.5), 0, 0);
+  const Colour mid = MakeColour(Srgb8FromLinear(0.5), 0, 0);
   EXPECT_EQ(ResizeToStitches(Picture{2, 1, {0x0000FF, 0}}, {3, 1}).pixels, (std::vector<Colour>{0x0000FF, mid, 0}));
 }
 

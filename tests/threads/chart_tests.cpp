@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/legend.h"
+#include "chart/look.h"
 #include "chart/preview.h"
 #include "engine/test_pictures.h"
 #include "formats/png_writer.h"
@@ -137,6 +138,71 @@ TEST(PreviewPng, KeepsEveryCellOfAFullSizePicture) {
 TEST(PreviewPng, IsNoBytesWithoutStitches) {
   EXPECT_TRUE(PreviewPng(Engine().GetPattern()).empty());
   EXPECT_TRUE(PreviewPng(EngineWith(Picture{}).GetPattern()).empty());
+}
+
+TEST(LookPng, IsEachStitchACrossOfItsThreadOverTheClothAndTheClothBare) {
+  const std::vector<Colour> colours = {kWhite, kBetweenReds, kNearBlack};
+  Engine engine = EngineWith(test::PictureFromArt({"abc", "cba"}, colours));
+  engine.OutlinePass(1);  // flags in the grid must not reach the pixels
+  constexpr int kScale = 10;
+  const auto check = [&](const Pattern& pattern, Colour cloth) {
+    const DecodedPng look = DecodePng(LookPng(pattern, kScale));
+    ASSERT_EQ(look.width, 3 * kScale);
+    ASSERT_EQ(look.height, 2 * kScale);
+    EXPECT_EQ(look.colourType, SPNG_COLOR_TYPE_TRUECOLOR);
+    const std::string art[] = {"abc", "cba"};
+    const auto at = [&](int x, int y) {
+      return look.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(look.width) +
+                         static_cast<std::size_t>(x)];
+    };
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 3; ++column) {
+        const char letter = art[row][static_cast<std::size_t>(column)];
+        // The legs cross at the middle; between them, at the middle of each edge, the cloth shows.
+        const Colour middle = at(column * kScale + kScale / 2, row * kScale + kScale / 2);
+        const Colour edge = at(column * kScale + kScale / 2, row * kScale);
+        EXPECT_EQ(edge, cloth) << column << "," << row;
+        if (letter == 'a') {
+          EXPECT_EQ(middle, cloth) << "the cloth entry's cells are bare cloth";
+          continue;
+        }
+        const Colour thread = ThreadColourOf(colours[static_cast<std::size_t>(letter - 'a')]);
+        for (const auto channel : {RedOf, GreenOf, BlueOf})
+          EXPECT_NEAR(channel(middle), channel(thread), 50) << std::hex << middle << " for " << thread;
+      }
+  };
+  check(engine.GetPattern(), kWhite);
+  Pattern onDarkCloth = engine.GetPattern();
+  onDarkCloth.cloth = MakeColour(30, 40, 50);
+  check(onDarkCloth, MakeColour(30, 40, 50));
+}
+
+TEST(StitchTile, ShadesEachLegRoundAndPutsTheLowerOneUnder) {
+  constexpr int kScale = 32;
+  constexpr std::size_t kSide = kScale;
+  const std::vector<std::uint8_t> tile = StitchTile(kBlack, kWhite, kScale);
+  ASSERT_EQ(tile.size(), kSide * kSide * 3);
+  const auto grey = [&](double u, double v) {
+    return tile[(static_cast<std::size_t>(v * kScale) * kScale + static_cast<std::size_t>(u * kScale)) * 3];
+  };
+  // The upper leg runs from the top left to the lower right, the lower from the lower left.
+  const int upperMiddle = grey(0.3, 0.3);
+  const int upperEdge = grey(0.38, 0.22);
+  const int lowerMiddle = grey(0.7, 0.3);
+  EXPECT_GT(upperMiddle, upperEdge) << "a round thread is lit along its middle";
+  EXPECT_GT(upperMiddle, lowerMiddle) << "the lower leg lies in the upper's shadow";
+  EXPECT_LT(upperMiddle, 90) << "still a black thread";
+  EXPECT_EQ(grey(0.5, 0.05), 255) << "cloth between the legs";
+  EXPECT_EQ(StitchTile(std::nullopt, kWhite, kScale)[(16 * kSide + 16) * 3], 255) << "bare cloth";
+}
+
+TEST(LookPng, RefusesScalesOutOfRangeAndIsNoBytesWithoutStitches) {
+  const Engine engine = EngineWith(test::PictureFromArt({"a"}, {kWhite}));
+  EXPECT_THROW(LookPng(engine.GetPattern(), kLeastLookScale - 1), Error);
+  EXPECT_THROW(LookPng(engine.GetPattern(), kMostLookScale + 1), Error);
+  EXPECT_EQ(DecodePng(LookPng(engine.GetPattern(), kMostLookScale)).width, kMostLookScale);
+  EXPECT_TRUE(LookPng(Engine().GetPattern(), kDefaultLookScale).empty());
+  EXPECT_TRUE(LookPng(EngineWith(Picture{}).GetPattern(), kDefaultLookScale).empty());
 }
 
 TEST(EncodeIndexedPng, RefusesSizesAndIndicesThatDoNotFit) {

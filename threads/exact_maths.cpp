@@ -1,10 +1,10 @@
-#include "photo/exact_maths.h"
+#include "threads/exact_maths.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-namespace kanvik::photo {
+namespace kanvik {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -122,4 +122,4 @@ double ExactPower2p4(double x) {
   return v * y;
 }
 
-}  // namespace kanvik::photo
+}  // namespace kanvik

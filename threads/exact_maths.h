@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kanvik::photo {
+namespace kanvik {
 
 // Elementary functions from additions, multiplications, divisions and square roots only, which IEEE
 // arithmetic rounds the same way everywhere. The C library's versions may differ in the last bit
@@ -22,4 +22,4 @@ double ExactCbrt(double x);
 /// x^2.4 for 0 <= x <= 1, the sRGB transfer curve's power.
 double ExactPower2p4(double x);
 
-}  // namespace kanvik::photo
+}  // namespace kanvik

@@ -1,9 +1,9 @@
-#include "cli/same_file.h"
+#include "formats/same_file.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace kanvik::cli {
+namespace kanvik {
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,4 +22,4 @@ bool SameFile(const std::string& a, const std::string& b) {
   return Resolved(a) == Resolved(b);
 }
 
-}  // namespace kanvik::cli
+}  // namespace kanvik

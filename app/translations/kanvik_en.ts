@@ -1,0 +1,717 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>Kanvik</name>
+    <message>
+        <location filename="../help_text.cpp" line="13"/>
+        <source>Программа подготовки схем для вышивки крестом </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="15"/>
+        <source>Как ею пользоваться:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="17"/>
+        <source>1) Нужно получить требуемую картинку в .BMP формате, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="18"/>
+        <source>размером не более 500 x 500 пикселов и не более 32 цветов. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="19"/>
+        <source>Делается это </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="20"/>
+        <source>при помощи любого редактора, например Photoshop. Сканер </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="21"/>
+        <source>тоже не завредит, ну и чутье художественное...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="23"/>
+        <source>2)Запускаете программму, тискаете кнопочку &quot;Исходная&quot; и </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="24"/>
+        <source>открываете требуемый файл. Если программе он не </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="25"/>
+        <source>понравится - она скажет. Потом немного подождать </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="26"/>
+        <source>(зависит от скорострельности машины) - и вот почти все </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="27"/>
+        <source>готово. Схема в нижнем окне, таблица соответствия цветов - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="28"/>
+        <source>в правом верхнем.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="30"/>
+        <source>3) Для улучшения наглядности можно заставить программу </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="31"/>
+        <source>обвести области с одинаковым цветом, для этого есть </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="32"/>
+        <source>одноименная кнопка. По умолчанию обводится область с </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="33"/>
+        <source>числом одинаковых точек не менее 20, но это число можно </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="34"/>
+        <source>изменить, см. стрелочки под кнопкой &quot;Сохранить&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="36"/>
+        <source>4) Для еще большей наглядности можно поменять местами </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="37"/>
+        <source>значки - для этого в правом верхнем окне их надо </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="38"/>
+        <source>перетаскивать с места на место </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="40"/>
+        <source>5) Полученный результат записывается на диск все в том же </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="41"/>
+        <source>.BMP формате, для этого жмите на кнопку &quot;Сохранить&quot;. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="42"/>
+        <source>Схема и таблица цветов записываются в разные файлы!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="44"/>
+        <source>Почему в разные? Да просто если всю схему писать в </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="45"/>
+        <source>полноцветном формате, то диску придется туго. В </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="46"/>
+        <source>перспективе предполагается добавить номера цветов, но их </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="47"/>
+        <source>еще нет у меня.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="53"/>
+        <source>Новые версии программы выкладываются на странице </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="54"/>
+        <source>проекта - заглядывайте туда время от времени. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="55"/>
+        <source>Там же можно рассказать об ошибке или предложить, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="56"/>
+        <source>что еще добавить в программу.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="58"/>
+        <source>В этой версии программа открывает и фотографии </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="59"/>
+        <source>(PNG, JPEG, GIF, WebP). В окне &quot;Фотография&quot; </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="60"/>
+        <source>выбираются размер в крестиках, сколько взять цветов </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="61"/>
+        <source>ниток, наименьший участок одного цвета и смешивание </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="62"/>
+        <source>цветов; вышивка видна сразу, целиком или крупно. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="63"/>
+        <source>Туда же попадает и картинка .BMP больше 500 x 500 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="64"/>
+        <source>или больше 32 цветов - программа больше не </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="65"/>
+        <source>закрывается, а предлагает подобрать нитки. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="67"/>
+        <source>Цвета подбираются по ниткам DMC: подсказка над </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="68"/>
+        <source>таблицей называет нитку, сколько крестиков и мотков. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="70"/>
+        <source>У схемы появилось свое меню - щелкните по ней правой </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="71"/>
+        <source>кнопкой мыши. Там можно записать схему для печати </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="72"/>
+        <source>(PDF) с номерами ниток, список ниток (CSV) и вид </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="73"/>
+        <source>готовой вышивки (PNG). Так что номера цветов теперь </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="74"/>
+        <source>есть! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="76"/>
+        <source>&quot;Сохранить&quot; спрашивает, прежде чем записать поверх </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="77"/>
+        <source>чужого файла или открытой картинки. Клавиши: Ctrl+O - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="78"/>
+        <source>&quot;Исходная&quot;, Ctrl+S - &quot;Сохранить&quot;, F1 - эта </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="79"/>
+        <source>справка, Esc - закрыть ее.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="84"/>
+        <source>И в завершение...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="86"/>
+        <source> </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="87"/>
+        <source>&quot;AS IS&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="89"/>
+        <source>НИКАКИХ ГАРАНТИЙ НЕ ПРИЛАГАЕТСЯ И НЕ </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="90"/>
+        <source>ПРЕДУСМАТРИВАЕТСЯ.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="92"/>
+        <source>ВЫ ИСПОЛЬЗУЕТЕ ЭТО ПРОГРАММНОЕ ОБЕСПЕЧЕНИЕ </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="93"/>
+        <source>НА СВОЙ РИСК.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="95"/>
+        <source>АВТОР НЕ БУДЕТ ОТВЕЧАТЬ НИ ЗА КАКИЕ ПОТЕРИ ИЛИ </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="96"/>
+        <source>ИСКАЖЕНИЯ ДАННЫХ, ЛЮБУЮ УПУЩЕННУЮ ВЫГОДУ В </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="97"/>
+        <source>ПРОЦЕССЕ ИСПОЛЬЗОВАНИЯ ИЛИ НЕПРАВИЛЬНОГО </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="98"/>
+        <source>ИСПОЛЬЗОВАНИЯ ЭТОГО ПРОГРАММНОГО </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="99"/>
+        <source>ОБЕСПЕЧЕНИЯ, А ТАКЖЕ ЗА ПОЛОМАННЫЕ ИГОЛКИ И </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="100"/>
+        <source>ИСКОЛОТЫЕ ПАЛЬЦЫ.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="16"/>
+        <source>        Канвик</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="17"/>
+        <source>Исходная картинка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="18"/>
+        <source>Схема</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="19"/>
+        <source>Таблица цветов/значков</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="20"/>
+        <source>Выбрать нитку…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="21"/>
+        <source>Сколько обводить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="22"/>
+        <source>S=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="23"/>
+        <source>Исходная</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="24"/>
+        <source>Прочесть исходную картинку</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="25"/>
+        <source>Обвести</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="26"/>
+        <source>Очертить группу одинаковых точек</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="27"/>
+        <source>Сохранить </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="28"/>
+        <source>Записать на диск схему и таблицу цветов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="29"/>
+        <source>Изменить количество обводимых</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="30"/>
+        <source>?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="31"/>
+        <source>Сохранить схему</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="32"/>
+        <source>Сохранить цвета</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="33"/>
+        <source>Файл %1 уже содержит схему. Заменить?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="34"/>
+        <source>Файл %1 уже существует. Заменить?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="37"/>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="38"/>
+        <source>Да</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="39"/>
+        <source>Нет</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="40"/>
+        <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="43"/>
+        <source>О программе</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="46"/>
+        <source>Фотография</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="47"/>
+        <source>Картинка %1 × %2 точек</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="48"/>
+        <source>Ширина, крестиков:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="49"/>
+        <source>Сколько крестиков в ряду</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="50"/>
+        <source>Высота, крестиков:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="51"/>
+        <source>Сколько рядов крестиков</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="52"/>
+        <source>Цветов ниток:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="53"/>
+        <source>Сколько цветов ниток взять</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="54"/>
+        <source>Наименьший участок, крестиков:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="55"/>
+        <source>Перекрасить в соседний цвет участки меньше стольких крестиков</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="56"/>
+        <source>любой</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="57"/>
+        <source>Смешивать цвета</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="58"/>
+        <source>Передать плавные переходы крестиками соседних цветов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="59"/>
+        <source>Так будет выглядеть вышивка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="60"/>
+        <source>Масштаб:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="61"/>
+        <source>Показать вышивку целиком или крупнее, по крестикам</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="62"/>
+        <source>вся вышивка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="63"/>
+        <source>%1 %2 на крестик</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="64"/>
+        <source>точки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="65"/>
+        <source>точек</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="66"/>
+        <source>Насколько в среднем цвета ниток отличаются от цветов картинки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="67"/>
+        <source>Средняя ошибка цвета (CIEDE2000): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="68"/>
+        <source>Доля крестиков без соседа того же цвета</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="69"/>
+        <source>Одиночных крестиков: %1 %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="72"/>
+        <source>Сохранить для печати (PDF)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="73"/>
+        <source>Сохранить список ниток (CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="74"/>
+        <source>-нитки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="75"/>
+        <source>Сохранить вид вышивки (PNG)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="76"/>
+        <source>-вышивка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="79"/>
+        <source>Ткань (не вышивается)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="80"/>
+        <source>%1 %2 %3: крестиков %4, мотков %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="83"/>
+        <source>Выбрать нитку</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="84"/>
+        <source>Номер или название</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="86"/>
+        <source>Нет такого файла</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="87"/>
+        <source>Нет места на диске</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="88"/>
+        <source>Превышена квота на диске</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="89"/>
+        <source>Это папка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="90"/>
+        <source>Часть пути — не папка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="91"/>
+        <source>Нет доступа</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="92"/>
+        <source>Действие не разрешено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="93"/>
+        <source>Диск только для чтения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="94"/>
+        <source>Слишком длинное имя файла</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="95"/>
+        <source>Слишком много символических ссылок</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="96"/>
+        <source>Файл слишком велик</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="97"/>
+        <source>Ошибка ввода-вывода</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="98"/>
+        <source>Файл занят</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="99"/>
+        <source>Файл уже существует</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="100"/>
+        <source>Открыто слишком много файлов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="101"/>
+        <source>Не хватает памяти</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="102"/>
+        <source>Нет такого устройства</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="103"/>
+        <source>Это не обычный файл</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="107"/>
+        <source>Ваша картинка более 32-х цветов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="108"/>
+        <source>Картинка больше 500 x 500 пикселов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="110"/>
+        <source>Картинка больше 16384 пикселов по стороне или 64 мегапикселов</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,128 @@
+#include "chart/legend_table.h"
+
+#include <string>
+
+#include "chart/pdf_draw.h"
+
+namespace kanvik::pdf {
+namespace {
+
+// Matches further than this from the picture's colour are flagged.
+constexpr double kPoorMatch = 5.0;
+const double kLegendRow = Mm(4.8);
+const double kNoteLine = Mm(4);
+const double kLegendNotes = Mm(7) + 3 * kNoteLine;
+// The frame sample is drawn as the chart draws frames.
+const double kFrameSample = Mm(6);
+constexpr double kFrameLine = 1.6;
+
+struct LegendColumn {
+  const char* heading;
+  double x;  // from the left edge
+  Align align;
+};
+// The third column is headed with the thread range's brand.
+const LegendColumn kLegendColumns[] = {
+    {"Символ", Mm(0), Align::Left},    {"Цвет", Mm(14), Align::Left},        {"", Mm(27), Align::Left},
+    {"Название", Mm(41), Align::Left}, {"Крестиков", Mm(121), Align::Right}, {"Метров", Mm(140), Align::Right},
+    {"Мотков", Mm(155), Align::Right}, {"ΔE", Mm(168), Align::Right},
+};
+
+void DrawHeading(cairo_t* cr, const std::string& brand, double left, double y) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  SelectTextFont(cr, 8, true);
+  for (const LegendColumn& column : kLegendColumns)
+    ShowText(cr, left + column.x, y, &column == &kLegendColumns[2] ? brand : column.heading, column.align);
+  cairo_move_to(cr, left, y + Mm(1.3));
+  cairo_line_to(cr, left + Mm(180), y + Mm(1.3));
+  cairo_set_line_width(cr, 0.5);
+  cairo_stroke(cr);
+}
+
+void DrawRow(cairo_t* cr, const EntryThread& used, Colour cloth, const SymbolFont& font, double cell, double left,
+             double baseline) {
+  const double top = baseline - Mm(2.6);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_rectangle(cr, left + Mm(3), top, cell, cell);
+  cairo_set_line_width(cr, 0.3);
+  cairo_stroke(cr);
+  font.Select(cr, cell);
+  const int symbol = used.symbol;
+  SymbolFont::ShowRow(cr, {&symbol, 1}, left + Mm(3), top, cell);
+
+  if (used.cloth || used.thread) {
+    cairo_rectangle(cr, left + kLegendColumns[1].x, top, Mm(9), cell);
+    SetColour(cr, used.cloth ? cloth : used.thread->colour);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
+  }
+  SelectTextFont(cr, 8);
+  if (used.cloth) {
+    ShowText(cr, left + kLegendColumns[2].x, baseline, "Ткань (не вышивается)");
+    return;
+  }
+  const double deltaE = used.thread ? used.thread->deltaE : 0.0;
+  const bool poor = deltaE > kPoorMatch;
+  const std::string cells[] = {used.thread ? used.thread->number : "—", used.thread ? used.thread->name : "",
+                               std::to_string(used.stitches),          Decimal(used.metres),
+                               std::to_string(used.skeins),            Decimal(deltaE) + (poor ? " !" : "")};
+  for (std::size_t i = 0; i < std::size(cells); ++i) {
+    const LegendColumn& column = kLegendColumns[i + 2];
+    if (poor && i + 1 == std::size(cells)) SelectTextFont(cr, 8, true);
+    ShowText(cr, left + column.x, baseline, cells[i], column.align);
+  }
+}
+
+// "крестика" after a number ending in 1 (but not 11), "крестиков" after any other.
+std::string StitchesAfterMore(int count) {
+  const bool one = count % 10 == 1 && count % 100 != 11;
+  return std::to_string(count) + (one ? " крестика" : " крестиков");
+}
+
+// A bold line as the chart's frames are drawn, then what it means.
+void DrawFrameNote(cairo_t* cr, int threshold, double left, double baseline) {
+  cairo_move_to(cr, left, baseline - Mm(1));
+  cairo_line_to(cr, left + kFrameSample, baseline - Mm(1));
+  cairo_set_line_width(cr, kFrameLine);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  ShowText(cr, left + kFrameSample + Mm(2), baseline,
+           "— обводка участков больше " + StitchesAfterMore(threshold) + ", не шов назад.");
+}
+
+}  // namespace
+
+double LegendTableHeight(std::size_t rows) { return kLegendRow * static_cast<double>(rows + 1) + kLegendNotes; }
+
+void DrawLegendTable(cairo_t* cr, std::span<const EntryThread> threads, const std::string& brand, Colour cloth,
+                     const SymbolFont& font, double symbolSide, const LegendNotes& notes, double left, double top) {
+  double y = top;
+  DrawHeading(cr, brand, left, y);
+  bool anyPoor = false;
+  for (const EntryThread& used : threads) {
+    y += kLegendRow;
+    DrawRow(cr, used, cloth, font, symbolSide, left, y);
+    anyPoor = anyPoor || (used.thread && used.thread->deltaE > kPoorMatch);
+  }
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  SelectTextFont(cr, 7.5);
+  y += Mm(7);
+  ShowText(cr, left, y, "ΔE — отличие цвета нитки от цвета картинки (CIEDE2000).");
+  if (anyPoor) {
+    y += kNoteLine;
+    SelectTextFont(cr, 7.5, true);
+    ShowText(cr, left, y, "! — ΔE больше 5: нитка заметно отличается от цвета картинки, подберите её по образцу.");
+    SelectTextFont(cr, 7.5);
+  }
+  if (notes.frameThreshold) {
+    y += kNoteLine;
+    DrawFrameNote(cr, *notes.frameThreshold, left, y);
+  }
+  if (notes.overlap) {
+    y += kNoteLine;
+    ShowText(cr, left, y, "Серые клетки по краям листов схемы повторяют два ряда соседнего листа.");
+  }
+}
+
+}  // namespace kanvik::pdf
