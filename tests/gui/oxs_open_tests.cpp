@@ -74,9 +74,11 @@ std::string ThirtyThreeThreads() {
   std::string stitches;
   for (int i = 1; i <= 33; ++i) {
     const std::string index = std::to_string(i);
-    chart += R"(<palette_item index=")" + index + R"(" number="Other )" + index + R"(" color="0000)" +
-             (i < 10 ? "0" : "") + index + R"("/>)";
-    stitches += R"(<stitch x=")" + std::to_string(i - 1) + R"(" y="0" palindex=")" + index + R"("/>)";
+    const std::string colour = (i < 10 ? "00000" : "0000") + index;
+    chart.append(R"(<palette_item index=")").append(index).append(R"(" number="Other )").append(index);
+    chart.append(R"(" color=")").append(colour).append(R"("/>)");
+    stitches.append(R"(<stitch x=")").append(std::to_string(i - 1)).append(R"(" y="0" palindex=")");
+    stitches.append(index).append(R"("/>)");
   }
   return chart + "</palette><fullstitches>" + stitches + "</fullstitches></chart>";
 }
