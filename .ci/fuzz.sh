@@ -28,11 +28,10 @@ cmake --build --preset fuzz
 # one block for the readers and 8 MiB for the whole job, or for a WebP the block of tables its
 # header's sizes allow (fuzz/fuzz_checks.h). The RSS limit only catches runaway growth, as
 # AddressSanitizer's quarantine alone keeps up to 256 MB; the tables' block is reserved, not touched.
-malloc_limit_mb=299
 # The OXS reader's largest allocations are expat's buffers, a few times the file, and its list of
-# stitches, at most one for every 30 bytes of the file; its target also writes each chart it took
-# back out, 40-odd bytes a stitch. Its allocation meter holds the peak the reader holds in all to a
-# few copies of the file and the largest stitch list (fuzz/fuzz_oxs.cpp).
+# stitches, at most one for every 30 bytes of the file; the target also writes each chart it took
+# back out, 40-odd bytes a stitch: 8 MB. Its own meter checks the peak the reader holds in all.
+declare -A malloc_limit_mb=([fuzz_readers]=299 [fuzz_pipeline]=299 [fuzz_oxs]=8)
 # Instrumented, a 500 x 500 picture decodes in tens of milliseconds, and the slowest whole job, a
 # checkerboard of 250,000 one-cell areas all framed, takes about 1.5 s; far slower is a hang.
 # An OXS file of 1 MiB parses in milliseconds.
@@ -46,7 +45,7 @@ max_len=1048576
 
 fuzz_options() {
   local target=$1
-  echo "-malloc_limit_mb=$malloc_limit_mb -rss_limit_mb=1024 -timeout=${timeout_seconds[$target]}" \
+  echo "-malloc_limit_mb=${malloc_limit_mb[$target]} -rss_limit_mb=1024 -timeout=${timeout_seconds[$target]}" \
     "-max_len=$max_len -dict=${dictionary[$target]}"
 }
 

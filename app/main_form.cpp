@@ -101,6 +101,10 @@ void TMainForm::FormCreate() {
   DSTimage->move(8, 136);
   DSTimage->setToolTip(Tr(texts::kSchemeHint));
   SchemeMenu1 = new SchemeMenu(engine_, written_, DSTimage);
+  connect(SchemeMenu1, &SchemeMenu::SymbolsRearranged, this, [this] {
+    DSTimage->Refresh();
+    TABimage->Refresh();
+  });
 
   TABimage = new TableView(engine_, client_);
   TABimage->setObjectName(QStringLiteral("TABimage"));

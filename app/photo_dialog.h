@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <string>
 
 #include "intake/intake.h"
 #include "photo/photo_reduction.h"

@@ -16,7 +16,7 @@
 
 namespace kanvik {
 
-SchemeMenu::SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* scheme)
+SchemeMenu::SchemeMenu(Engine& engine, WrittenFiles& written, QWidget* scheme)
     : QObject(scheme), engine_(engine), written_(written), scheme_(scheme), menu_(new QMenu(scheme)) {
   for (const Output& output : Outputs()) {
     if (!output.inSchemeMenu) continue;
@@ -28,6 +28,13 @@ SchemeMenu::SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* sch
     item.action->setEnabled(false);
     connect(item.action, &QAction::triggered, this, [this, &item] { Save(item); });
   }
+  menu_->addSeparator();
+  readableSymbols_ = menu_->addAction(Tr(texts::kReadableSymbolsItem));
+  readableSymbols_->setEnabled(false);
+  connect(readableSymbols_, &QAction::triggered, this, [this] {
+    engine_.ChooseReadableSymbols();
+    emit SymbolsRearranged();
+  });
   scheme_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(scheme_, &QWidget::customContextMenuRequested, this,
           [this](QPoint position) { menu_->popup(scheme_->mapToGlobal(position)); });
@@ -42,6 +49,7 @@ QAction* SchemeMenu::Action(OutputKind kind) const {
 void SchemeMenu::PictureOpened(const QString& pictureFile) {
   pictureFile_ = pictureFile;
   for (const Item& item : items_) item.action->setEnabled(true);
+  readableSymbols_->setEnabled(true);
 }
 
 QString SchemeMenu::ProposedName(const Item& item) const {

@@ -22,12 +22,13 @@ class WrittenFiles;
 /// The scheme's context menu (right button over the scheme): every output the output table
 /// offers the window, each saved through a save dialog of its own type from what the window
 /// shows at that moment, swaps, outlines and threads chosen by hand included. Its items are
-/// enabled once a picture has been opened.
+/// enabled once a picture has been opened. One more item gives the symbols to read (touching
+/// colours showing unlike symbols), as the tool's --symbols contrast does.
 class SchemeMenu : public QObject {
   Q_OBJECT
  public:
   /// `written` is the window's record of the files it wrote in this run, which the menu shares.
-  SchemeMenu(const Engine& engine, WrittenFiles& written, QWidget* scheme);
+  SchemeMenu(Engine& engine, WrittenFiles& written, QWidget* scheme);
 
   /// A picture has been opened from this file: the items are enabled, and each dialog proposes
   /// the picture's name with its own ending, in the picture's folder until a name of that type
@@ -37,6 +38,11 @@ class SchemeMenu : public QObject {
   QMenu* Menu() const { return menu_; }
   /// The item that saves this output; none for an output the menu does not offer.
   QAction* Action(OutputKind kind) const;
+  QAction* ReadableSymbolsAction() const { return readableSymbols_; }
+
+ signals:
+  /// The symbols were given to read: the scheme and the table show other symbols now.
+  void SymbolsRearranged();
 
  private:
   struct Item {
@@ -53,12 +59,13 @@ class SchemeMenu : public QObject {
   /// Shows the dialog until a name is accepted that may be written; nothing when cancelled.
   std::optional<QString> AskFileName(const Item& item);
 
-  const Engine& engine_;
+  Engine& engine_;
   WrittenFiles& written_;
   QWidget* scheme_;
   QMenu* menu_;
   QString pictureFile_;
   std::vector<Item> items_;
+  QAction* readableSymbols_ = nullptr;
 };
 
 }  // namespace kanvik

@@ -43,7 +43,7 @@ int TableView::HintPart(QPoint position) const { return engine_.EntryAt(position
 QString TableView::HintAt(QPoint position) const {
   const int entry = engine_.EntryAt(position.x(), position.y());
   if (entry < 0 || !engine_.PictureOpened()) return toolTip();
-  // The settings a stitcher starts with: 14-count fabric, 2 strands, a fifth on top.
+  // The settings a stitcher starts with: 14-count fabric, 2 strands, a tenth on top of the model.
   const Pattern& pattern = engine_.GetPattern();
   for (const EntryThread& used : EntryThreads(pattern, {}))
     if (used.entry == entry && (used.cloth || used.thread)) return toolTip() + u'\n' + ThreadLine(pattern, used);

@@ -18,6 +18,7 @@ inline constexpr const char* kSourceHint = QT_TRANSLATE_NOOP("Kanvik", "Исхо
 inline constexpr const char* kSchemeHint = QT_TRANSLATE_NOOP("Kanvik", "Схема");
 inline constexpr const char* kTableHint = QT_TRANSLATE_NOOP("Kanvik", "Таблица цветов/значков");
 inline constexpr const char* kChooseThreadItem = QT_TRANSLATE_NOOP("Kanvik", "Выбрать нитку…");
+inline constexpr const char* kReadableSymbolsItem = QT_TRANSLATE_NOOP("Kanvik", "Расставить символы для чтения");
 inline constexpr const char* kThresholdHint = QT_TRANSLATE_NOOP("Kanvik", "Сколько обводить");
 inline constexpr const char* kThresholdLabel = QT_TRANSLATE_NOOP("Kanvik", "S=");
 inline constexpr const char* kOpenCaption = QT_TRANSLATE_NOOP("Kanvik", "Исходная");
@@ -89,14 +90,11 @@ inline constexpr const char* kCsvTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохра
 inline constexpr const char* kCsvEnding = QT_TRANSLATE_NOOP("Kanvik", "-нитки");
 inline constexpr const char* kPngTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохранить вид вышивки (PNG)");
 inline constexpr const char* kPngEnding = QT_TRANSLATE_NOOP("Kanvik", "-вышивка");
+inline constexpr const char* kOxsFilter = QT_TRANSLATE_NOOP("Kanvik", "Схемы OXS (*.oxs)");
+inline constexpr const char* kOxsTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохранить для других программ (OXS)");
+inline constexpr const char* kOxsDropped = QT_TRANSLATE_NOOP("Kanvik", "Из схемы OXS не перенесено:");
 inline constexpr const char* kPreviewTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохранить просмотр (PNG)");
 inline constexpr const char* kPreviewEnding = QT_TRANSLATE_NOOP("Kanvik", "-просмотр");
-inline constexpr const char* kOxsTitle = QT_TRANSLATE_NOOP("Kanvik", "Сохранить для других программ (OXS)");
-
-// An OXS pattern opened: its type in the open dialog, and the heading of the box listing what
-// could not be kept (the kinds and counts follow, one a line).
-inline constexpr const char* kOxsFilter = QT_TRANSLATE_NOOP("Kanvik", "Схемы OXS (*.oxs)");
-inline constexpr const char* kOxsDropped = QT_TRANSLATE_NOOP("Kanvik", "Из схемы OXS не перенесено:");
 
 // The table's hint: a second line naming the entry's thread.
 inline constexpr const char* kClothLine = QT_TRANSLATE_NOOP("Kanvik", "Ткань (не вышивается)");

@@ -155,7 +155,7 @@ class Bench:
         if int(values["colours"]) > 0 and values["threads"] != "1":
             raise RuntimeError(f"{reduced}: a colour that is not a thread")
         return (float(values["mean"]), float(values["p95"]), float(values["confetti"]), int(values["colours"]),
-                float(values["worst"]))
+                float(values.get("worst", "nan")))
 
 
 def print_table(colours, rows, kinds, out):

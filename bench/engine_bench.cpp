@@ -14,6 +14,7 @@
 #include "scheme/engine.h"
 #include "scheme/outline.h"
 #include "scheme/scheme_image.h"
+#include "scheme/symbol_contrast.h"
 #include "support/bmp_builder.h"
 #include "support/reference_scheme.h"
 
@@ -158,6 +159,24 @@ void BM_CliPeakMemory(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_CliPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Symbols chosen to read on 32 colours that all touch each other: the one pass that counts the
+// contacts is the baseline, the search on top of it the rest.
+void BM_CountContacts(benchmark::State& state) {
+  const PictureModel model = ModelOf(RandomPicture(32));
+  for (auto _ : state) benchmark::DoNotOptimize(CountContacts(model));
+}
+BENCHMARK(BM_CountContacts)->Unit(benchmark::kMicrosecond);
+
+void BM_ChooseReadableSymbols(benchmark::State& state) {
+  const PictureModel model = ModelOf(RandomPicture(32));
+  for (auto _ : state) {
+    SymbolAssignment symbols;
+    ChooseReadableSymbols(model, symbols);
+    benchmark::DoNotOptimize(symbols);
+  }
+}
+BENCHMARK(BM_ChooseReadableSymbols)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kanvik

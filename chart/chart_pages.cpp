@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/pdf_draw.h"
+#include "scheme/pattern.h"
 
 namespace kanvik::pdf {
 namespace {
@@ -60,10 +61,15 @@ void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
       if (source.fills != nullptr)
         inks[static_cast<std::size_t>(c)] = SymbolInkOn((*source.fills)[static_cast<std::size_t>(entry)]);
     }
+    // The cloth's cells are left out: a blank cell is not a stitch, so it carries no character.
     std::size_t first = 0;
     while (first < symbols.size()) {
+      if (symbols[first] == kBlankSymbol) {
+        ++first;
+        continue;
+      }
       std::size_t end = first + 1;
-      while (end < symbols.size() && inks[end] == inks[first]) ++end;
+      while (end < symbols.size() && inks[end] == inks[first] && symbols[end] != kBlankSymbol) ++end;
       SetColour(cr, inks[first]);
       SymbolFont::ShowRow(cr, std::span(symbols).subspan(first, end - first), grid.Left(static_cast<int>(first)),
                           grid.Top(r), grid.cell);

@@ -37,10 +37,19 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
   }
   const auto stitched =
       std::count_if(c.threads.begin(), c.threads.end(), [](const EntryThread& used) { return !used.cloth; });
+  // Over the stitches: the mean colour error, and how many stand alone among their neighbours.
+  double errorSum = 0;
+  long lone = 0;
+  for (const EntryThread& used : c.threads) {
+    if (used.thread) errorSum += used.thread->deltaE * static_cast<double>(used.stitches);
+    lone += used.loneStitches;
+  }
+  const double perStitch = stitches > 0 ? 1.0 / static_cast<double>(stitches) : 0.0;
   const FabricSize fabric = FabricFor(c.columns, c.rows, use.fabricCount, settings.clothMargin);
   const std::string lines[] = {
       "Размер: " + std::to_string(c.columns) + " \u00D7 " + std::to_string(c.rows) +
-          " крестиков, цветов: " + std::to_string(stitched),
+          " крестиков, цветов: " + std::to_string(stitched) + ", средняя ΔE: " + Decimal(errorSum * perStitch, 2) +
+          ", одиночных крестиков: " + Decimal(100.0 * static_cast<double>(lone) * perStitch) + " %",
       "Готовая работа: " + Decimal(fabric.designWidth) + " \u00D7 " + Decimal(fabric.designHeight) +
           " см на канве " + std::to_string(use.fabricCount) + " клеток на дюйм",
       "Ткань: " + Decimal(fabric.clothWidth) + " \u00D7 " + Decimal(fabric.clothHeight) + " см, с запасом " +
@@ -52,7 +61,7 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
   y += Mm(3);
   for (const std::string& line : lines) {
     y += Mm(5.5);
-    ShowText(cr, kCoverMargin, y, line);
+    ShowFitted(cr, kCoverMargin, y, line, 10, size.width - 2 * kCoverMargin);
   }
   return y + Mm(6);
 }

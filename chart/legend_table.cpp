@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chart/pdf_draw.h"
+#include "glyphs/glyph_data.h"
 
 namespace kanvik::pdf {
 namespace {
@@ -39,8 +40,46 @@ void DrawHeading(cairo_t* cr, const std::string& brand, double left, double y) {
   cairo_stroke(cr);
 }
 
-void DrawRow(cairo_t* cr, const EntryThread& used, Colour cloth, const SymbolFont& font, double cell, double left,
-             double baseline) {
+// The width the name takes, leaving the stitch count's column clear.
+const double kNameRoom = Mm(63);
+
+// A symbol drawn from its pixels as shapes, so that the text layer keeps one symbol a row.
+void DrawSymbolShape(cairo_t* cr, int symbol, double x, double top, double side) {
+  const GlyphRows& glyph = kSymbolRows.at(static_cast<std::size_t>(symbol));
+  const double pixel = side / kSymbolSize;
+  for (int row = 0; row < kSymbolSize; ++row)
+    for (int column = 0; column < kSymbolSize; ++column)
+      if ((glyph.rows[static_cast<std::size_t>(row)] >> (kSymbolSize - 1 - column)) & 1U)
+        cairo_rectangle(cr, x + column * pixel, top + row * pixel, pixel, pixel);
+  cairo_fill(cr);
+  cairo_rectangle(cr, x, top, side, side);
+  cairo_set_line_width(cr, 0.3);
+  cairo_stroke(cr);
+}
+
+// The name of a thread that another entry has too, then the other entry's symbol.
+void ShowNameAndTwin(cairo_t* cr, const std::string& name, int twinSymbol, double cell, double left,
+                     double baseline, double top) {
+  const double x = left + kLegendColumns[3].x;
+  const double end = x + kNameRoom;
+  const std::string note = "та же нитка, что у символа";
+  const double noteX = end - cell - Mm(1) - TextWidth(cr, note);
+  ShowFitted(cr, x, baseline, name, 8, noteX - x - Mm(2));
+  SelectTextFont(cr, 8);
+  ShowText(cr, noteX, baseline, note);
+  DrawSymbolShape(cr, twinSymbol, end - cell, top, cell);
+}
+
+// Another entry stitched in the same thread, if any.
+const EntryThread* TwinOf(std::span<const EntryThread> threads, const EntryThread& used) {
+  if (!used.thread) return nullptr;
+  for (const EntryThread& other : threads)
+    if (&other != &used && other.thread && other.thread->number == used.thread->number) return &other;
+  return nullptr;
+}
+
+void DrawRow(cairo_t* cr, const EntryThread& used, const EntryThread* twin, Colour cloth, const SymbolFont& font,
+             double cell, double left, double baseline) {
   const double top = baseline - Mm(2.6);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_rectangle(cr, left + Mm(3), top, cell, cell);
@@ -70,7 +109,10 @@ void DrawRow(cairo_t* cr, const EntryThread& used, Colour cloth, const SymbolFon
   for (std::size_t i = 0; i < std::size(cells); ++i) {
     const LegendColumn& column = kLegendColumns[i + 2];
     if (poor && i + 1 == std::size(cells)) SelectTextFont(cr, 8, true);
-    ShowText(cr, left + column.x, baseline, cells[i], column.align);
+    if (i == 1 && twin != nullptr)
+      ShowNameAndTwin(cr, cells[i], twin->symbol, cell, left, baseline, top);
+    else
+      ShowText(cr, left + column.x, baseline, cells[i], column.align);
   }
 }
 
@@ -102,7 +144,7 @@ void DrawLegendTable(cairo_t* cr, std::span<const EntryThread> threads, const st
   bool anyPoor = false;
   for (const EntryThread& used : threads) {
     y += kLegendRow;
-    DrawRow(cr, used, cloth, font, symbolSide, left, y);
+    DrawRow(cr, used, TwinOf(threads, used), cloth, font, symbolSide, left, y);
     anyPoor = anyPoor || (used.thread && used.thread->deltaE > kPoorMatch);
   }
   cairo_set_source_rgb(cr, 0, 0, 0);

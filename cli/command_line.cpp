@@ -23,6 +23,8 @@ constexpr std::string_view kUsageSettings =
     "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
     ".png, .jpg, .jpeg, .gif, .webp or an .oxs pattern; .ico, .emf and .wmf give an empty scheme.\n"
     "\n"
+    "  --symbols contrast  give the symbols so that touching colours look unlike (a reduced\n"
+    "                    picture always has it), before any --swap\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
     "  --set-thread E:N  stitch palette entry E (0 to 31) in DMC thread N, whatever its colour\n"
     "  --stash FILE      choose threads only among those listed in FILE, one a line (310, DMC 310)\n"
@@ -36,7 +38,7 @@ constexpr std::string_view kUsageOptions =
     "  --look-scale K    pixels a stitch, for --look (2 to 32, default 8)\n"
     "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
     "  --strands N       strands stitched together (1 to 6, default 2)\n"
-    "  --waste PERCENT   thread allowed for waste (0 to 100, default 20)\n"
+    "  --waste PERCENT   thread added for mistakes, on top of the model (0 to 100, default 10)\n"
     "\n"
     "  --width N         size in stitches (1 to 500); with only one of --width and --height\n"
     "  --height N          the other keeps the picture's proportions\n"
@@ -61,8 +63,10 @@ constexpr std::size_t kUsageWidth = 100;
 constexpr std::size_t kOptionColumn = 20;
 
 std::string MakeUsage() {
-  std::string usage = "Usage: kanvik-cli PICTURE [--swap A:B]... [--set-thread E:N]... [--stash FILE] [--outline N]";
-  std::size_t lineStart = 0;
+  std::string usage =
+      "Usage: kanvik-cli PICTURE [--symbols contrast] [--swap A:B]... [--set-thread E:N]... [--stash FILE]\n"
+      "                 [--outline N]";
+  std::size_t lineStart = usage.rfind('\n') + 1;
   for (const Output& output : Outputs()) {
     const std::string item = " [" + std::string(output.option) + " FILE]";
     if (usage.size() - lineStart + item.size() > kUsageWidth) {
@@ -90,9 +94,9 @@ static_assert(kLeastLookScale == 2 && kMostLookScale == 32 && kDefaultLookScale 
 static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 && kMaxStrands == 6 &&
               kMaxWastePercent == 100);
 
-constexpr std::string_view kSettingOptions[] = {"--swap",    "--set-thread", "--stash",   "--outline", "--paper",
-                                                "--margin",  "--look-scale", "--fabric",  "--strands", "--waste",
-                                                "--width",   "--height",     "--colours", "--min-area", "--cloth"};
+constexpr std::string_view kSettingOptions[] = {
+    "--symbols", "--swap",    "--set-thread", "--stash", "--outline", "--paper",   "--margin",   "--look-scale",
+    "--fabric",  "--strands", "--waste",      "--width", "--height",  "--colours", "--min-area", "--cloth"};
 // The most cloth the tool takes beyond the design on each side, in centimetres.
 constexpr double kMostClothMargin = 50;
 
@@ -263,6 +267,13 @@ bool LetterPaper(const RawCommandLine& raw) {
   throw UsageError("--paper takes a4 or letter, not " + Quoted(*text));
 }
 
+bool ContrastSymbols(const RawCommandLine& raw) {
+  const auto text = raw.Once("--symbols");
+  if (!text) return false;
+  if (*text == "contrast") return true;
+  throw UsageError("--symbols takes contrast, not " + Quoted(*text));
+}
+
 bool Asked(const Options& options, OutputKind kind) {
   return std::any_of(options.outputs.begin(), options.outputs.end(),
                      [kind](const RequestedOutput& output) { return output.kind == kind; });
@@ -275,14 +286,14 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   };
   const bool pdf = Asked(options, OutputKind::Pdf);
   const bool threadUse = pdf || Asked(options, OutputKind::Legend);
-  // The OXS file names the cloth's count and the strands, but no thread lengths.
-  const bool cloth = threadUse || Asked(options, OutputKind::Oxs);
+  // The OXS file names the fabric's count and the strands, but no thread lengths.
+  const bool fabric = threadUse || Asked(options, OutputKind::Oxs);
   refuseWithout("--paper", raw.Given("--paper"), pdf, "--pdf");
   refuseWithout("--pdf-colour", options.output.pdfColour, pdf, "--pdf");
   refuseWithout("--margin", raw.Given("--margin"), pdf, "--pdf");
   refuseWithout("--look-scale", raw.Given("--look-scale"), Asked(options, OutputKind::Look), "--look");
   for (const std::string_view name : {"--fabric", "--strands"})
-    refuseWithout(name, raw.Given(name), cloth, "--legend, --pdf or --oxs");
+    refuseWithout(name, raw.Given(name), fabric, "--legend, --pdf or --oxs");
   refuseWithout("--waste", raw.Given("--waste"), threadUse, "--legend or --pdf");
   const bool reduced = options.intake.colours != 0;
   refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
@@ -327,6 +338,7 @@ Options OptionsOf(const RawCommandLine& raw) {
   if (!raw.Unknown().empty()) throw UsageError("unknown option " + raw.Unknown().front());
   Options options;
   options.picture = Picture(raw);
+  options.contrastSymbols = ContrastSymbols(raw);
   for (const std::string& swap : raw.All("--swap")) options.swaps.push_back(ParseSwap(swap));
   for (const std::string& choice : raw.All("--set-thread")) options.threads.push_back(ParseThreadChoice(choice));
   options.stash = FileName(raw, "--stash");

@@ -20,6 +20,7 @@ struct RequestedOutput {
 /// What the user asked kanvik-cli to do, every value checked and every default filled in.
 struct Options {
   std::string picture;
+  bool contrastSymbols = false;            // symbols given to read, before the swaps
   std::vector<std::pair<int, int>> swaps;  // in the order given
   /// Threads chosen by hand: palette entry and index into the thread range, in the order given.
   std::vector<std::pair<int, int>> threads;

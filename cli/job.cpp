@@ -89,6 +89,7 @@ std::string RunJob(const Options& options) {
   Intake intake = TakeIn(Absolute(options.picture), IntakeWithStash(options));
   intake.pattern.title = std::filesystem::path(options.picture).filename().string();
   const OpenSummary summary = engine.Open(std::move(intake.pattern), intake.picture, intake.symbols);
+  if (options.contrastSymbols) engine.ChooseReadableSymbols();
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
   SetThreads(engine, options);
   const int framed = options.outline ? engine.OutlinePass(*options.outline) : 0;

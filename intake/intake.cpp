@@ -7,6 +7,7 @@
 #include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
 #include "intake/oxs_intake.h"
+#include "scheme/symbol_contrast.h"
 #include "threads/pattern_threads.h"
 
 namespace kanvik {
@@ -99,6 +100,7 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
     return -1;
   });
   GiveBlankToCloth(pattern);
+  ChooseReadableSymbols(pattern.model, pattern.symbols);
   return pattern;
 }
 

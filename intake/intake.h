@@ -69,7 +69,8 @@ ThreadSelection SelectedThreads(const IntakeSettings& settings, const ThreadRang
 Pattern PatternOfPicture(const Picture& sized, const ThreadSelection& threads);
 /// The pattern of a reduction: each colour named by the thread the reduction chose, the
 /// picture at stitch size kept for colour errors. The blank symbol goes to the cloth's entry,
-/// or where there is none to an unused entry, so that no stitched colour shows it.
+/// or where there is none to an unused entry, so that no stitched colour shows it; the inked
+/// symbols go where touching colours show symbols that look unlike.
 Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const IntakeSettings& settings,
                            const ThreadRange& range);
 

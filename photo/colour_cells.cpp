@@ -59,8 +59,7 @@ std::vector<Lab> BoxCentres(const std::vector<ColourCount>& colours, const std::
   std::vector<Lab> centres;
   for (std::size_t box = 0; box < sums.size(); ++box)
     if (weights[box] > 0)
-      centres.push_back(
-          Lab{sums[box].L / weights[box], sums[box].a / weights[box], sums[box].b / weights[box]});
+      centres.emplace_back(sums[box].L / weights[box], sums[box].a / weights[box], sums[box].b / weights[box]);
   return centres;
 }
 

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -47,11 +48,10 @@ class Pool {
   bool Run(Job& job, std::size_t helpers) {
     std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
     if (!busy.owns_lock()) return false;
-    Start(helpers);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       job_ = &job;
-      wanted_ = helpers;
+      wanted_ = Start(helpers);
     }
     wake_.notify_all();
     job.RunParts();
@@ -75,8 +75,14 @@ class Pool {
  private:
   Pool() = default;
 
-  void Start(std::size_t helpers) {
-    while (threads_.size() < helpers) threads_.emplace_back([this] { Help(); });
+  // Starts threads until there are `helpers`, or as many as the system gives; returns how many there are.
+  std::size_t Start(std::size_t helpers) {
+    try {
+      while (threads_.size() < helpers) threads_.emplace_back([this] { Help(); });
+    } catch (const std::system_error&) {
+      // No more threads to be had: the parts are shared among those there are.
+    }
+    return std::min(helpers, threads_.size());
   }
 
   void Help() {

@@ -44,8 +44,8 @@ constexpr int kMaxCells = 1000;
 constexpr std::size_t kMaxTable = 131072;
 constexpr std::size_t kMinCells = 400;
 // Choosing one or two colours, the medians of the whole picture may lie far from every cell's
-// nearest thread, so every thread is a candidate; the cells are then coarser, which such broad
-// choices do not feel.
+// nearest thread, so every thread is compared first, over coarse cells, which such broad choices
+// hardly feel.
 constexpr int kFewChoiceCells = 128;
 constexpr std::size_t kFewChoices = 2;
 // The least work worth a thread of its own: distinct colours, table rows, or cells.
@@ -257,6 +257,23 @@ DistanceTable CellsToEntries(const ColourCells& cells, const Palette& palette,
   return table;
 }
 
+// The palette entries nearest by CIEDE2000 to each of the given ones (themselves among them),
+// increasing.
+std::vector<std::size_t> EntriesAround(const std::vector<std::size_t>& centres, const Palette& palette) {
+  constexpr std::size_t kAround = 16;
+  std::vector<std::size_t> around;
+  std::vector<std::pair<double, std::size_t>> byDistance(palette.lab.size());
+  for (const std::size_t centre : centres) {
+    for (std::size_t t = 0; t < palette.lab.size(); ++t) byDistance[t] = {Ciede2000(palette.lab[centre], palette.lab[t]), t};
+    const std::size_t keep = std::min(kAround, byDistance.size());
+    std::partial_sort(byDistance.begin(), byDistance.begin() + static_cast<std::ptrdiff_t>(keep), byDistance.end());
+    for (std::size_t k = 0; k < keep; ++k) around.push_back(byDistance[k].second);
+  }
+  std::sort(around.begin(), around.end());
+  around.erase(std::unique(around.begin(), around.end()), around.end());
+  return around;
+}
+
 // How the threads are chosen: each colour its own nearest (no more colours than may be chosen),
 // one or two among every thread, or more among the candidates.
 enum class Choice { kEachOwn, kFew, kMany };
@@ -286,10 +303,20 @@ CandidateTable BuildCandidateTable(const PictureColours& picture, const Palette&
       result.candidates.erase(std::unique(result.candidates.begin(), result.candidates.end()),
                               result.candidates.end());
       break;
-    case Choice::kFew:
-      result.cells = photo::GatherCells(picture.colours, picture.lab, kFewChoiceCells);
-      for (std::size_t t = 0; t < palette.lab.size(); ++t) result.candidates.push_back(t);
+    case Choice::kFew: {
+      // Every entry is compared over coarse cells to find where the best one or two lie; the
+      // entries around those are then the candidates over the usual cells.
+      const ColourCells coarse = photo::GatherCells(picture.colours, picture.lab, kFewChoiceCells);
+      std::vector<std::size_t> every(palette.lab.size());
+      for (std::size_t t = 0; t < every.size(); ++t) every[t] = t;
+      const DistanceTable coarseTable = CellsToEntries(coarse, palette, every, work);
+      std::vector<std::size_t> medians = photo::ChooseMedians(coarseTable, coarse.weight, 1, work);
+      for (const std::size_t m : photo::ChooseMedians(coarseTable, coarse.weight, kFewChoices, work))
+        medians.push_back(m);
+      result.cells = photo::GatherCells(picture.colours, picture.lab, kMaxCells);
+      result.candidates = EntriesAround(medians, palette);
       break;
+    }
     case Choice::kMany:
       result.cells = photo::GatherCells(picture.colours, picture.lab, kMaxCells);
       result.candidates = CandidateEntries(result.cells, palette, work);
@@ -325,6 +352,7 @@ std::vector<std::size_t> ChooseSlots(const CandidateTable& table, Choice choice,
 std::vector<Lab> SlotLabs(const std::vector<std::size_t>& slotRow, const CandidateTable& table,
                           const Palette& palette) {
   std::vector<Lab> labs;
+  labs.reserve(slotRow.size());
   for (const std::size_t row : slotRow) labs.push_back(palette.lab[table.candidates[row]]);
   return labs;
 }
@@ -406,6 +434,7 @@ std::vector<ReducedColour> UsedColours(const SlotPicture& picture, const std::ve
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   std::vector<ReducedColour> used;
+  used.reserve(entries.size());
   for (const std::size_t e : entries) used.push_back({palette.colour[e], palette.thread[e]});
   return used;
 }
@@ -509,6 +538,7 @@ Reduction ReductionCache::Reduce(const ReductionSettings& settings) {
   }
 
   std::vector<std::size_t> slotEntry;
+  slotEntry.reserve(slotRow.size());
   for (const std::size_t row : slotRow) slotEntry.push_back(table.candidates[row]);
   reduction.picture.pixels.reserve(sized.pixels.size());
   for (const std::uint8_t slot : picture.slotOfPixel) reduction.picture.pixels.push_back(palette.colour[slotEntry[slot]]);
@@ -519,8 +549,7 @@ Reduction ReductionCache::Reduce(const ReductionSettings& settings) {
 }
 
 Reduction ReduceToThreads(const Picture& sized, const ReductionSettings& settings) {
-  CheckSettings(settings);
-  CheckPixels(sized);
+  CheckSettings(settings);  // before the picture is copied
   return ReductionCache(sized).Reduce(settings);
 }
 

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
+#include "photo/parallel.h"
 #include "photo/photo_reduction.h"
 #include "raster/error.h"
 #include "threads/colour_science.h"
@@ -100,9 +102,16 @@ Picture ResizeToStitches(const Picture& picture, StitchSize size) {
   const std::vector<Overlap> rows = Overlaps(picture.height, size.height);
   const auto stitchesWide = static_cast<std::size_t>(size.width);
   std::vector<double> sums(3 * stitchesWide * static_cast<std::size_t>(size.height), 0.0);
-  for (const Overlap& row : rows)
-    AddRow(picture, row.pixel, columns, linear, static_cast<double>(row.weight),
-           sums.data() + 3 * stitchesWide * static_cast<std::size_t>(row.stitch));
+  // Each part of the stitch rows adds its own source rows, in the same order on any number of threads.
+  const photo::Work work{std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxReductionWorkers), {}};
+  photo::ForEachPart(work, static_cast<std::size_t>(size.height), 8, [&](std::size_t begin, std::size_t end) {
+    for (const Overlap& row : rows) {
+      const auto stitchRow = static_cast<std::size_t>(row.stitch);
+      if (stitchRow < begin || stitchRow >= end) continue;
+      AddRow(picture, row.pixel, columns, linear, static_cast<double>(row.weight),
+             sums.data() + 3 * stitchesWide * stitchRow);
+    }
+  });
 
   // Each stitch's weights add up to width x height of the source.
   const double whole = static_cast<double>(picture.width) * static_cast<double>(picture.height);

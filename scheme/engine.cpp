@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "scheme/scheme_image.h"
+#include "scheme/symbol_contrast.h"
 
 namespace kanvik {
 
@@ -84,6 +85,12 @@ int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
 
 void Engine::SwapSymbols(int entryA, int entryB) {
   pattern_.symbols.Exchange(entryA, entryB);
+  DrawScheme();
+  DrawTable();
+}
+
+void Engine::ChooseReadableSymbols() {
+  kanvik::ChooseReadableSymbols(pattern_.model, pattern_.symbols);
   DrawScheme();
   DrawTable();
 }

@@ -70,6 +70,10 @@ class Engine {
   int OutlinePass(int threshold, const FramedHandler& onFramed = {});
   /// Exchanges the symbols of two palette entries and redraws the scheme and the table.
   void SwapSymbols(int entryA, int entryB);
+  /// Exchanges symbols so that colours whose cells touch show symbols that look unlike (see
+  /// ChooseReadableSymbols in scheme/symbol_contrast.h), then redraws the scheme and the table.
+  /// The blank stays where it is, and with it the cloth.
+  void ChooseReadableSymbols();
   /// Names the thread an entry is stitched in. The scheme and the table do not change: they
   /// show the picture's colours. Throws Error kRangeCheckError past entry 31.
   void SetThread(int entry, PatternThread thread);

@@ -23,15 +23,15 @@ class ColourCollector {
       if (palette_[static_cast<std::size_t>(slot_[s])] == c) return lastIndex_ = slot_[s];
     if (count_ == kPaletteSize) throw TooManyColoursError();
     palette_[static_cast<std::size_t>(count_)] = c;
-    slot_[s] = static_cast<std::int8_t>(count_);
+    slot_[s] = static_cast<std::uint8_t>(count_);
     return lastIndex_ = count_++;
   }
   const Palette& Colours() const { return palette_; }
   int Count() const { return count_; }
 
  private:
-  static constexpr std::int8_t kFree = -1;
-  static constexpr std::size_t kSlots = 2 * kPaletteSize;
+  static constexpr std::uint8_t kFree = 0xFF;
+  static constexpr std::size_t kSlots = 2 * static_cast<std::size_t>(kPaletteSize);
 
   // Fibonacci hashing: the top bits of the colour times 2^32 / golden ratio.
   static std::size_t SlotOf(Colour c) {
@@ -40,7 +40,7 @@ class ColourCollector {
   }
 
   Palette palette_{};
-  std::array<std::int8_t, kSlots> slot_{};
+  std::array<std::uint8_t, kSlots> slot_{};
   int count_ = 0;
   int lastIndex_ = 0;
 };

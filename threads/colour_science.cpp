@@ -18,12 +18,29 @@ double Decode(double encoded) {
 }
 
 struct Levels {
+  // Steps of linear light for the search of the nearest level: each step's first candidate level.
+  static constexpr std::size_t kSteps = 4096;
+
   std::array<double, 256> linear{};
   std::array<double, 255> midpoint{};  // the linear value halfway (in sRGB) between level k and k + 1
+  std::array<std::uint8_t, kSteps> firstLevel{};  // the levels whose upper midpoint is at or below the step's start
 
   Levels() {
     for (std::size_t k = 0; k < linear.size(); ++k) linear[k] = Decode(static_cast<double>(k) / 255);
     for (std::size_t k = 0; k < midpoint.size(); ++k) midpoint[k] = Decode((static_cast<double>(k) + 0.5) / 255);
+    for (std::size_t i = 0; i < kSteps; ++i)
+      firstLevel[i] = static_cast<std::uint8_t>(
+          std::upper_bound(midpoint.begin(), midpoint.end(), static_cast<double>(i) / kSteps) - midpoint.begin());
+  }
+
+  // Levels whose upper midpoint lies at or below the value are passed; exactly halfway rounds up.
+  std::uint8_t Nearest(double value) const {
+    if (!(value >= 0 && value < 1))  // below 0, from 1 up, or not a number: the plain search
+      return static_cast<std::uint8_t>(std::upper_bound(midpoint.begin(), midpoint.end(), value) - midpoint.begin());
+    // The step's start is at or below the value, so every level before the step's first is passed too.
+    std::size_t level = firstLevel[static_cast<std::size_t>(value * kSteps)];
+    while (level < midpoint.size() && midpoint[level] <= value) ++level;
+    return static_cast<std::uint8_t>(level);
   }
 };
 
@@ -127,11 +144,7 @@ const std::array<double, 256>& LinearLevels() { return TheLevels().linear; }
 
 double LinearFromSrgb8(std::uint8_t value) { return TheLevels().linear[value]; }
 
-std::uint8_t Srgb8FromLinear(double linear) {
-  const std::array<double, 255>& midpoint = TheLevels().midpoint;
-  // Levels whose upper midpoint lies at or below the value are passed; exactly halfway rounds up.
-  return static_cast<std::uint8_t>(std::upper_bound(midpoint.begin(), midpoint.end(), linear) - midpoint.begin());
-}
+std::uint8_t Srgb8FromLinear(double linear) { return TheLevels().Nearest(linear); }
 
 Lab LabFromColour(Colour colour) {
   const std::array<double, 256>& level = LinearLevels();

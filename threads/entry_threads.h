@@ -18,9 +18,22 @@ struct EntryThread {
   std::optional<PatternThread> thread;  // none for the cloth
   long cells;                           // cells of this entry
   long stitches;                        // cells stitched: 0 for the cloth
+  long areas;                           // separate 4-connected areas stitched: 0 for the cloth
+  long loneStitches;                    // stitches with no 4-neighbour of the same entry
   double metres;
   int skeins;
 };
+
+/// The shape of each entry's cells: how many separate 4-connected areas they make, and how many
+/// cells have no 4-neighbour of the same entry.
+struct EntryAreas {
+  std::array<long, kPaletteSize> areas{};
+  std::array<long, kPaletteSize> lone{};
+};
+
+/// Counts every entry's areas and lone cells in one pass over the grid (a union-find of the
+/// cells with their left and upper neighbours of the same entry).
+EntryAreas CountEntryAreas(const Pattern& pattern);
 
 /// The entries of the pattern that occur in it, in entry order; none for an empty pattern.
 /// Throws Error kRangeCheckError for thread use settings out of range.

@@ -1,7 +1,7 @@
 #include "threads/thread_use.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "raster/error.h"
 
@@ -9,7 +9,8 @@ namespace kanvik {
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
-constexpr double kSpacingsPerCross = 2.0 * std::numbers::sqrt2 + 2.0;
+// What a needleful leaves for stitching once a start, an end and the needle's end are taken.
+constexpr double kStitchedPerNeedleful = kNeedlefulMetres - 2 * kTailMetres - kNeedleEndMetres;
 
 bool InRange(int value, int lowest, int highest) { return value >= lowest && value <= highest; }
 
@@ -21,12 +22,20 @@ void CheckThreadUse(const ThreadUseSettings& settings) {
     throw Error(kRangeCheckError);
 }
 
-double ThreadMetres(long stitches, const ThreadUseSettings& settings) {
+double ThreadMetres(long stitches, long areas, const ThreadUseSettings& settings) {
   CheckThreadUse(settings);
-  if (stitches < 0) throw Error(kRangeCheckError);
+  if (stitches < 0 || areas < 0 || areas > stitches || (stitches > 0 && areas == 0))
+    throw Error(kRangeCheckError);
+  if (stitches == 0) return 0.0;
   const double spacing = kMetresPerInch / settings.fabricCount;
-  return static_cast<double>(stitches) * kSpacingsPerCross * spacing * settings.strands *
-         (1.0 + settings.wastePercent / 100.0);
+  const double path = static_cast<double>(stitches) * (kBarePathSpacings + kClothAndTravelSpacings) * spacing;
+  const double areaTails = static_cast<double>(areas) * 2 * kTailMetres;
+  const double needlefuls = std::ceil((path + areaTails) / kStitchedPerNeedleful);
+  // A needleful that runs out inside an area costs one more start and end. With more areas than
+  // needlefuls the changes are taken to fall between areas, whose tails are counted already.
+  const double restarts = std::max(0.0, needlefuls - static_cast<double>(areas));
+  const double perStrand = path + areaTails + restarts * 2 * kTailMetres + needlefuls * kNeedleEndMetres;
+  return perStrand * settings.strands * (1.0 + settings.wastePercent / 100.0);
 }
 
 int Skeins(double metres) { return metres <= 0 ? 0 : static_cast<int>(std::ceil(metres / kSkeinMetres)); }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <numbers>
+
 namespace kanvik {
 
-/// What the thread use depends on besides the stitch count.
+/// What the thread use depends on besides the stitches and their areas.
 struct ThreadUseSettings {
   int fabricCount = 14;   // holes per inch: 6-40
   int strands = 2;        // strands stitched together: 1-6
-  int wastePercent = 20;  // added for starts, ends and travel: 0-100
+  int wastePercent = 10;  // added on top of the model, for mistakes and unpicking: 0-100
 };
 
 constexpr int kMinFabricCount = 6;
@@ -18,11 +20,25 @@ constexpr int kMaxWastePercent = 100;
 /// Single-strand length a skein holds: 8 m of 6 strands.
 constexpr double kSkeinMetres = 48.0;
 
-/// Metres of single strand for full crosses: each cross takes 2 * sqrt(2) + 2 hole spacings of
-/// every strand (two diagonals and two hops behind), a spacing is 0.0254 m / fabric count, and
-/// the waste share comes on top. Throws Error kRangeCheckError for settings outside the
-/// ranges above or a negative count.
-double ThreadMetres(long stitches, const ThreadUseSettings& settings);
+/// The model's lengths (docs/threads.md gives their sources).
+/// Hole spacings a full cross takes of every strand: two diagonals and two hops behind
+/// (2 sqrt 2 + 2), and the allowance for the passes through the cloth and the travel on the back.
+constexpr double kBarePathSpacings = 2 * std::numbers::sqrt2 + 2;
+constexpr double kClothAndTravelSpacings = 1.2;
+/// A needleful: the length of each strand cut from the skein.
+constexpr double kNeedlefulMetres = 0.45;
+/// Each start and each end of a thread leaves this much of every strand under the stitches.
+constexpr double kTailMetres = 0.03;
+/// The end of each needleful that is held in the needle and trimmed off.
+constexpr double kNeedleEndMetres = 0.05;
+
+/// Metres of single strand for `stitches` full crosses in `areas` separate areas of one colour:
+/// the stitches' path, a start and an end tail for every area and for every change of needleful
+/// inside an area, and the needle's end of every needleful, all times the strands, with the
+/// waste share on top.
+/// Throws Error kRangeCheckError for settings outside the ranges above, a negative count,
+/// more areas than stitches, or stitches without an area.
+double ThreadMetres(long stitches, long areas, const ThreadUseSettings& settings);
 /// Skeins to buy for a length of single strand: whole skeins, rounded up.
 int Skeins(double metres);
 /// Throws Error kRangeCheckError for settings outside the ranges above.

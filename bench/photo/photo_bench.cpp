@@ -70,8 +70,8 @@ BENCHMARK(BM_ReduceAfterAChange)->Args({150, 0})->Args({150, 1})->Args({500, 0})
 // grid through the hash, beside the linear search of the palette it replaced.
 Picture ThirtyTwoColourRuns() {
   std::mt19937 random(3);
-  std::vector<Colour> palette;
-  for (int i = 0; i < 32; ++i) palette.push_back(random() & 0xFFFFFF);
+  std::vector<Colour> palette(32);
+  for (Colour& c : palette) c = random() & 0xFFFFFF;
   Picture picture{500, 500, {}};
   Colour colour = palette[0];
   for (int i = 0; i < 500 * 500; ++i) {

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -32,8 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using Result = test::ToolResult;
+using test::FileText;
 
-std::string TextOf(const fs::path& file) { return test::FileText(file); }
+std::string TextOf(const fs::path& file) { return FileText(file); }
 
 // A PNG file of a picture of at most 256 colours, through the program's own PNG writer.
 std::vector<std::uint8_t> PngOf(const Picture& picture) {
@@ -93,6 +93,21 @@ TEST_F(CliTest, WritesWhatTheEngineDrawsForTheSameActions) {
   engine.SwapSymbols(0, 3);
   engine.SwapSymbols(3, 17);
   engine.OutlinePass(20);
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
+}
+
+TEST_F(CliTest, SymbolsChosenToReadComeBeforeTheSwaps) {
+  const std::string picture = Put("blocks.bmp", Blocks());
+  const Result result = Run("blocks.bmp --swap 2:7 --symbols contrast");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+
+  Engine engine;
+  engine.Open(LoadPictureFile(picture));
+  const MonoImage inEntryOrder = engine.SchemeImage();
+  engine.ChooseReadableSymbols();
+  engine.SwapSymbols(2, 7);
+  EXPECT_NE(engine.SchemeImage(), inEntryOrder);
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()), SchemeFile(engine.SchemeImage()));
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()), TableFile(engine.TableImage()));
 }
@@ -161,6 +176,8 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --outline --help", "--outline takes a whole number from 0 to 32767, not \"--help\""},
       {"ok.bmp --swap 0:32", "--swap takes two palette entries from 0 to 31, as A:B, not \"0:32\""},
       {"ok.bmp --swap 1-2", "--swap takes two palette entries from 0 to 31, as A:B, not \"1-2\""},
+      {"ok.bmp --symbols random", "--symbols takes contrast, not \"random\""},
+      {"ok.bmp --symbols", "--symbols needs a value"},
       {"ok.bmp --outline 1 --outline=1", "--outline is given more than once"},
       {"ok.bmp --scheme a.bmp --scheme b.bmp", "--scheme is given more than once"},
       {"ok.bmp --scheme ''", "--scheme takes a file name, not an empty one"},

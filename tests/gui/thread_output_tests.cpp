@@ -1,7 +1,9 @@
-// What the window makes of the threads: the scheme's context menu, whose items save the
+// What the window makes of the threads: the scheme's context menu, whose four items save the
 // printable pattern, the thread list, the stitched look and the OXS pattern through dialogs of
 // their own, and the table's hint, which names the thread of the entry under the pointer.
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -18,9 +20,10 @@
 #include "chart/legend.h"
 #include "chart/look.h"
 #include "chart/pattern_pdf.h"
-#include "form_fixture.h"
 #include "formats/oxs.h"
 #include "formats/oxs_pattern.h"
+#include "form_fixture.h"
+#include "scheme/symbol_contrast.h"
 
 namespace kanvik::test {
 namespace {
@@ -68,14 +71,16 @@ TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsTheOutputsEnabledOnceAPictureI
   EXPECT_TRUE(menu->geometry().contains(Form().DSTimage->mapToGlobal(QPoint(30, 30)) + QPoint(1, 1)));
   QStringList texts;
   for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
     texts << action->text();
     EXPECT_FALSE(action->isEnabled());
   }
-  // In the output table's order, as the tool writes them.
+  // In the output table's order, as the tool writes them, then the symbols for reading.
   EXPECT_EQ(texts,
             QStringList({QStringLiteral("Сохранить список ниток (CSV)…"), QStringLiteral("Сохранить вид вышивки (PNG)…"),
                          QStringLiteral("Сохранить для печати (PDF)…"),
-                         QStringLiteral("Сохранить для других программ (OXS)…")}));
+                         QStringLiteral("Сохранить для других программ (OXS)…"),
+                         QStringLiteral("Расставить символы для чтения")}));
   menu->hide();
 
   OpenThroughDialog(kFlower);
@@ -135,6 +140,43 @@ TEST_F(SchemeMenuTest, EachItemSavesWhatTheWindowShowsNowThroughADialogOfItsOwnT
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.csv"))), QByteArray::fromStdString(LegendCsv(TheEngine().GetPattern(), {})));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.png"))), ToBytes(LookPng(TheEngine().GetPattern(), kDefaultLookScale)));
   EXPECT_EQ(FileBytes(Path(QStringLiteral("out.oxs"))), ToBytes(OxsBytes(OxsChartOf(TheEngine().GetPattern(), 14, 2))));
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Paints() const { return paints_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints_;
+    return false;
+  }
+
+ private:
+  int paints_ = 0;
+};
+
+TEST_F(SchemeMenuTest, SymbolsForReadingAreGivenAsTheEngineGivesThemAndShown) {
+  OpenThroughDialog(kFlower);
+  DragOnTable({13, 20}, {38, 20});
+  SymbolAssignment expected = TheEngine().Symbols();
+  ChooseReadableSymbols(TheEngine().Model(), expected);
+  ASSERT_NE(expected, TheEngine().Symbols());
+  QCoreApplication::processEvents();
+  const PaintCounter scheme(Form().DSTimage);
+  const PaintCounter table(Form().TABimage);
+  ChooseItem(Menu().ReadableSymbolsAction(), {});
+  EXPECT_EQ(TheEngine().Symbols(), expected);
+  // Both views are repainted with the new symbols, not only when something else redraws them.
+  QCoreApplication::processEvents();
+  EXPECT_GT(scheme.Paints(), 0);
+  EXPECT_GT(table.Paints(), 0);
+  EXPECT_EQ(GrabMono(Form().DSTimage), TheEngine().SchemeImage());
+  // A drag still swaps on the result.
+  DragOnTable({13, 20}, {38, 20});
+  EXPECT_NE(TheEngine().Symbols(), expected);
 }
 
 TEST_F(SchemeMenuTest, TheThreadListFollowsASwap) {

@@ -440,6 +440,8 @@ TEST_F(RealProgram, CtrlSOverTheOpenPictureAsksAndEnterKeepsIt) {
   Key(XK_s, XK_Control_L);
   AnswerFileDialog(picture);
   ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "kanvik") != 0; })) << "no question came";
+  // The question takes the keys once it is shown; a key sent before then goes to the dialog.
+  QThread::msleep(200);
   Key(XK_Return);
   ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Сохранить схему") != 0; })) << "the dialog did not return";
   QThread::msleep(200);

@@ -244,6 +244,38 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
   EXPECT_NE(cover.find("5,4 × 3,6 см"), std::string::npos) << "30 and 20 stitches on 14-count fabric";
 }
 
+TEST_F(PatternPdfTest, CoverTellsTwinThreadsMeanErrorAndLoneStitches) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  // a: the cloth; b black and c near black both take 310; d is 321 Red, one stitch alone.
+  const Colour red = MakeColour(199, 43, 59);
+  test::OpenWithThreads(engine, test::PictureFromArt({"abbbaccca", "abbbaccca", "aaaaaaada", "aaaaaaaaa"},
+                                                     {kWhite, kBlack, MakeColour(1, 1, 1), red}));
+  const std::string cover = PageText(Write(engine), 1, 1);
+  const std::vector<EntryThread> threads = EntryThreads(engine.GetPattern(), {});
+  ASSERT_EQ(threads.size(), 4U);
+  double errors = 0;
+  for (const EntryThread& used : threads) {
+    if (used.cloth) continue;
+    errors += used.thread->deltaE * static_cast<double>(used.stitches);
+    // The row of the entry's own symbol (each row carries its symbol alone in the text; the
+    // twin's is drawn beside as shapes).
+    std::istringstream lines(cover);
+    std::string line;
+    bool found = false;
+    while (!found && std::getline(lines, line))
+      found = line.find(" " + used.thread->number + " " + used.thread->name + " ") != std::string::npos &&
+              SymbolsIn(line) == std::vector<int>{used.symbol};
+    ASSERT_TRUE(found) << "symbol " << used.symbol << "\n" << cover;
+    EXPECT_EQ(line.find("та же нитка, что у символа") != std::string::npos, used.thread->number == "310") << line;
+  }
+  EXPECT_GT(errors, 0.0);
+  EXPECT_NE(cover.find("цветов: 3, средняя ΔE: " + pdf::Decimal(errors / 13, 2) + ", одиночных крестиков: 7,7 %"),
+            std::string::npos)
+      << "13 stitches, 1 alone\n"
+      << cover;
+}
+
 // The page sizes the tests print on, in points.
 const pdf::PageSize kA4{pdf::Mm(210), pdf::Mm(297)};
 
@@ -265,8 +297,11 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes)
       const pdf::ChartPage& own = layout.pages[page];
       std::vector<int> expected;
       for (int y = own.row; y < own.row + own.rows; ++y)
-        for (int x = own.column; x < own.column + own.columns; ++x)
-          expected.push_back(engine.Symbols().SymbolNumber(engine.Model().grid.At(x, y)));
+        for (int x = own.column; x < own.column + own.columns; ++x) {
+          // The cloth's cells carry no character.
+          const int symbol = engine.Symbols().SymbolNumber(engine.Model().grid.At(x, y));
+          if (symbol != kBlankSymbol) expected.push_back(symbol);
+        }
       const int number = static_cast<int>(page) + 2;  // after the cover
       const std::string text = PageText(pdf, number, number);
       EXPECT_EQ(SymbolsIn(text), expected) << "page " << number << " colour " << colour;
@@ -348,8 +383,13 @@ TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
           << reader << " cell " << column << "," << row;
     }
     EXPECT_EQ(misplaced, 0) << reader << " colour " << colour;
-    EXPECT_EQ(std::count(found.begin(), found.end(), 1), kColumns * kRows)
-        << reader << " colour " << colour << ": every cell's symbol once";
+    // Every stitched cell's symbol once; the cloth's cells (the blank symbol) carry none.
+    for (int row = 0; row < kRows; ++row)
+      for (int column = 0; column < kColumns; ++column) {
+        const bool cloth = engine.Symbols().SymbolNumber(engine.Model().grid.EntryAt(column, row)) == kBlankSymbol;
+        EXPECT_EQ(found[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)], cloth ? 0 : 1)
+            << reader << " colour " << colour << " cell " << column << "," << row;
+      }
   }
 }
 

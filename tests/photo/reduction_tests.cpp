@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <set>
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "photo/photo_reduction.h"
@@ -401,6 +403,31 @@ TEST(ReductionCache, AStopEndsTheReductionAndKeepsTheCacheUsable) {
   EXPECT_THROW(ReduceToThreads(photo, settings), ReductionCancelled);
   settings.stop = {};
   ExpectSameReduction(cache.Reduce(settings), ReduceToThreads(photo, settings), "after a stop");
+}
+
+// A stop asked for while the stages run, from another thread as the window asks it: whatever stage
+// it ends, what the cache kept gives the same result as a fresh reduction afterwards.
+TEST(ReductionCache, AStopPartWayLeavesTheCacheSound) {
+  const Picture photo = test::PhotoLike(200, 150, 4, 10);
+  const ReductionSettings plain{20, 3, true};
+  const Reduction fresh = ReduceToThreads(photo, plain);
+  for (const int delayMicroseconds : {0, 300, 1000, 3000, 10000}) {
+    ReductionCache cache(photo);
+    std::stop_source source;
+    ReductionSettings settings = plain;
+    settings.workers = 4;
+    settings.stop = source.get_token();
+    std::jthread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds));
+      source.request_stop();
+    });
+    try {
+      ExpectSameReduction(cache.Reduce(settings), fresh, "finished before the stop");
+    } catch (const ReductionCancelled&) {
+    }
+    stopper.join();
+    ExpectSameReduction(cache.Reduce(plain), fresh, "after a stop at " + std::to_string(delayMicroseconds) + " us");
+  }
 }
 
 }  // namespace

@@ -33,13 +33,14 @@ TEST(LegendCsv, ListsTheEntriesOfASmallPictureWithTheirThreadsSymbolsAndUse) {
       EngineWith(test::PictureFromArt({"aaab", "abbc", "dddc"}, {kBetweenReds, kBlack, kNearBlack, kWhite}));
   engine.SwapSymbols(1, 3);
   engine.OutlinePass(1);
-  // Entry 0 shows the blank symbol: its cells are the cloth, in the picture's own colour.
+  // Entry 0 shows the blank symbol: its cells are the cloth, in the picture's own colour. Entry 1
+  // is two areas (its top right cell stands alone), so it takes more than entry 3's one row.
   EXPECT_EQ(LegendCsv(engine.GetPattern(), {}),
             "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
             "0,0,,,200,40,64,,0,0.00,0\r\n"
-            "1,3,310,Black,0,0,0,0.00,3,0.06,1\r\n"
-            "2,2,310,Black,0,0,0,0.16,2,0.04,1\r\n"
-            "3,1,B5200,Snow White,255,255,255,0.00,3,0.06,1\r\n");
+            "1,3,310,Black,0,0,0,0.00,3,0.45,1\r\n"
+            "2,2,310,Black,0,0,0,0.16,2,0.29,1\r\n"
+            "3,1,B5200,Snow White,255,255,255,0.00,3,0.31,1\r\n");
 }
 
 TEST(LegendCsv, RoundsMetresAndCountsSkeinsForLargeAreasAndOtherSettings) {
@@ -48,11 +49,11 @@ TEST(LegendCsv, RoundsMetresAndCountsSkeinsForLargeAreasAndOtherSettings) {
   engine.SwapSymbols(0, 1);
   EXPECT_EQ(LegendCsv(engine.GetPattern(), {}),
             "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
-            "0,1,Ecru,Ecru,240,234,218,0.00,3000,63.07,2\r\n");
-  // 18-count, 3 strands, no waste: 3,000 x 0.0204403 m.
+            "0,1,Ecru,Ecru,240,234,218,0.00,3000,95.66,2\r\n");
+  // 18-count, 3 strands, no waste.
   EXPECT_EQ(LegendCsv(engine.GetPattern(), {18, 3, 0}),
             "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
-            "0,1,Ecru,Ecru,240,234,218,0.00,3000,61.32,2\r\n");
+            "0,1,Ecru,Ecru,240,234,218,0.00,3000,101.64,3\r\n");
 }
 
 TEST(LegendCsv, HoldsOnlyTheHeaderWithoutStitches) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "threads/colour_science.h"
 #include "threads/exact_maths.h"
@@ -221,6 +222,27 @@ TEST(SrgbLinear, RoundTripsEveryChannelValueAndClampsOutsideZeroToOne) {
   EXPECT_EQ(Srgb8FromLinear(0.5), 188);  // half the light encodes as level 187.52
   EXPECT_EQ(Srgb8FromLinear(-0.5), 0);
   EXPECT_EQ(Srgb8FromLinear(7.0), 255);
+}
+
+// The nearest level is found through steps of linear light; it must be exactly the level the plain
+// search over the 255 midpoints gives, at the midpoints themselves above all.
+TEST(SrgbLinear, TheNearestLevelIsThePlainSearchsEverywhere) {
+  std::vector<double> midpoint;
+  for (int k = 0; k < 255; ++k) {
+    const double encoded = (k + 0.5) / 255;
+    midpoint.push_back(encoded <= 0.04045 ? encoded / 12.92 : ExactPower2p4((encoded + 0.055) / 1.055));
+  }
+  const auto plain = [&](double v) {
+    return static_cast<int>(std::upper_bound(midpoint.begin(), midpoint.end(), v) - midpoint.begin());
+  };
+  std::vector<double> values = {0.0, 1.0, -0.0, std::nextafter(1.0, 0.0), 1e-300};
+  for (const double m : midpoint)
+    for (const double v : {m, std::nextafter(m, 0.0), std::nextafter(m, 1.0)}) values.push_back(v);
+  std::mt19937 random(12);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 100000; ++i) values.push_back(unit(random));
+  for (int i = 0; i <= 4096; ++i) values.push_back(i / 4096.0);
+  for (const double v : values) ASSERT_EQ(Srgb8FromLinear(v), plain(v)) << v;
 }
 
 TEST(ExactMaths, AgreesWithTheCLibraryOverTheRangesUsed) {

@@ -125,31 +125,93 @@ TEST(ThreadMatcher, GivesATieToTheCandidateListedFirst) {
   EXPECT_EQ(ThreadMatcher(std::vector<Lab>{}).Nearest(middle).thread, -1);
 }
 
-// The worked example of docs/threads.md: 14-count, 2 strands, 20 % waste.
+// The worked example of docs/threads.md: 14-count, 2 strands, 10 % waste.
 TEST(ThreadUse, FollowsTheWorkedExample) {
   const ThreadUseSettings defaults;
-  EXPECT_NEAR(ThreadMetres(1, defaults), 0.021024, 1e-6);
-  EXPECT_NEAR(ThreadMetres(1000, defaults), 21.02, 0.005);
-  EXPECT_EQ(Skeins(ThreadMetres(1000, defaults)), 1);
-  // 2,283 stitches still fit in one 48 m skein, one more needs a second.
-  EXPECT_NEAR(ThreadMetres(2283, defaults), 47.9986, 1e-4);
-  EXPECT_EQ(Skeins(ThreadMetres(2283, defaults)), 1);
-  EXPECT_EQ(Skeins(ThreadMetres(2284, defaults)), 2);
-  EXPECT_NEAR(ThreadMetres(5000, defaults), 105.12, 0.005);
-  EXPECT_EQ(Skeins(ThreadMetres(5000, defaults)), 3);
-  EXPECT_EQ(ThreadMetres(0, defaults), 0.0);
+  EXPECT_NEAR(ThreadMetres(1, 1, defaults), 0.2661, 5e-5);
+  EXPECT_NEAR(ThreadMetres(1000, 1, defaults), 32.05, 0.005);
+  EXPECT_EQ(Skeins(ThreadMetres(1000, 1, defaults)), 1);
+  // 1,502 stitches in one area still fit in one 48 m skein, one more needs a second.
+  EXPECT_EQ(Skeins(ThreadMetres(1502, 1, defaults)), 1);
+  EXPECT_EQ(Skeins(ThreadMetres(1503, 1, defaults)), 2);
+  EXPECT_NEAR(ThreadMetres(10000, 1, defaults), 318.54, 0.005);
+  EXPECT_NEAR(ThreadMetres(1000, 1000, defaults), 179.05, 0.005);
+  EXPECT_EQ(ThreadMetres(0, 0, defaults), 0.0);
   EXPECT_EQ(Skeins(0), 0);
   // 18-count, 3 strands, no waste.
-  EXPECT_NEAR(ThreadMetres(1000, {18, 3, 0}), 20.44, 0.005);
+  EXPECT_NEAR(ThreadMetres(1000, 1, {18, 3, 0}), 34.10, 0.005);
 }
 
-TEST(ThreadUse, RefusesSettingsOutsideTheirRanges) {
+TEST(ThreadUse, RefusesSettingsOutsideTheirRangesAndImpossibleCounts) {
   const ThreadUseSettings outside[] = {{5, 2, 20}, {41, 2, 20}, {14, 0, 20}, {14, 7, 20}, {14, 2, -1}, {14, 2, 101}};
   for (const ThreadUseSettings& settings : outside)
-    EXPECT_THROW(ThreadMetres(10, settings), Error) << settings.fabricCount << " " << settings.strands;
-  EXPECT_THROW(ThreadMetres(-1, {}), Error);
+    EXPECT_THROW(ThreadMetres(10, 1, settings), Error) << settings.fabricCount << " " << settings.strands;
+  const std::pair<long, long> impossible[] = {{-1, 0}, {1, -1}, {1, 0}, {2, 3}};
+  for (const auto& [stitches, areas] : impossible)
+    EXPECT_THROW(ThreadMetres(stitches, areas, {}), Error) << stitches << " in " << areas;
   for (const ThreadUseSettings& edge : {ThreadUseSettings{6, 1, 0}, ThreadUseSettings{40, 6, 100}})
-    EXPECT_GT(ThreadMetres(10, edge), 0.0);
+    EXPECT_GT(ThreadMetres(10, 1, edge), 0.0);
+}
+
+// One colour's thread as the legend counts it from a pattern of `art` ('b' the colour, 'a' the
+// cloth around it).
+EntryThread ColourOfArt(const std::vector<std::string>& art, const ThreadUseSettings& settings = {}) {
+  Engine engine;
+  test::OpenWithThreads(engine, test::PictureFromArt(art, {kWhite, ColourOf("321")}));
+  for (const EntryThread& used : EntryThreads(engine.GetPattern(), settings))
+    if (!used.cloth) return used;
+  ADD_FAILURE() << "no stitched colour";
+  return {};
+}
+
+TEST(ThreadUse, ASolidHundredByHundredBlockTakesWhatStitchersBuy) {
+  // Stitchers' guides give about 1,500 stitches a skein at 14-count with 2 strands.
+  std::vector<std::string> art(102, std::string(102, 'a'));
+  for (std::size_t y = 1; y <= 100; ++y) art[y].replace(1, 100, std::string(100, 'b'));
+  const EntryThread block = ColourOfArt(art);
+  EXPECT_EQ(block.stitches, 10000);
+  EXPECT_EQ(block.areas, 1);
+  EXPECT_EQ(block.loneStitches, 0);
+  EXPECT_GE(block.skeins, 6);
+  EXPECT_LE(block.skeins, 8);
+  EXPECT_EQ(block.skeins, Skeins(block.metres));
+}
+
+TEST(ThreadUse, AScatteredStitchTakesMoreThanOneInABlock) {
+  // 400 stitches each alone on the cloth, and 400 in one 20 x 20 block.
+  std::vector<std::string> scattered(41, std::string(41, 'a'));
+  for (std::size_t y = 1; y < 41; y += 2)
+    for (std::size_t x = 1; x < 41; x += 2) scattered[y][x] = 'b';
+  std::vector<std::string> solid(22, std::string(22, 'a'));
+  for (std::size_t y = 1; y <= 20; ++y) solid[y].replace(1, 20, std::string(20, 'b'));
+  for (const ThreadUseSettings& settings : {ThreadUseSettings{}, ThreadUseSettings{18, 1, 0}, ThreadUseSettings{11, 3, 0}}) {
+    const EntryThread alone = ColourOfArt(scattered, settings);
+    const EntryThread block = ColourOfArt(solid, settings);
+    ASSERT_EQ(alone.stitches, 400);
+    ASSERT_EQ(block.stitches, 400);
+    EXPECT_EQ(alone.areas, 400);
+    EXPECT_EQ(alone.loneStitches, 400);
+    EXPECT_GE(alone.metres, 1.2 * block.metres) << settings.fabricCount << " count, " << settings.strands;
+  }
+}
+
+TEST(EntryAreas, CountsFourConnectedAreasAndLoneCellsOfEachEntry) {
+  Engine engine;
+  // a: two areas (the left column with the bottom row, and the lone top right corner); b: one
+  // winding area; c: two lone cells touching only at a corner.
+  test::OpenWithThreads(engine, test::PictureFromArt({"abbba", "abcbb", "abbcb", "aaaab"},
+                                                     {kWhite, ColourOf("310"), ColourOf("321")}));
+  engine.OutlinePass(1);  // flags in the grid's high bits must not split or join areas
+  const EntryAreas shapes = CountEntryAreas(engine.GetPattern());
+  EXPECT_EQ(shapes.areas[0], 2);
+  EXPECT_EQ(shapes.areas[1], 1);
+  EXPECT_EQ(shapes.areas[2], 2);
+  EXPECT_EQ(shapes.lone[0], 1);
+  EXPECT_EQ(shapes.lone[1], 0);
+  EXPECT_EQ(shapes.lone[2], 2);
+  EXPECT_EQ(shapes.areas[3], 0);
+  Engine empty;
+  EXPECT_EQ(CountEntryAreas(empty.GetPattern()).areas[0], 0);
 }
 
 TEST(EntryThreads, CountsEachEntryWithItsThreadAndTheSymbolItShowsNowAndTheBlankIsTheCloth) {
@@ -177,7 +239,9 @@ TEST(EntryThreads, CountsEachEntryWithItsThreadAndTheSymbolItShowsNowAndTheBlank
   EXPECT_EQ(entries[1].thread->number, "310");
   EXPECT_EQ(entries[1].thread->deltaE, 0.0);
   EXPECT_EQ(entries[1].stitches, 4);
-  EXPECT_DOUBLE_EQ(entries[1].metres, ThreadMetres(4, {}));
+  EXPECT_EQ(entries[1].areas, 2);  // the a at the bottom stands alone
+  EXPECT_EQ(entries[1].loneStitches, 1);
+  EXPECT_DOUBLE_EQ(entries[1].metres, ThreadMetres(4, 2, {}));
   EXPECT_EQ(entries[1].skeins, 1);
   // The blank symbol's cells are the cloth: no thread and nothing to stitch.
   EXPECT_EQ(entries[2].entry, 2);
