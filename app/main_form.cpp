@@ -30,6 +30,7 @@
 #include "app/up_down.h"
 #include "app/window_texts.h"
 #include "formats/file_save.h"
+#include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
 #include "formats/scheme_files.h"
 #include "scheme/picture_model.h"
@@ -237,10 +238,10 @@ std::optional<OpenedPicture> TMainForm::ReadToOpen(const QString& fileName) {
   } catch (const OverLimitError& error) {
     // A bitmap over 500 x 500 is refused as before, and then offered in the photo dialog, which
     // sizes it in stitches; a photo over its own limits stays refused.
-    if (KindForName(name) != PictureKind::Bitmap) throw;
+    if (IsOxsFileName(name) || KindForName(name) != PictureKind::Bitmap) throw;
     ShowErrorBox(this, Tr(error.what()));
   }
-  return ReduceInPhotoDialog(ReadForIntake(name, true), photoSettings_, PatternTitle(name), this);
+  return ReduceInPhotoDialog(PictureToReduce(name), photoSettings_, PatternTitle(name), this);
 }
 
 void TMainForm::PreoButtonClick() {

@@ -40,6 +40,7 @@
 #include "formats/file_read.h"
 #include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
+#include "intake/oxs_intake.h"
 #include "threads/stash.h"
 #include "threads/thread_range.h"
 
@@ -539,9 +540,10 @@ std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, Phot
                                                QWidget* parent) {
   const std::string title = PatternTitle(fileName);
   if (IsOxsFileName(fileName)) {
-    Intake intake = TakeIn(fileName, {});
-    return OpenedPicture{std::move(intake.pattern), std::move(intake.picture), intake.symbols,
-                         std::move(intake.dropped)};
+    IntakeSettings intake;
+    intake.stash = settings.stash;
+    Intake taken = TakeIn(fileName, intake);
+    return OpenedPicture{std::move(taken.pattern), std::move(taken.picture), taken.symbols, std::move(taken.dropped)};
   }
   if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(ReadForIntake(fileName, false), title, settings);
   // Decoded once, as the tool decodes it: every size then averages the same pixels in linear
@@ -549,6 +551,11 @@ std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, Phot
   Picture photo = ReadForIntake(fileName, true);
   if (photo.Empty()) return TakenAsItIs(std::move(photo), title, settings);
   return ReduceInPhotoDialog(std::move(photo), settings, title, parent);
+}
+
+Picture PictureToReduce(const std::string& fileName) {
+  if (IsOxsFileName(fileName)) return PictureOfOxs(LoadOxsFile(fileName), DmcRange()).picture;
+  return ReadForIntake(fileName, true);
 }
 
 std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,

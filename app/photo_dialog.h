@@ -175,6 +175,9 @@ struct OpenedPicture {
 /// errors.
 std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
                                                QWidget* parent);
+/// The picture a file offers the photo dialog once it was refused as it is: an OXS pattern's
+/// chart as a picture, any other file read up to the photo limits.
+Picture PictureToReduce(const std::string& fileName);
 /// The photo dialog for a decoded picture, starting from `settings` and updating them when
 /// accepted: the pattern of the picture reduced to thread colours, titled `title`, or nothing
 /// when the dialog is cancelled.

@@ -126,7 +126,7 @@ Intake TakeInOxs(const std::string& fileName, const IntakeSettings& settings) {
     intake.pattern = PatternOfReduction(reduction, std::move(picture), onCloth, DmcRange());
     intake.picture = std::move(reduction.picture);
   } else {
-    intake.pattern = PatternOfOxs(picture, oxs, DmcRange());
+    intake.pattern = PatternOfOxs(picture, oxs, SelectedThreads(settings, DmcRange()));
     intake.picture = std::move(picture);
   }
   intake.symbols = Engine::SymbolSource::FromPattern;

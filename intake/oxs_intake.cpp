@@ -70,8 +70,9 @@ OxsPicture PictureOfOxs(const OxsRead& read, const ThreadRange& range) {
   return oxs;
 }
 
-Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadRange& range) {
-  Pattern pattern = PatternOf(sized, ThreadSelection(range));
+Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadSelection& threads) {
+  const ThreadRange& range = threads.Range();
+  Pattern pattern = PatternOf(sized, threads);
   const auto rangeThreadOf = [&](Colour colour) {
     const auto found = std::find_if(oxs.rangeThreads.begin(), oxs.rangeThreads.end(),
                                     [colour](const auto& pair) { return pair.first == colour; });

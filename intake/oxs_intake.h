@@ -34,10 +34,11 @@ struct OxsPicture {
 OxsPicture PictureOfOxs(const OxsRead& read, const ThreadRange& range);
 
 /// The pattern of the chart's picture, at its size or another, on the chart's cloth: each colour
-/// that is a thread of the range named by that thread, every other by its nearest. The blank
+/// that is a thread of the range named by that thread, every other by its nearest among
+/// `threads` (the whole range or a stash). The blank
 /// symbol goes to the cloth's entry, which has no thread, or where no cell is the cloth to an
 /// unused entry, so that no stitched colour shows it. Throws TooManyColoursError past 32 colours.
-Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadRange& range);
+Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadSelection& threads);
 
 /// The line the tool writes for what was dropped, «Из схемы OXS не перенесено: ...»; empty
 /// when nothing was.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -54,13 +53,9 @@ class CliTest : public testing::Test {
   void SetUp() override { folder_ = test::MakeScratchFolder("kanvik-cli"); }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // A tool that hangs (blocked on a FIFO, say) fails the test with exit 124 instead of stalling it.
   // `wrapper` runs the tool (as another user, say).
   Result Run(const std::string& arguments, const std::string& wrapper = "") const {
-    const std::string command = "cd '" + folder_.string() + "' && timeout 60 " + wrapper + " '" KANVIK_CLI_PATH "' " +
-                                arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TextOf(folder_ / "out.txt"), TextOf(folder_ / "err.txt")};
+    return test::RunTool(KANVIK_CLI_PATH, folder_, arguments, wrapper);
   }
   std::string Put(const std::string& name, const Picture& picture) const {
     test::WriteBytes((folder_ / name).string(), test::Make24BitBmp(picture));

@@ -143,7 +143,7 @@ TEST(OxsPicture, ClothOfAThreadsColourStaysApartFromIt) {
   const OxsPicture oxs = PictureOfOxs(read, DmcRange());
   EXPECT_EQ(oxs.picture.At(0, 0), kWhite);
   EXPECT_NE(oxs.picture.At(1, 0), kWhite);
-  const Pattern pattern = PatternOfOxs(oxs.picture, oxs, DmcRange());
+  const Pattern pattern = PatternOfOxs(oxs.picture, oxs, ThreadSelection(DmcRange()));
   EXPECT_EQ(StitchOf(pattern, 0, 0), "DMC B5200");
   EXPECT_EQ(StitchOf(pattern, 1, 0), "cloth");
   EXPECT_EQ(pattern.ClothColour(), kWhite);
@@ -155,7 +155,7 @@ TEST(OxsPicture, ChartStitchedAllOverKeepsEveryStitch) {
       <fullstitches><stitch x="0" y="0" palindex="1"/></fullstitches></chart>)"));
   const OxsPicture oxs = PictureOfOxs(read, DmcRange());
   EXPECT_FALSE(oxs.clothCells);
-  const Pattern pattern = PatternOfOxs(oxs.picture, oxs, DmcRange());
+  const Pattern pattern = PatternOfOxs(oxs.picture, oxs, ThreadSelection(DmcRange()));
   EXPECT_EQ(StitchOf(pattern, 0, 0), "DMC 310");
   EXPECT_EQ(pattern.ClothColour(), kWhite);
 }
@@ -164,9 +164,9 @@ TEST(OxsPicture, PastThirtyTwoColoursGetsTheDesignedRefusal) {
   for (const int count : {32, 33}) {
     const OxsPicture oxs = PictureOfOxs(ReadOxs(test::Bytes(test::ChartOfThreads(count))), DmcRange());
     if (count == 32) {
-      EXPECT_NO_THROW(PatternOfOxs(oxs.picture, oxs, DmcRange()));
+      EXPECT_NO_THROW(PatternOfOxs(oxs.picture, oxs, ThreadSelection(DmcRange())));
     } else {
-      EXPECT_THROW(PatternOfOxs(oxs.picture, oxs, DmcRange()), TooManyColoursError);
+      EXPECT_THROW(PatternOfOxs(oxs.picture, oxs, ThreadSelection(DmcRange())), TooManyColoursError);
     }
   }
 }

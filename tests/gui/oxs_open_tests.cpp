@@ -1,9 +1,13 @@
 // An OXS pattern opened in the window: the chart becomes the picture, and what was dropped is
 // listed in one box after it is shown.
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <string>
 
+#include "app/photo_dialog.h"
 #include "form_fixture.h"
 #include "raster/colour.h"
 
@@ -61,6 +65,44 @@ TEST_F(OxsOpenTest, ABrokenChartShowsTheErrorBox) {
   ClickAndAnswer(Form().OpenButton, {ChooseFile(file), PressKey(Qt::Key_Return)});
   ASSERT_EQ(Seen().size(), 2u);
   EXPECT_EQ(Seen().back().text, QStringLiteral("OXS pattern is not valid."));
+  EXPECT_FALSE(Form().SaveButton->isEnabled());
+}
+
+// A chart of 33 threads of another brand, one stitch each: one colour too many.
+std::string ThirtyThreeThreads() {
+  std::string chart = R"(<chart><properties chartwidth="33" chartheight="1"/><palette>)";
+  std::string stitches;
+  for (int i = 1; i <= 33; ++i) {
+    const std::string index = std::to_string(i);
+    const std::string colour = (i < 10 ? "00000" : "0000") + index;
+    chart.append(R"(<palette_item index=")").append(index).append(R"(" number="Other )").append(index);
+    chart.append(R"(" color=")").append(colour).append(R"("/>)");
+    stitches.append(R"(<stitch x=")").append(std::to_string(i - 1)).append(R"(" y="0" palindex=")");
+    stitches.append(index).append(R"("/>)");
+  }
+  return chart + "</palette><fullstitches>" + stitches + "</fullstitches></chart>";
+}
+
+TEST_F(OxsOpenTest, PastThirtyTwoColoursTheDesignedRefusalThenThePhotoDialog) {
+  const std::string chart = ThirtyThreeThreads();
+  const QString file = WriteChart(QStringLiteral("many.oxs"), chart.c_str());
+  const auto cancelPhotoDialog = [](QWidget* modal) {
+    if (auto* dialog = qobject_cast<PhotoDialog*>(modal))
+      QTest::mouseClick(dialog->Buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+  };
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(file), PressKey(Qt::Key_Return), cancelPhotoDialog});
+  ASSERT_EQ(Seen().size(), 3u);
+  EXPECT_EQ(Seen()[1].text, QStringLiteral("Ваша картинка более 32-х цветов"));
+  EXPECT_EQ(Seen()[2].title, QStringLiteral("Фотография"));
+  EXPECT_FALSE(Form().SaveButton->isEnabled());
+}
+
+TEST_F(OxsOpenTest, AChartOverFiveHundredASideGetsTheSizeRefusal) {
+  const QString file =
+      WriteChart(QStringLiteral("wide.oxs"), R"(<chart><properties chartwidth="501" chartheight="1"/></chart>)");
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(file), PressKey(Qt::Key_Return)});
+  ASSERT_EQ(Seen().size(), 2u);
+  EXPECT_EQ(Seen().back().text, QStringLiteral("Картинка больше 500 x 500 пикселов."));
   EXPECT_FALSE(Form().SaveButton->isEnabled());
 }
 

@@ -13,9 +13,10 @@ std::string FileText(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ToolResult RunTool(const std::string& program, const std::filesystem::path& folder, const std::string& arguments) {
-  const std::string command =
-      "cd '" + folder.string() + "' && timeout 60 '" + program + "' " + arguments + " >out.txt 2>err.txt";
+ToolResult RunTool(const std::string& program, const std::filesystem::path& folder, const std::string& arguments,
+                   const std::string& wrapper) {
+  const std::string command = "cd '" + folder.string() + "' && timeout 60 " + wrapper + " '" + program + "' " +
+                              arguments + " >out.txt 2>err.txt";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(folder / "out.txt"), FileText(folder / "err.txt")};
 }
