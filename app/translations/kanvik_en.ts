@@ -350,466 +350,471 @@
     </message>
     <message>
         <location filename="../window_texts.h" line="21"/>
-        <source>Сколько обводить</source>
+        <source>Расставить символы для чтения</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="22"/>
-        <source>S=</source>
+        <source>Сколько обводить</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="23"/>
-        <source>Исходная</source>
+        <source>S=</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="24"/>
-        <source>Прочесть исходную картинку</source>
+        <source>Исходная</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="25"/>
-        <source>Обвести</source>
+        <source>Прочесть исходную картинку</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="26"/>
-        <source>Очертить группу одинаковых точек</source>
+        <source>Обвести</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="27"/>
-        <source>Сохранить </source>
+        <source>Очертить группу одинаковых точек</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="28"/>
-        <source>Записать на диск схему и таблицу цветов</source>
+        <source>Сохранить </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="29"/>
-        <source>Изменить количество обводимых</source>
+        <source>Записать на диск схему и таблицу цветов</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="30"/>
-        <source>?</source>
+        <source>Изменить количество обводимых</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="31"/>
-        <source>Сохранить схему</source>
+        <source>?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="32"/>
-        <source>Сохранить цвета</source>
+        <source>Сохранить схему</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="33"/>
-        <source>Файл %1 уже содержит схему. Заменить?</source>
+        <source>Сохранить цвета</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="34"/>
+        <source>Файл %1 уже содержит схему. Заменить?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="35"/>
         <source>Файл %1 уже существует. Заменить?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="37"/>
+        <location filename="../window_texts.h" line="38"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="38"/>
+        <location filename="../window_texts.h" line="39"/>
         <source>Да</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="39"/>
+        <location filename="../window_texts.h" line="40"/>
         <source>Нет</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="40"/>
+        <location filename="../window_texts.h" line="41"/>
         <source>Отмена</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="43"/>
+        <location filename="../window_texts.h" line="44"/>
         <source>О программе</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="46"/>
+        <location filename="../window_texts.h" line="47"/>
         <source>Фотография</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="47"/>
+        <location filename="../window_texts.h" line="48"/>
         <source>Картинка %1 × %2 точек</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="48"/>
+        <location filename="../window_texts.h" line="49"/>
         <source>Ширина, крестиков:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="49"/>
+        <location filename="../window_texts.h" line="50"/>
         <source>Сколько крестиков в ряду</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="50"/>
+        <location filename="../window_texts.h" line="51"/>
         <source>Высота, крестиков:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="51"/>
+        <location filename="../window_texts.h" line="52"/>
         <source>Сколько рядов крестиков</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="52"/>
+        <location filename="../window_texts.h" line="53"/>
         <source>Цветов ниток:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="53"/>
+        <location filename="../window_texts.h" line="54"/>
         <source>Сколько цветов ниток взять</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="54"/>
+        <location filename="../window_texts.h" line="55"/>
         <source>Наименьший участок, крестиков:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="55"/>
+        <location filename="../window_texts.h" line="56"/>
         <source>Перекрасить в соседний цвет участки меньше стольких крестиков</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="56"/>
+        <location filename="../window_texts.h" line="57"/>
         <source>любой</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="57"/>
+        <location filename="../window_texts.h" line="58"/>
         <source>Смешивать цвета</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="58"/>
+        <location filename="../window_texts.h" line="59"/>
         <source>Передать плавные переходы крестиками соседних цветов</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="59"/>
+        <location filename="../window_texts.h" line="60"/>
         <source>Так будет выглядеть вышивка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="60"/>
+        <location filename="../window_texts.h" line="61"/>
         <source>Масштаб:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="61"/>
+        <location filename="../window_texts.h" line="62"/>
         <source>Ткань:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="62"/>
+        <location filename="../window_texts.h" line="63"/>
         <source>На какой ткани вышивать: клетки её цвета остаются без крестиков</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="63"/>
+        <location filename="../window_texts.h" line="64"/>
         <source>белая</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="64"/>
+        <location filename="../window_texts.h" line="65"/>
         <source>кремовая</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="65"/>
+        <location filename="../window_texts.h" line="66"/>
         <source>чёрная</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="66"/>
+        <location filename="../window_texts.h" line="67"/>
         <source>своя…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="67"/>
+        <location filename="../window_texts.h" line="68"/>
         <source>нет</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="68"/>
+        <location filename="../window_texts.h" line="69"/>
         <source>Цвет ткани</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="69"/>
+        <location filename="../window_texts.h" line="70"/>
         <source>Только мои нитки…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="70"/>
+        <location filename="../window_texts.h" line="71"/>
         <source>Брать только нитки из своего списка: по одной в строке, например 310 или DMC 310</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="71"/>
+        <location filename="../window_texts.h" line="72"/>
         <source>Мои нитки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="72"/>
+        <location filename="../window_texts.h" line="73"/>
         <source>Списки ниток (*.txt);;Все файлы (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="73"/>
+        <location filename="../window_texts.h" line="74"/>
         <source>Только мои нитки (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="74"/>
+        <location filename="../window_texts.h" line="75"/>
         <source>Таких ниток нет: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="75"/>
+        <location filename="../window_texts.h" line="76"/>
         <source>В списке нет ни одной нитки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="76"/>
+        <location filename="../window_texts.h" line="77"/>
         <source>Показать вышивку целиком или крупнее, по крестикам</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="77"/>
+        <location filename="../window_texts.h" line="78"/>
         <source>вся вышивка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="78"/>
+        <location filename="../window_texts.h" line="79"/>
         <source>%1 %2 на крестик</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="79"/>
+        <location filename="../window_texts.h" line="80"/>
         <source>точки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="80"/>
+        <location filename="../window_texts.h" line="81"/>
         <source>точек</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="81"/>
+        <location filename="../window_texts.h" line="82"/>
         <source>Насколько в среднем цвета ниток отличаются от цветов картинки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="82"/>
+        <location filename="../window_texts.h" line="83"/>
         <source>Средняя ошибка цвета (CIEDE2000): %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="83"/>
+        <location filename="../window_texts.h" line="84"/>
         <source>Доля крестиков без соседа того же цвета</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="84"/>
+        <location filename="../window_texts.h" line="85"/>
         <source>Одиночных крестиков: %1 %</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="87"/>
+        <location filename="../window_texts.h" line="88"/>
         <source>Сохранить для печати (PDF)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="88"/>
+        <location filename="../window_texts.h" line="89"/>
         <source>Сохранить список ниток (CSV)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="89"/>
+        <location filename="../window_texts.h" line="90"/>
         <source>-нитки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="90"/>
+        <location filename="../window_texts.h" line="91"/>
         <source>Сохранить вид вышивки (PNG)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="91"/>
+        <location filename="../window_texts.h" line="92"/>
         <source>-вышивка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="92"/>
+        <location filename="../window_texts.h" line="93"/>
         <source>Схемы OXS (*.oxs)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="93"/>
+        <location filename="../window_texts.h" line="94"/>
         <source>Сохранить для других программ (OXS)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="94"/>
+        <location filename="../window_texts.h" line="95"/>
         <source>Из схемы OXS не перенесено:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="95"/>
+        <location filename="../window_texts.h" line="96"/>
         <source>Сохранить просмотр (PNG)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="96"/>
+        <location filename="../window_texts.h" line="97"/>
         <source>-просмотр</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="99"/>
+        <location filename="../window_texts.h" line="100"/>
         <source>Ткань (не вышивается)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="100"/>
+        <location filename="../window_texts.h" line="101"/>
         <source>%1 %2 %3: крестиков %4, мотков %5</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="103"/>
+        <location filename="../window_texts.h" line="104"/>
         <source>Выбрать нитку</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="104"/>
+        <location filename="../window_texts.h" line="105"/>
         <source>Номер или название</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="106"/>
+        <location filename="../window_texts.h" line="107"/>
         <source>Нет такого файла</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="107"/>
+        <location filename="../window_texts.h" line="108"/>
         <source>Нет места на диске</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="108"/>
+        <location filename="../window_texts.h" line="109"/>
         <source>Превышена квота на диске</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="109"/>
+        <location filename="../window_texts.h" line="110"/>
         <source>Это папка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="110"/>
+        <location filename="../window_texts.h" line="111"/>
         <source>Часть пути — не папка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="111"/>
+        <location filename="../window_texts.h" line="112"/>
         <source>Нет доступа</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="112"/>
+        <location filename="../window_texts.h" line="113"/>
         <source>Действие не разрешено</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="113"/>
+        <location filename="../window_texts.h" line="114"/>
         <source>Диск только для чтения</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="114"/>
+        <location filename="../window_texts.h" line="115"/>
         <source>Слишком длинное имя файла</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="115"/>
+        <location filename="../window_texts.h" line="116"/>
         <source>Слишком много символических ссылок</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="116"/>
+        <location filename="../window_texts.h" line="117"/>
         <source>Файл слишком велик</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="117"/>
+        <location filename="../window_texts.h" line="118"/>
         <source>Ошибка ввода-вывода</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="118"/>
+        <location filename="../window_texts.h" line="119"/>
         <source>Файл занят</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="119"/>
+        <location filename="../window_texts.h" line="120"/>
         <source>Файл уже существует</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="120"/>
+        <location filename="../window_texts.h" line="121"/>
         <source>Открыто слишком много файлов</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="121"/>
+        <location filename="../window_texts.h" line="122"/>
         <source>Не хватает памяти</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="122"/>
+        <location filename="../window_texts.h" line="123"/>
         <source>Нет такого устройства</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="123"/>
+        <location filename="../window_texts.h" line="124"/>
         <source>Это не обычный файл</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="127"/>
+        <location filename="../window_texts.h" line="128"/>
         <source>Ваша картинка более 32-х цветов</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="128"/>
+        <location filename="../window_texts.h" line="129"/>
         <source>Картинка больше 500 x 500 пикселов</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="130"/>
+        <location filename="../window_texts.h" line="131"/>
         <source>Картинка больше 16384 пикселов по стороне или 64 мегапикселов</source>
         <translation type="unfinished"></translation>
     </message>
