@@ -100,7 +100,6 @@ void OutlinePass(benchmark::State& state, const Picture& picture, int threshold)
   MonoImage scheme = MakeSchemeImage(model);
   int framed = 0;
   for (auto _ : state) {
-    ClearFlags(model);
     DrawScheme(model, {}, glyphs, scheme);
     framed = outliner.FrameAreas(model, glyphs, scheme, threshold, {}, frames);
     benchmark::DoNotOptimize(scheme.Data());

@@ -70,7 +70,6 @@ void Engine::DrawScheme() {
 }
 
 int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
-  ClearFlags(pattern_.model);
   DrawScheme();
   // The hourglass shows while each area is framed; the caller repaints after each one.
   Outliner::Hooks hooks;

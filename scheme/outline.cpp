@@ -10,20 +10,6 @@
 
 namespace kanvik {
 
-void ClearFlags(PictureModel& model) {
-  std::uint8_t* const cells = model.grid.Data();
-  const std::size_t size = model.grid.Size();
-  std::size_t i = 0;
-  // Eight cells a step; the mask is the same in every byte, so the byte order does not matter.
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, cells + i, sizeof word);
-    word &= 0x1F1F1F1F1F1F1F1FULL;
-    std::memcpy(cells + i, &word, sizeof word);
-  }
-  for (; i < size; ++i) cells[i] &= kColourIndexMask;
-}
-
 void FrameLines::Reset(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;

@@ -116,7 +116,4 @@ class Outliner {
   std::vector<std::size_t> sideAt_;  // per column: the side stretch last drawn there
 };
 
-/// Clears bits 5 to 7 of every cell.
-void ClearFlags(PictureModel& model);
-
 }  // namespace kanvik

@@ -14,10 +14,8 @@ namespace kanvik {
 constexpr int kPaletteSize = 32;
 using Palette = std::array<Colour, kPaletteSize>;
 
-/// Parts of a cell byte.
+/// The palette entry of a cell byte (its higher bits are always clear).
 constexpr std::uint8_t kColourIndexMask = 0x1F;
-constexpr std::uint8_t kVisitedFlag = 0x40;  // counted earlier in this outline pass
-constexpr std::uint8_t kRegionFlag = 0x80;   // in the area being counted now
 
 /// The message shown for a picture of more than 32 colours.
 inline constexpr const char* kTooManyColoursMessage = "Ваша картинка более 32-х цветов";
