@@ -38,7 +38,7 @@ class CellGrid {
   /// Bounds-checked access; throws Error kRangeCheckError outside the grid.
   std::uint8_t& At(int x, int y) { return cells_[Index(x, y)]; }
   std::uint8_t At(int x, int y) const { return cells_[Index(x, y)]; }
-  /// The palette entry of a cell, without the outline pass's flags; bounds-checked like At.
+  /// The palette entry of a cell; bounds-checked like At.
   int EntryAt(int x, int y) const { return At(x, y) & kColourIndexMask; }
   /// Unchecked access for loops that stay inside the grid.
   std::uint8_t* Data() { return cells_.data(); }

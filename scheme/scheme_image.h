@@ -23,7 +23,6 @@ bool HasSimdSchemeLoop();
 /// Paints every cell onto the scheme: the dotted square copied at (11x, 11y), then the cell's
 /// symbol ANDed at (11x + 1, 11y + 1), row by row, each cell after its left neighbour, clipped
 /// to the image. The result is that of the per-cell blits, built a whole pixel row at a time.
-/// Every cell byte must be a bare colour index (no outline flags).
 void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme,
                 SchemeLoop loop = SchemeLoop::Fastest);
 

@@ -201,7 +201,7 @@ TEST(EntryAreas, CountsFourConnectedAreasAndLoneCellsOfEachEntry) {
   // winding area; c: two lone cells touching only at a corner.
   test::OpenWithThreads(engine, test::PictureFromArt({"abbba", "abcbb", "abbcb", "aaaab"},
                                                      {kWhite, ColourOf("310"), ColourOf("321")}));
-  engine.OutlinePass(1);  // flags in the grid's high bits must not split or join areas
+  engine.OutlinePass(1);  // a pass before the count must not split or join areas
   const EntryAreas shapes = CountEntryAreas(engine.GetPattern());
   EXPECT_EQ(shapes.areas[0], 2);
   EXPECT_EQ(shapes.areas[1], 1);
@@ -223,7 +223,7 @@ TEST(EntryThreads, CountsEachEntryWithItsThreadAndTheSymbolItShowsNowAndTheBlank
   test::OpenWithThreads(engine, test::PictureFromArt({"daab", "dabb", "dcab"},
                                                      {ColourOf("310"), ColourOf("321"), between, kWhite}));
   engine.SwapSymbols(0, 2);  // entry 0 shows K2; entry 2 (between) now shows the blank
-  engine.OutlinePass(1);     // sets flags in the grid's high bits, which must not count
+  engine.OutlinePass(1);     // the frames must not change what is counted
 
   // Entries by first appearance: d (white) 0, a (310) 1, b (321) 2, c (between) 3.
   const std::vector<EntryThread> entries = EntryThreads(engine.GetPattern(), {});
