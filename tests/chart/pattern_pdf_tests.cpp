@@ -28,7 +28,7 @@
 #include "scheme/engine.h"
 #include "support/opened_pattern.h"
 #include "support/scratch_folder.h"
-#include "test_pictures.h"
+#include "engine/test_pictures.h"
 #include "threads/colour_science.h"
 #include "threads/entry_threads.h"
 #include "threads/thread_table.h"

@@ -16,7 +16,7 @@
 #include "scheme/engine.h"
 #include "support/bmp_builder.h"
 #include "support/small_disk.h"
-#include "test_pictures.h"
+#include "engine/test_pictures.h"
 
 namespace kanvik {
 namespace {

@@ -10,9 +10,9 @@
 #include "chart/look.h"
 #include "chart/preview.h"
 #include "engine/test_pictures.h"
-#include "formats/png_writer.h"
 #include "scheme/engine.h"
 #include "support/opened_pattern.h"
+#include "support/png_decode.h"
 #include "threads/thread_match.h"
 #include "threads/thread_table.h"
 
@@ -71,32 +71,6 @@ TEST(CsvField, QuotesOnlyFieldsHoldingACommaAQuoteOrALineBreak) {
   for (const auto& [text, field] : cases) EXPECT_EQ(CsvField(text), field) << text;
 }
 
-struct DecodedPng {
-  int width = 0;
-  int height = 0;
-  int colourType = -1;
-  std::vector<Colour> pixels;
-};
-
-DecodedPng DecodePng(const std::vector<std::uint8_t>& png) {
-  const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), &spng_ctx_free);
-  spng_ctx* ctx = context.get();
-  DecodedPng decoded;
-  spng_ihdr header{};
-  std::size_t size = 0;
-  if (spng_set_png_buffer(ctx, png.data(), png.size()) != 0 || spng_get_ihdr(ctx, &header) != 0 ||
-      spng_decoded_image_size(ctx, SPNG_FMT_RGB8, &size) != 0)
-    return decoded;
-  std::vector<std::uint8_t> rgb(size);
-  if (spng_decode_image(ctx, rgb.data(), rgb.size(), SPNG_FMT_RGB8, 0) != 0) return decoded;
-  decoded.width = static_cast<int>(header.width);
-  decoded.height = static_cast<int>(header.height);
-  decoded.colourType = header.color_type;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-    decoded.pixels.push_back(MakeColour(rgb[i], rgb[i + 1], rgb[i + 2]));
-  return decoded;
-}
-
 Colour ThreadColourOf(Colour colour) {
   return DmcThreads()[static_cast<std::size_t>(NearestThread(colour).thread)].colour;
 }
@@ -108,7 +82,7 @@ TEST(PreviewPng, HasOnePixelPerStitchInItsEntrysThreadColour) {
   engine.SwapSymbols(0, 5);  // every colour stitched: the blank on an unused entry
   engine.OutlinePass(1);     // flags in the grid must not reach the pixels
 
-  const DecodedPng preview = DecodePng(PreviewPng(engine.GetPattern()));
+  const test::DecodedPng preview = test::DecodePng(PreviewPng(engine.GetPattern()));
   ASSERT_EQ(preview.width, 5);
   ASSERT_EQ(preview.height, 3);
   EXPECT_EQ(preview.colourType, SPNG_COLOR_TYPE_INDEXED);
@@ -124,7 +98,7 @@ TEST(PreviewPng, KeepsEveryCellOfAFullSizePicture) {
       test::MakePicture(500, 500, [](int x, int y) { return static_cast<Colour>((x / 7 + y / 5) % 32) * 0x070503; });
   // All 32 entries occur, so entry 0 shows the blank and its cells keep the picture's colour.
   const Engine engine = EngineWith(picture);
-  const DecodedPng preview = DecodePng(PreviewPng(engine.GetPattern()));
+  const test::DecodedPng preview = test::DecodePng(PreviewPng(engine.GetPattern()));
   ASSERT_EQ(preview.width, 500);
   ASSERT_EQ(preview.height, 500);
   std::map<Colour, Colour> threadColours;
@@ -147,7 +121,7 @@ TEST(LookPng, IsEachStitchACrossOfItsThreadOverTheClothAndTheClothBare) {
   engine.OutlinePass(1);  // flags in the grid must not reach the pixels
   constexpr int kScale = 10;
   const auto check = [&](const Pattern& pattern, Colour cloth) {
-    const DecodedPng look = DecodePng(LookPng(pattern, kScale));
+    const test::DecodedPng look = test::DecodePng(LookPng(pattern, kScale));
     ASSERT_EQ(look.width, 3 * kScale);
     ASSERT_EQ(look.height, 2 * kScale);
     EXPECT_EQ(look.colourType, SPNG_COLOR_TYPE_TRUECOLOR);
@@ -201,22 +175,9 @@ TEST(LookPng, RefusesScalesOutOfRangeAndIsNoBytesWithoutStitches) {
   const Engine engine = EngineWith(test::PictureFromArt({"a"}, {kWhite}));
   EXPECT_THROW(LookPng(engine.GetPattern(), kLeastLookScale - 1), Error);
   EXPECT_THROW(LookPng(engine.GetPattern(), kMostLookScale + 1), Error);
-  EXPECT_EQ(DecodePng(LookPng(engine.GetPattern(), kMostLookScale)).width, kMostLookScale);
+  EXPECT_EQ(test::DecodePng(LookPng(engine.GetPattern(), kMostLookScale)).width, kMostLookScale);
   EXPECT_TRUE(LookPng(Engine().GetPattern(), kDefaultLookScale).empty());
   EXPECT_TRUE(LookPng(EngineWith(Picture{}).GetPattern(), kDefaultLookScale).empty());
-}
-
-TEST(EncodeIndexedPng, RefusesSizesAndIndicesThatDoNotFit) {
-  const std::vector<Colour> two = {kBlack, kWhite};
-  const std::vector<std::uint8_t> sixPixels = {0, 1, 0, 1, 1, 0};
-  EXPECT_THROW(EncodeIndexedPng(3, 3, two, sixPixels), Error);
-  EXPECT_THROW(EncodeIndexedPng(-3, -2, two, sixPixels), Error);
-  EXPECT_THROW(EncodeIndexedPng(3, 2, std::vector<Colour>{}, sixPixels), Error);
-  EXPECT_THROW(EncodeIndexedPng(3, 2, std::vector<Colour>(257, kBlack), sixPixels), Error);
-  EXPECT_THROW(EncodeIndexedPng(3, 2, two, std::vector<std::uint8_t>{0, 1, 2, 1, 1, 0}), Error);
-  EXPECT_TRUE(EncodeIndexedPng(0, 0, two, {}).empty());
-  const DecodedPng decoded = DecodePng(EncodeIndexedPng(3, 2, two, sixPixels));
-  EXPECT_EQ(decoded.pixels, (std::vector<Colour>{kBlack, kWhite, kBlack, kWhite, kWhite, kBlack}));
 }
 
 }  // namespace
