@@ -73,11 +73,11 @@ TAbout::TAbout()
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(Tr(texts::kAboutTitle));
   setWindowIcon(ProgramIcon());
-  setFont(DesignFont(kFontHeight));
+  setFont(WindowFont(kFontHeight));
   move(kLeft, kTop);
   setFixedSize(kClientWidth, kClientHeight);
   Help = MakeHelpBox(this);
-  // The box takes the window's font, narrowed where the fallback font is wider than the design's.
+  // The box takes the window's font, narrowed where a fallback font is wider than MS Sans Serif.
   setFont(NarrowedToFit(font(), HelpText().split(u'\n'), TextWidth(*Help)));
   Help->setFocus();
   // Escape hides the window, as its close button does.

@@ -18,7 +18,7 @@ int WidestLine(const QFont& font, const QStringList& lines) {
 
 }  // namespace
 
-QFont DesignFont(int pixelHeight) {
+QFont WindowFont(int pixelHeight) {
   QFont font;
   // Helvetica's metric clones come closest to the bitmap font's shapes and widths.
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),

@@ -63,7 +63,7 @@ TMainForm::TMainForm() : client_(new QWidget) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(Tr(texts::kWindowTitle));
   setWindowIcon(ProgramIcon());
-  setFont(DesignFont(11));
+  setFont(WindowFont(11));
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);
   move(10, 15);
@@ -85,7 +85,7 @@ QPushButton* TMainForm::MakeButton(const QString& caption, const QString& hint, 
   auto* button = new QPushButton(caption, client_);
   button->setGeometry(geometry);
   button->setToolTip(hint);
-  // As in the platform's forms, Enter presses the button that has the focus.
+  // Enter presses the button that has the focus, as Space does.
   button->setAutoDefault(true);
   return button;
 }
@@ -123,7 +123,7 @@ void TMainForm::FormCreate() {
   NSos->setToolTip(Tr(texts::kThresholdHint));
   NSos->setAutoFillBackground(true);
   NSos->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-  NSos->setFont(DesignFont(13));
+  NSos->setFont(WindowFont(13));
 
   OpenButton = MakeButton(Tr(texts::kOpenCaption), Tr(texts::kOpenHint), {176, 0, 73, 25});
   OpenButton->setObjectName(QStringLiteral("OpenButton"));
@@ -149,7 +149,7 @@ void TMainForm::FormCreate() {
 
   HelpButton = MakeButton(Tr(texts::kHelpCaption), QString(), {224, 96, 25, 33});
   HelpButton->setObjectName(QStringLiteral("HelpButton"));
-  HelpButton->setFont(DesignFont(24));
+  HelpButton->setFont(WindowFont(24));
   connect(HelpButton, &QPushButton::clicked, this, &TMainForm::HelpButtonClick);
 
   setTabOrder(OpenButton, PreoButton);

@@ -60,7 +60,7 @@ class TMainForm : public QScrollArea {
   QPushButton* HelpButton;
   PictureDialog* OpenPictureDialog1;
   PictureDialog* SavePictureDialog1;
-  /// The scheme's context menu; not a designed control.
+  /// The scheme's context menu: it adds to the window's controls and changes none of them.
   SchemeMenu* SchemeMenu1;
 
  private:

@@ -152,7 +152,7 @@ PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* 
       previewBox_(PreviewBoxFor(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())) {
   setObjectName(QStringLiteral("PhotoDialog"));
   setWindowTitle(Tr(texts::kPhotoTitle));
-  setFont(DesignFont(11));
+  setFont(WindowFont(11));
   setModal(true);
   MakeControls();
   LayOut();

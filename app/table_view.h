@@ -22,8 +22,9 @@ class TableView : public QWidget, public PointedHint {
   void Refresh();
   /// The engine's table as a Qt image over its words; null before the engine has one.
   QImage Image() const;
-  /// The designed hint; over an entry that occurs in the opened picture, a second line with the
-  /// nearest DMC thread's number and name, the entry's stitches and the skeins they take.
+  /// The table's own hint, «Таблица цветов/значков»; over an entry that occurs in the opened
+  /// picture, a second line with the nearest DMC thread's number and name, the entry's stitches
+  /// and the skeins they take.
   QString HintAt(QPoint position) const override;
   /// The entry under the point, or -1.
   int HintPart(QPoint position) const override;
@@ -31,8 +32,8 @@ class TableView : public QWidget, public PointedHint {
  signals:
   void MouseDown(QPoint position);
   void MouseUp(QPoint position);
-  /// A right click ended over the control, after its press and release went their designed way:
-  /// the place for the entry's own menu.
+  /// A right click ended over the control, after its press and release went to the pick-up and
+  /// the drop as any button's do: the place for the entry's own menu.
   void MenuRequested(QPoint position, QPoint globalPosition);
 
  protected:

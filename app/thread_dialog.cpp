@@ -58,7 +58,7 @@ ThreadDialog::ThreadDialog(const ThreadRange& range, Colour colour, int current,
     : QDialog(parent), range_(range) {
   setObjectName(QStringLiteral("ThreadDialog"));
   setWindowTitle(Tr(texts::kThreadTitle));
-  setFont(DesignFont(11));
+  setFont(WindowFont(11));
   SearchEdit = new QLineEdit(this);
   SearchEdit->setPlaceholderText(Tr(texts::kThreadFilter));
   SearchEdit->setClearButtonEnabled(true);

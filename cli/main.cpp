@@ -37,11 +37,11 @@ int main(int argc, char** argv) {
     std::cerr << "kanvik-cli: " << error.Text() << "\n\n" << kanvik::cli::UsageText();
     return kExitUsage;
   } catch (const kanvik::TooManyColoursError& error) {
-    // The designed message stays whole on its own line; the way out follows it.
+    // The refusal's message stays whole on its own line; the way out follows it.
     std::cerr << error.what() << "\nUse --colours N (1 to 32) to reduce it to N thread colours.\n";
     return kExitTooManyColours;
   } catch (const kanvik::Error& error) {
-    // The designed message, then the system's own reason on a line of its own.
+    // The error's message, then the system's own reason on a line of its own.
     std::cerr << error.what() << "\n";
     if (!error.SystemReason().empty()) std::cerr << error.SystemReason() << "\n";
     return kExitFailure;

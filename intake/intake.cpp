@@ -106,8 +106,8 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
 
 namespace {
 
-// An OXS chart is a chart at its own size, whatever its colours: past 32 it takes the designed
-// refusal unless reduced.
+// An OXS chart is a chart at its own size, whatever its colours: past 32 it is refused with the
+// too-many-colours message, as a BMP is, unless reduced.
 Intake TakeInOxs(const std::string& fileName, const IntakeSettings& settings) {
   const OxsPicture oxs = PictureOfOxs(LoadOxsFile(fileName), DmcRange());
   const Picture& read = oxs.picture;

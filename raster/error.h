@@ -15,7 +15,7 @@ class Error : public std::runtime_error {
   Error(const std::string& message, std::string systemReason)
       : std::runtime_error(message), systemReason_(std::move(systemReason)) {}
 
-  /// The system's reason for the failure, or an empty string; `what()` stays the designed message alone.
+  /// The system's reason for the failure, or an empty string; `what()` stays the message the user sees, alone.
   [[nodiscard]] const std::string& SystemReason() const noexcept { return systemReason_; }
 
  private:

@@ -53,7 +53,7 @@ int BuildPaletteAndGrid(const Picture& picture, PictureModel& model) {
   const int width = picture.Empty() ? 0 : picture.width;
   const int height = picture.Empty() ? 0 : picture.height;
 
-  // Both scans of the design (collect, then index) in one: entries are distinct, so the entry
+  // The colours collected and the cells indexed in one scan: entries are distinct, so the entry
   // found for a pixel is the only one holding its colour.
   ColourCollector collector;
   CellGrid grid(width, height);

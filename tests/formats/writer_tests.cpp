@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/test_pictures.h"
 #include "formats/bmp_writer.h"
 #include "formats/file_save.h"
 #include "formats/same_file.h"
@@ -16,7 +17,6 @@
 #include "scheme/engine.h"
 #include "support/bmp_builder.h"
 #include "support/small_disk.h"
-#include "engine/test_pictures.h"
 
 namespace kanvik {
 namespace {
@@ -128,7 +128,7 @@ class SaveTest : public testing::Test {
     return names;
   }
   std::vector<std::string> FilesInFolder() const { return FilesIn(folder_); }
-  // The designed message, and the reason the system gave beside it.
+  // The error's message, and the reason the system gave beside it.
   static void ExpectMessage(const std::function<void()>& action, const std::string& message,
                             const std::string& reason) {
     try {

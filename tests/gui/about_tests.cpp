@@ -118,12 +118,12 @@ TEST_F(AboutTest, EachLineOfTheHelpTextFitsOnOneRowOfTheBox) {
 }
 
 TEST(HelpFont, IsNarrowedOnlyAsFarAsTheWidestLineNeeds) {
-  const QFont design = DesignFont(11);
+  const QFont windowFont = WindowFont(11);
   const QStringList lines = {QStringLiteral("короткая строка"),
                              QStringLiteral("размером не более 500 x 500 пикселов и не более 32 цветов. ")};
-  const int natural = QFontMetrics(design).horizontalAdvance(lines[1]);
-  EXPECT_EQ(NarrowedToFit(design, lines, natural), design);
-  const QFont narrowed = NarrowedToFit(design, lines, natural * 9 / 10);
+  const int natural = QFontMetrics(windowFont).horizontalAdvance(lines[1]);
+  EXPECT_EQ(NarrowedToFit(windowFont, lines, natural), windowFont);
+  const QFont narrowed = NarrowedToFit(windowFont, lines, natural * 9 / 10);
   EXPECT_LE(QFontMetrics(narrowed).horizontalAdvance(lines[1]), natural * 9 / 10);
   EXPECT_GT(QFontMetrics(narrowed).horizontalAdvance(lines[1]), natural * 8 / 10);
   EXPECT_EQ(narrowed.pixelSize(), 11);

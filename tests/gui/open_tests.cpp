@@ -40,7 +40,7 @@ TEST_F(OpenTest, TheDialogIsQtsOwnWithTheDesignedFileTypesFirstAndNoTitleOrExten
   ASSERT_EQ(Seen().size(), 1u);
   const SeenModal& dialog = Seen().front();
   EXPECT_TRUE(dialog.qtOwnDialog);
-  // The five designed types first, in order (the photo types follow; see the photo dialog's tests).
+  // The five chart types first, in order (the photo types follow; see the photo dialog's tests).
   EXPECT_EQ(dialog.filters, OpenPictureFilters());
   EXPECT_EQ(dialog.filters.mid(1, 4),
             QStringList({QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),

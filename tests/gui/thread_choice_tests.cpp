@@ -41,7 +41,7 @@ TEST_F(ThreadChoiceTest, ARightClickOnAnEntryChoosesItsThreadAndOnlyTheThreadOut
   ASSERT_TRUE(nearest);
   EXPECT_EQ(nearest->source, ThreadSource::Nearest);
 
-  // A right click over entry 1 goes the designed way (no swap) and then offers the entry's menu.
+  // A right click over entry 1 picks it up and drops it on itself (no swap), then offers its menu.
   QTest::mousePress(Form().TABimage, Qt::RightButton, {}, {38, 20});
   QTest::mouseRelease(Form().TABimage, Qt::RightButton, {}, {38, 20});
   ASSERT_TRUE(Form().EntryMenu()->isVisible());

@@ -85,7 +85,7 @@ TEST_F(SchemeMenuTest, ARightClickOnTheSchemeShowsTheOutputsEnabledOnceAPictureI
 
   OpenThroughDialog(kFlower);
   for (const QAction* action : menu->actions()) EXPECT_TRUE(action->isEnabled());
-  // The designed controls are as they were.
+  // The window's own controls are as they were.
   EXPECT_EQ(Form().DSTimage->toolTip(), QStringLiteral("Схема"));
 }
 
@@ -249,9 +249,9 @@ QString TableHintAt(TableView* table, QPoint point, int rest) {
 using TableHintTest = FormTest;
 
 TEST_F(TableHintTest, OverAnEntryTheHintNamesItsThreadOnASecondLine) {
-  const QString designed = QStringLiteral("Таблица цветов/значков");
+  const QString tableHint = QStringLiteral("Таблица цветов/значков");
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
-  EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause), designed);
+  EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause), tableHint);
 
   OpenThroughDialog(kFlower);
   const std::string legend = LegendCsv(TheEngine().GetPattern(), {});
@@ -259,13 +259,13 @@ TEST_F(TableHintTest, OverAnEntryTheHintNamesItsThreadOnASecondLine) {
   QTest::qWait(50);
   // Entry 0 shows the blank symbol: its cells are the cloth.
   EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause),
-            designed + QStringLiteral("\nТкань (не вышивается)"));
+            tableHint + QStringLiteral("\nТкань (не вышивается)"));
   // Straight on to the next entry: its own thread, after the short pause.
   EXPECT_EQ(TableHintAt(Form().TABimage, {45, 20}, 4 * HintController::kShortPause),
-            designed + u'\n' + ThreadLineFromLegend(legend, 1));
-  // Between the entries, and over an entry the picture does not use: the designed hint alone.
-  EXPECT_EQ(Form().TABimage->HintAt({100, 55}), designed);
-  EXPECT_EQ(Form().TABimage->HintAt({13 + 25 * 15, 100}), designed);
+            tableHint + u'\n' + ThreadLineFromLegend(legend, 1));
+  // Between the entries, and over an entry the picture does not use: the table's own hint alone.
+  EXPECT_EQ(Form().TABimage->HintAt({100, 55}), tableHint);
+  EXPECT_EQ(Form().TABimage->HintAt({13 + 25 * 15, 100}), tableHint);
   EXPECT_FALSE(ThreadLineFromLegend(legend, 1).isEmpty());
 }
 

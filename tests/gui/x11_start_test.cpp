@@ -49,7 +49,7 @@ constexpr int kWaitMs = 30000;
 const char* const kCaption = "        Канвик";
 const QString kFlower = QStringLiteral(KANVIK_SAMPLES_DIR "/flower.bmp");
 
-// Where the controls are in the main window's client area, as designed.
+// Where the controls are in the main window's client area, in pixels.
 constexpr int kOpenButtonX = 176 + 36;
 constexpr int kOpenButtonY = 12;
 constexpr int kSaveButtonX = 176 + 36;

@@ -121,7 +121,7 @@ TEST_F(LoadPictureFileTest, PhotoLimitsForPhotosAndForBitmapsWhenAsked) {
   EXPECT_EQ(LoadPictureFile(Put("PHOTO.PNG", png)).pixels, DecodePicture(png, PictureKind::Png).pixels);
 }
 
-// The designed message, and the system's reason beside it.
+// The error's message, and the system's reason beside it.
 std::pair<std::string, std::string> FailureOf(const std::function<void()>& action) {
   try {
     action();
