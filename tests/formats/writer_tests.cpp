@@ -16,6 +16,7 @@
 #include "raster/error.h"
 #include "scheme/engine.h"
 #include "support/bmp_builder.h"
+#include "support/scratch_folder.h"
 #include "support/small_disk.h"
 
 namespace kanvik {
@@ -109,10 +110,8 @@ TEST(BmpWriter, EmptySchemeIsAnEmptyFile) {
 class SaveTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("kanvik-save-" + std::to_string(std::rand()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);  // what a run that crashed may have left
-    fs::create_directories(folder_);
+    // Named after this process and test, so that runs side by side never share it.
+    folder_ = test::MakeScratchFolder("kanvik-save");
   }
   void TearDown() override {
     TearDownMount();
