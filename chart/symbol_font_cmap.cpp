@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "chart/symbol_font_data.h"
 #include "raster/error.h"
@@ -72,6 +73,18 @@ std::vector<Table> ReadTables(std::span<const std::uint8_t> font) {
   return tables;
 }
 
+// The largest power of two not above `count`, and its logarithm: the search fields that both a
+// font's table directory and a format 4 cmap carry.
+std::pair<std::uint32_t, std::uint32_t> BinarySearchHeader(std::uint32_t count) {
+  std::uint32_t power = 1;
+  std::uint32_t log = 0;
+  while (power * 2 <= count) {
+    power *= 2;
+    ++log;
+  }
+  return {power, log};
+}
+
 // A format 4 subtable mapping each character to its glyph, one segment a character.
 std::vector<std::uint8_t> Format4(const std::map<char32_t, std::uint16_t>& characters) {
   std::vector<std::pair<std::uint32_t, std::uint16_t>> segments;
@@ -79,12 +92,7 @@ std::vector<std::uint8_t> Format4(const std::map<char32_t, std::uint16_t>& chara
     if (c < 0xFFFF) segments.emplace_back(static_cast<std::uint32_t>(c), glyph);
   segments.emplace_back(0xFFFF, 0);  // the closing segment every format 4 table ends with
   const auto count = static_cast<std::uint32_t>(segments.size());
-  std::uint32_t power = 1;
-  std::uint32_t log = 0;
-  while (power * 2 <= count) {
-    power *= 2;
-    ++log;
-  }
+  const auto [power, log] = BinarySearchHeader(count);
   std::vector<std::uint8_t> out;
   Put16(out, 4);
   Put16(out, 16 + 8 * count);  // the length
@@ -121,12 +129,7 @@ std::vector<std::uint8_t> UnicodeCmap(const std::vector<std::uint8_t>& subtable)
 std::vector<std::uint8_t> WriteFont(std::uint32_t version, std::vector<Table>& tables) {
   std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) { return a.tag < b.tag; });
   const auto count = static_cast<std::uint32_t>(tables.size());
-  std::uint32_t power = 1;
-  std::uint32_t log = 0;
-  while (power * 2 <= count) {
-    power *= 2;
-    ++log;
-  }
+  const auto [power, log] = BinarySearchHeader(count);
   std::vector<std::uint8_t> out;
   Put32(out, version);
   Put16(out, count);
