@@ -485,8 +485,10 @@ TEST_F(CliTest, AFileWrittenInPlaceIsKeptByteForByteWhenItsWriteFails) {
     fs::permissions(disk.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-    const std::string wrapper =
-        *c.injection == '\0' ? asNobody : std::string(c.injection) + " '" + table.string() + "' " + asNobody;
+    // LeakSanitizer cannot work under strace's ptrace, so a sanitizer build's tool checks no leaks there.
+    const std::string wrapper = *c.injection == '\0' ? asNobody
+                                                      : std::string(c.injection) + " '" + table.string() +
+                                                            "' env ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + asNobody;
     const Result result = Run("ok.bmp --scheme theirs/s.bmp --table '" + table.string() + "'", wrapper);
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err, std::string("Stream write error\n") + c.reason + "\n");
