@@ -259,7 +259,9 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
 #if KANVIK_SCHEME_AVX512
 // GCC 12 takes the intrinsics' deliberately undefined pass-through vectors for uninitialised ones.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define KANVIK_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // 32 cells at once: one word permute looks up the 32 cells' 11-bit patterns in the row's table
