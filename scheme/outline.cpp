@@ -318,6 +318,100 @@ Rect Outliner::DrawArea(int area, MonoImage& scheme, FrameLines& frames) {
   return {left, top, right - left, bottom - top};
 }
 
+// True when each side piece draws the very pixels its neighbour's opposite piece would (the
+// left piece's one line is the right piece's a cell further left, and the upper piece is the
+// lower one a cell further up): then which of two areas draws a line changes nothing.
+bool Outliner::PiecesShareTheirLines() const {
+  const auto shifted = [](std::vector<Rect> rects, int dx, int dy) {
+    for (Rect& rect : rects) {
+      rect.x += dx;
+      rect.y += dy;
+    }
+    return rects;
+  };
+  return pieceInk_[kEdgeLeft].size() == 1 &&
+         shifted(pieceInk_[kEdgeLeft], kCellPitch, 0) == pieceInk_[kEdgeRight] &&
+         shifted(pieceInk_[kEdgeUpper], 0, kCellPitch) == pieceInk_[kEdgeLower];
+}
+
+// Marks the runs of framed areas and returns the number of framed areas.
+int Outliner::MarkFramedRuns(int threshold) {
+  framedRun_.resize(runs_.size());
+  int framed = 0;
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    const int root = Root(static_cast<int>(r));
+    const bool isFramed = areas_[static_cast<std::size_t>(root)].cells > threshold;
+    framedRun_[r] = isFramed ? 1 : 0;
+    framed += isFramed && root == static_cast<int>(r) ? 1 : 0;
+  }
+  return framed;
+}
+
+namespace {
+
+// Clears the bits of pixels from to from + count - 1 (clipped to the row) in one row of bits.
+void ClearPixels(std::vector<std::uint8_t>& row, int from, int count, int width) {
+  const int end = std::min(from + count, width);
+  for (int x = std::max(from, 0); x < end; ++x)
+    row[static_cast<std::size_t>(x) >> 3] &= static_cast<std::uint8_t>(~(0x80U >> (x & 7)));
+}
+
+// pixels[i] &= keep[i] for bytes first to end - 1, eight at a time.
+void KeepBits(std::uint8_t* pixels, const std::uint8_t* keep, std::size_t first, std::size_t end) {
+  std::size_t i = first;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t word = 0;
+    std::uint64_t mask = 0;
+    std::memcpy(&word, pixels + i, sizeof word);
+    std::memcpy(&mask, keep + i, sizeof mask);
+    word &= mask;
+    std::memcpy(pixels + i, &word, sizeof word);
+  }
+  for (; i < end; ++i) pixels[i] &= keep[i];
+}
+
+}  // namespace
+
+// Draws every line between a framed area and another in one sweep down the scheme, cell row by
+// cell row: the upper lines as stretches, the side lines of the whole cell row gathered into one
+// row of bits and laid over each scheme row they cross.
+void Outliner::SweepLines(int columns, MonoImage& scheme, FrameLines& frames) {
+  const Rect side = pieceInk_[kEdgeLeft].front();
+  const int rows = static_cast<int>(rowStart_.size()) - 1;
+  keepBits_.assign(scheme.Stride(), 0xFF);
+  for (int y = 0; y < rows; ++y) {
+    if (y > 0) {
+      WalkRows(y, [&](int above, int below, int first, int last) {
+        if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
+        if ((framedRun_[static_cast<std::size_t>(above)] | framedRun_[static_cast<std::size_t>(below)]) == 0) return;
+        for (int x = first; x <= last; ++x) frames.Add(x, y, FrameLines::kTop);
+        DrawStretch({first, y, last - first + 1, kEdgeUpper}, scheme);
+      });
+    }
+    int firstPixel = columns * kCellPitch;
+    int lastPixel = -1;
+    for (int r = rowStart_[static_cast<std::size_t>(y)] + 1; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
+      if ((framedRun_[static_cast<std::size_t>(r) - 1] | framedRun_[static_cast<std::size_t>(r)]) == 0) continue;
+      const int first = runs_[static_cast<std::size_t>(r)].first;
+      frames.Add(first, y, FrameLines::kLeft);
+      const int x = kCellPitch * first + side.x;
+      ClearPixels(keepBits_, x, side.width, scheme.Width());
+      firstPixel = std::min(firstPixel, x);
+      lastPixel = std::max(lastPixel, x + side.width - 1);
+    }
+    firstPixel = std::max(firstPixel, 0);
+    lastPixel = std::min(lastPixel, scheme.Width() - 1);
+    if (firstPixel > lastPixel) continue;
+    const std::size_t firstByte = static_cast<std::size_t>(firstPixel >> 3) & ~std::size_t{7};
+    const std::size_t endByte = static_cast<std::size_t>(lastPixel >> 3) + 1;
+    const int top = std::max(kCellPitch * y + side.y, 0);
+    const int bottom = std::min(kCellPitch * y + side.y + side.height, scheme.Height());
+    for (int py = top; py < bottom; ++py) KeepBits(scheme.Row(py), keepBits_.data(), firstByte, endByte);
+    std::fill(keepBits_.begin() + static_cast<std::ptrdiff_t>(firstByte),
+              keepBits_.begin() + static_cast<std::ptrdiff_t>(endByte), std::uint8_t{0xFF});
+  }
+}
+
 int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
                          const Hooks& hooks, FrameLines& frames) {
   for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
@@ -328,6 +422,11 @@ int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, Mono
   if (columns <= 0 || rows <= 0) return 0;
   FindRuns(model);
   JoinAreas(model);
+  if (!hooks.framing && !hooks.framed && PiecesShareTheirLines()) {
+    const int framed = MarkFramedRuns(threshold);
+    if (framed > 0) SweepLines(columns, scheme, frames);
+    return framed;
+  }
   const int framed = RankFramedAreas(columns, threshold);
   if (framed == 0) return 0;
   CollectEdges(framed, columns);
