@@ -349,33 +349,31 @@ int Outliner::MarkFramedRuns(int threshold) {
 
 namespace {
 
-// Clears the bits of pixels from to from + count - 1 (clipped to the row) in one row of bits.
-void ClearPixels(std::vector<std::uint8_t>& row, int from, int count, int width) {
-  const int end = std::min(from + count, width);
-  for (int x = std::max(from, 0); x < end; ++x)
+// Clears the bits of pixels from to to - 1 in one row of bits.
+void ClearPixels(std::vector<std::uint8_t>& row, int from, int to) {
+  for (int x = from; x < to; ++x)
     row[static_cast<std::size_t>(x) >> 3] &= static_cast<std::uint8_t>(~(0x80U >> (x & 7)));
 }
 
-// pixels[i] &= keep[i] for bytes first to end - 1, eight at a time.
-void KeepBits(std::uint8_t* pixels, const std::uint8_t* keep, std::size_t first, std::size_t end) {
-  std::size_t i = first;
-  for (; i + 8 <= end; i += 8) {
-    std::uint64_t word = 0;
-    std::uint64_t mask = 0;
-    std::memcpy(&word, pixels + i, sizeof word);
-    std::memcpy(&mask, keep + i, sizeof mask);
-    word &= mask;
-    std::memcpy(pixels + i, &word, sizeof word);
+// Keeps in one scheme row only the bits of keep's words at `words` (indices of four bytes).
+void KeepBits(std::uint8_t* pixels, const std::uint8_t* keep, const std::vector<std::size_t>& words) {
+  for (const std::size_t word : words) {
+    std::uint32_t bits = 0;
+    std::uint32_t mask = 0;
+    std::memcpy(&bits, pixels + 4 * word, sizeof bits);
+    std::memcpy(&mask, keep + 4 * word, sizeof mask);
+    bits &= mask;
+    std::memcpy(pixels + 4 * word, &bits, sizeof bits);
   }
-  for (; i < end; ++i) pixels[i] &= keep[i];
 }
 
 }  // namespace
 
 // Draws every line between a framed area and another in one sweep down the scheme, cell row by
 // cell row: the upper lines as stretches, the side lines of the whole cell row gathered into one
-// row of bits and laid over each scheme row they cross.
-void Outliner::SweepLines(int columns, MonoImage& scheme, FrameLines& frames) {
+// row of bits and laid over the scheme rows they cross, a word of 32 pixels at a time, only
+// where that row of bits has ink.
+void Outliner::SweepLines(MonoImage& scheme, FrameLines& frames) {
   const Rect side = pieceInk_[kEdgeLeft].front();
   const int rows = static_cast<int>(rowStart_.size()) - 1;
   keepBits_.assign(scheme.Stride(), 0xFF);
@@ -388,27 +386,24 @@ void Outliner::SweepLines(int columns, MonoImage& scheme, FrameLines& frames) {
         DrawStretch({first, y, last - first + 1, kEdgeUpper}, scheme);
       });
     }
-    int firstPixel = columns * kCellPitch;
-    int lastPixel = -1;
+    keepWords_.clear();
     for (int r = rowStart_[static_cast<std::size_t>(y)] + 1; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
       if ((framedRun_[static_cast<std::size_t>(r) - 1] | framedRun_[static_cast<std::size_t>(r)]) == 0) continue;
       const int first = runs_[static_cast<std::size_t>(r)].first;
       frames.Add(first, y, FrameLines::kLeft);
-      const int x = kCellPitch * first + side.x;
-      ClearPixels(keepBits_, x, side.width, scheme.Width());
-      firstPixel = std::min(firstPixel, x);
-      lastPixel = std::max(lastPixel, x + side.width - 1);
+      const int from = std::max(kCellPitch * first + side.x, 0);
+      const int to = std::min(kCellPitch * first + side.x + side.width, scheme.Width());
+      if (from >= to) continue;
+      ClearPixels(keepBits_, from, to);
+      // Lines come left to right, so a word already listed is the last one.
+      for (auto word = static_cast<std::size_t>(from >> 5); word <= static_cast<std::size_t>((to - 1) >> 5); ++word)
+        if (keepWords_.empty() || keepWords_.back() != word) keepWords_.push_back(word);
     }
-    firstPixel = std::max(firstPixel, 0);
-    lastPixel = std::min(lastPixel, scheme.Width() - 1);
-    if (firstPixel > lastPixel) continue;
-    const std::size_t firstByte = static_cast<std::size_t>(firstPixel >> 3) & ~std::size_t{7};
-    const std::size_t endByte = static_cast<std::size_t>(lastPixel >> 3) + 1;
     const int top = std::max(kCellPitch * y + side.y, 0);
     const int bottom = std::min(kCellPitch * y + side.y + side.height, scheme.Height());
-    for (int py = top; py < bottom; ++py) KeepBits(scheme.Row(py), keepBits_.data(), firstByte, endByte);
-    std::fill(keepBits_.begin() + static_cast<std::ptrdiff_t>(firstByte),
-              keepBits_.begin() + static_cast<std::ptrdiff_t>(endByte), std::uint8_t{0xFF});
+    for (int py = top; py < bottom; ++py) KeepBits(scheme.Row(py), keepBits_.data(), keepWords_);
+    for (const std::size_t word : keepWords_)
+      std::fill_n(keepBits_.begin() + static_cast<std::ptrdiff_t>(4 * word), 4, std::uint8_t{0xFF});
   }
 }
 
@@ -424,7 +419,7 @@ int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, Mono
   JoinAreas(model);
   if (!hooks.framing && !hooks.framed && PiecesShareTheirLines()) {
     const int framed = MarkFramedRuns(threshold);
-    if (framed > 0) SweepLines(columns, scheme, frames);
+    if (framed > 0) SweepLines(scheme, frames);
     return framed;
   }
   const int framed = RankFramedAreas(columns, threshold);

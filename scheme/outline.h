@@ -100,7 +100,7 @@ class Outliner {
   void DrawStretch(const Edge& stretch, MonoImage& scheme) const;
   bool PiecesShareTheirLines() const;
   int MarkFramedRuns(int threshold);
-  void SweepLines(int columns, MonoImage& scheme, FrameLines& frames);
+  void SweepLines(MonoImage& scheme, FrameLines& frames);
 
   std::array<std::vector<Rect>, 4> pieceInk_;  // KW-L, KW-U, KW-R, KW-D as rectangles
   std::vector<Run> runs_;                      // row by row, left to right
@@ -120,6 +120,7 @@ class Outliner {
   std::vector<std::size_t> sideAt_;  // per column: the side stretch last drawn there
   std::vector<std::uint8_t> framedRun_;  // per run: 1 when its area is framed (the sweep)
   std::vector<std::uint8_t> keepBits_;   // one scheme row: 0 bits where a cell row's side lines go
+  std::vector<std::size_t> keepWords_;   // the words of four bytes of keepBits_ with such bits
 };
 
 }  // namespace kanvik
