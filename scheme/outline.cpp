@@ -334,15 +334,20 @@ bool Outliner::PiecesShareTheirLines() const {
          shifted(pieceInk_[kEdgeUpper], 0, kCellPitch) == pieceInk_[kEdgeLower];
 }
 
-// Marks the runs of framed areas and returns the number of framed areas.
+// Marks the runs of framed areas and returns the number of framed areas. A run's parent is
+// never a later run (a root is its area's lowest run), so one pass from the first run on finds
+// each parent already marked.
 int Outliner::MarkFramedRuns(int threshold) {
   framedRun_.resize(runs_.size());
   int framed = 0;
   for (std::size_t r = 0; r < runs_.size(); ++r) {
-    const int root = Root(static_cast<int>(r));
-    const bool isFramed = areas_[static_cast<std::size_t>(root)].cells > threshold;
-    framedRun_[r] = isFramed ? 1 : 0;
-    framed += isFramed && root == static_cast<int>(r) ? 1 : 0;
+    const auto parent = static_cast<std::size_t>(parent_[r]);
+    if (parent != r) {
+      framedRun_[r] = framedRun_[parent];
+      continue;
+    }
+    framedRun_[r] = areas_[r].cells > threshold ? 1 : 0;
+    framed += framedRun_[r];
   }
   return framed;
 }
