@@ -91,7 +91,8 @@ void BM_DrawSchemeByPerCellBlits(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSchemeByPerCellBlits)->Unit(benchmark::kMicrosecond);
 
-// The whole outline pass: flags cleared, full redraw, seed scan, framing.
+// The whole outline pass: flags cleared, full redraw, seed scan, framing. Without hooks, so
+// every line is drawn in one sweep.
 void OutlinePass(benchmark::State& state, const Picture& picture, int threshold) {
   PictureModel model = ModelOf(picture);
   const GlyphSet glyphs;

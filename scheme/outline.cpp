@@ -318,6 +318,100 @@ Rect Outliner::DrawArea(int area, MonoImage& scheme, FrameLines& frames) {
   return {left, top, right - left, bottom - top};
 }
 
+// True when each side piece draws the very pixels its neighbour's opposite piece would (the
+// left piece's one line is the right piece's a cell further left, and the upper piece is the
+// lower one a cell further up): then which of two areas draws a line changes nothing.
+bool Outliner::PiecesShareTheirLines() const {
+  const auto shifted = [](std::vector<Rect> rects, int dx, int dy) {
+    for (Rect& rect : rects) {
+      rect.x += dx;
+      rect.y += dy;
+    }
+    return rects;
+  };
+  return pieceInk_[kEdgeLeft].size() == 1 &&
+         shifted(pieceInk_[kEdgeLeft], kCellPitch, 0) == pieceInk_[kEdgeRight] &&
+         shifted(pieceInk_[kEdgeUpper], 0, kCellPitch) == pieceInk_[kEdgeLower];
+}
+
+// Marks the runs of framed areas and returns the number of framed areas. A run's parent is
+// never a later run (a root is its area's lowest run), so one pass from the first run on finds
+// each parent already marked.
+int Outliner::MarkFramedRuns(int threshold) {
+  framedRun_.resize(runs_.size());
+  int framed = 0;
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    const auto parent = static_cast<std::size_t>(parent_[r]);
+    if (parent != r) {
+      framedRun_[r] = framedRun_[parent];
+      continue;
+    }
+    framedRun_[r] = areas_[r].cells > threshold ? 1 : 0;
+    framed += framedRun_[r];
+  }
+  return framed;
+}
+
+namespace {
+
+// Clears the bits of pixels from to to - 1 in one row of bits.
+void ClearPixels(std::vector<std::uint8_t>& row, int from, int to) {
+  for (int x = from; x < to; ++x)
+    row[static_cast<std::size_t>(x) >> 3] &= static_cast<std::uint8_t>(~(0x80U >> (x & 7)));
+}
+
+// Keeps in one scheme row only the bits of keep's words at `words` (indices of four bytes).
+void KeepBits(std::uint8_t* pixels, const std::uint8_t* keep, const std::vector<std::size_t>& words) {
+  for (const std::size_t word : words) {
+    std::uint32_t bits = 0;
+    std::uint32_t mask = 0;
+    std::memcpy(&bits, pixels + 4 * word, sizeof bits);
+    std::memcpy(&mask, keep + 4 * word, sizeof mask);
+    bits &= mask;
+    std::memcpy(pixels + 4 * word, &bits, sizeof bits);
+  }
+}
+
+}  // namespace
+
+// Draws every line between a framed area and another in one sweep down the scheme, cell row by
+// cell row: the upper lines as stretches, the side lines of the whole cell row gathered into one
+// row of bits and laid over the scheme rows they cross, a word of 32 pixels at a time, only
+// where that row of bits has ink.
+void Outliner::SweepLines(MonoImage& scheme, FrameLines& frames) {
+  const Rect side = pieceInk_[kEdgeLeft].front();
+  const int rows = static_cast<int>(rowStart_.size()) - 1;
+  keepBits_.assign(scheme.Stride(), 0xFF);
+  for (int y = 0; y < rows; ++y) {
+    if (y > 0) {
+      WalkRows(y, [&](int above, int below, int first, int last) {
+        if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
+        if ((framedRun_[static_cast<std::size_t>(above)] | framedRun_[static_cast<std::size_t>(below)]) == 0) return;
+        for (int x = first; x <= last; ++x) frames.Add(x, y, FrameLines::kTop);
+        DrawStretch({first, y, last - first + 1, kEdgeUpper}, scheme);
+      });
+    }
+    keepWords_.clear();
+    for (int r = rowStart_[static_cast<std::size_t>(y)] + 1; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
+      if ((framedRun_[static_cast<std::size_t>(r) - 1] | framedRun_[static_cast<std::size_t>(r)]) == 0) continue;
+      const int first = runs_[static_cast<std::size_t>(r)].first;
+      frames.Add(first, y, FrameLines::kLeft);
+      const int from = std::max(kCellPitch * first + side.x, 0);
+      const int to = std::min(kCellPitch * first + side.x + side.width, scheme.Width());
+      if (from >= to) continue;
+      ClearPixels(keepBits_, from, to);
+      // Lines come left to right, so a word already listed is the last one.
+      for (auto word = static_cast<std::size_t>(from >> 5); word <= static_cast<std::size_t>((to - 1) >> 5); ++word)
+        if (keepWords_.empty() || keepWords_.back() != word) keepWords_.push_back(word);
+    }
+    const int top = std::max(kCellPitch * y + side.y, 0);
+    const int bottom = std::min(kCellPitch * y + side.y + side.height, scheme.Height());
+    for (int py = top; py < bottom; ++py) KeepBits(scheme.Row(py), keepBits_.data(), keepWords_);
+    for (const std::size_t word : keepWords_)
+      std::fill_n(keepBits_.begin() + static_cast<std::ptrdiff_t>(4 * word), 4, std::uint8_t{0xFF});
+  }
+}
+
 int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
                          const Hooks& hooks, FrameLines& frames) {
   for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
@@ -328,6 +422,11 @@ int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, Mono
   if (columns <= 0 || rows <= 0) return 0;
   FindRuns(model);
   JoinAreas(model);
+  if (!hooks.framing && !hooks.framed && PiecesShareTheirLines()) {
+    const int framed = MarkFramedRuns(threshold);
+    if (framed > 0) SweepLines(scheme, frames);
+    return framed;
+  }
   const int framed = RankFramedAreas(columns, threshold);
   if (framed == 0) return 0;
   CollectEdges(framed, columns);

@@ -56,7 +56,8 @@ class Outliner {
   /// `hooks.framing` is called before each area and `hooks.framed` after it, with the scheme
   /// pixels its lines touched. Cells are read by their entry (flag bits ignored). Every edge
   /// drawn is recorded in `frames`, which starts the pass empty. Returns the number of areas
-  /// framed.
+  /// framed. Without hooks every area is framed first and all lines are drawn in one sweep
+  /// down the scheme, with the same pixels and lines as area by area.
   int FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
                  const Hooks& hooks, FrameLines& frames);
 
@@ -97,6 +98,9 @@ class Outliner {
   void AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB, std::size_t joinable);
   Rect DrawArea(int area, MonoImage& scheme, FrameLines& frames);
   void DrawStretch(const Edge& stretch, MonoImage& scheme) const;
+  bool PiecesShareTheirLines() const;
+  int MarkFramedRuns(int threshold);
+  void SweepLines(MonoImage& scheme, FrameLines& frames);
 
   std::array<std::vector<Rect>, 4> pieceInk_;  // KW-L, KW-U, KW-R, KW-D as rectangles
   std::vector<Run> runs_;                      // row by row, left to right
@@ -114,6 +118,9 @@ class Outliner {
   std::vector<Pending> pendingBuffer_;
   std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
   std::vector<std::size_t> sideAt_;  // per column: the side stretch last drawn there
+  std::vector<std::uint8_t> framedRun_;  // per run: 1 when its area is framed (the sweep)
+  std::vector<std::uint8_t> keepBits_;   // one scheme row: 0 bits where a cell row's side lines go
+  std::vector<std::size_t> keepWords_;   // the words of four bytes of keepBits_ with such bits
 };
 
 }  // namespace kanvik

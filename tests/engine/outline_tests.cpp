@@ -219,9 +219,25 @@ PlainPass PlainOutline(const PictureModel& model, const GlyphSet& glyphs, MonoIm
   return pass;
 }
 
+// The lines an outline pass recorded, in reading order.
+std::vector<std::array<int, 3>> RecordedEdges(const FrameLines& frames, int width, int height) {
+  std::vector<std::array<int, 3>> edges;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (const int side : {FrameLines::kLeft, FrameLines::kTop})
+        if (frames.Has(x, y, static_cast<std::uint8_t>(side))) edges.push_back({x, y, side});
+  return edges;
+}
+
+// Both ways through the pass, area by area with hooks (the window's repaint after each area)
+// and in one sweep without them, against the plain pass on the same pictures. One outliner
+// serves every round, so buffers grown by a larger picture are reused by smaller ones.
 TEST(Outline, MatchesThePlainPassOnRandomPictures) {
   std::mt19937 random(99);
-  for (int round = 0; round < 60; ++round) {
+  const GlyphSet glyphs;
+  Outliner outliner;
+  FrameLines frames;
+  for (int round = 0; round < 80; ++round) {
     // Wider than 64 and 128 columns too, where the runs span several words of column bits.
     const int width = 1 + static_cast<int>(random() % (round % 2 == 0 ? 60 : 200));
     const int height = 1 + static_cast<int>(random() % 40);
@@ -236,30 +252,28 @@ TEST(Outline, MatchesThePlainPassOnRandomPictures) {
     });
     PictureModel model;
     BuildPaletteAndGrid(picture, model);
-    const GlyphSet glyphs;
-    MonoImage scheme = MakeSchemeImage(model);
-    DrawScheme(model, {}, glyphs, scheme);
-    const PlainPass plain = PlainOutline(model, glyphs, scheme, threshold);
-
-    Outliner outliner;
-    Outliner::Hooks hooks;
-    std::vector<Rect> changed;
-    hooks.framed = [&](const Rect& rect) { changed.push_back(rect); };
-    FrameLines frames;
-    EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, threshold, hooks, frames), plain.framed);
-    EXPECT_EQ(scheme, plain.scheme);
-    EXPECT_EQ(changed, plain.changed);
-    std::vector<std::array<int, 3>> edges;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        for (const int side : {FrameLines::kLeft, FrameLines::kTop})
-          if (frames.Has(x, y, static_cast<std::uint8_t>(side))) edges.push_back({x, y, side});
+    MonoImage drawn = MakeSchemeImage(model);
+    DrawScheme(model, {}, glyphs, drawn);
+    const PlainPass plain = PlainOutline(model, glyphs, drawn, threshold);
     std::vector<std::array<int, 3>> plainEdges = plain.edges;
     std::sort(plainEdges.begin(), plainEdges.end(), [](const auto& a, const auto& b) {
       return std::tie(a[1], a[0], a[2]) < std::tie(b[1], b[0], b[2]);
     });
     plainEdges.erase(std::unique(plainEdges.begin(), plainEdges.end()), plainEdges.end());
-    EXPECT_EQ(edges, plainEdges);
+
+    for (const bool hooked : {true, false}) {
+      SCOPED_TRACE(hooked ? "area by area" : "one sweep");
+      MonoImage scheme = drawn;
+      Outliner::Hooks hooks;
+      std::vector<Rect> changed;
+      if (hooked) hooks.framed = [&](const Rect& rect) { changed.push_back(rect); };
+      EXPECT_EQ(outliner.FrameAreas(model, glyphs, scheme, threshold, hooks, frames), plain.framed);
+      EXPECT_EQ(scheme, plain.scheme);
+      if (hooked) {
+        EXPECT_EQ(changed, plain.changed);
+      }
+      EXPECT_EQ(RecordedEdges(frames, width, height), plainEdges);
+    }
   }
 }
 
