@@ -71,14 +71,21 @@ void Engine::DrawScheme() {
 
 int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
   DrawScheme();
+  pattern_.frameThreshold = threshold;
+  if (!onFramed) {
+    // Nobody repaints between areas: every frame is drawn in one sweep, under one hourglass.
+    SetCursor(Cursor::Hourglass);
+    const int framed = outliner_.FrameAreas(pattern_.model, glyphs_, scheme_, threshold, {}, pattern_.frames);
+    SetCursor(Cursor::Default);
+    return framed;
+  }
   // The hourglass shows while each area is framed; the caller repaints after each one.
   Outliner::Hooks hooks;
   hooks.framing = [this] { SetCursor(Cursor::Hourglass); };
   hooks.framed = [this, &onFramed](const Rect& changed) {
     SetCursor(Cursor::Default);
-    if (onFramed) onFramed(changed);
+    onFramed(changed);
   };
-  pattern_.frameThreshold = threshold;
   return outliner_.FrameAreas(pattern_.model, glyphs_, scheme_, threshold, hooks, pattern_.frames);
 }
 

@@ -64,9 +64,9 @@ class Engine {
 
   /// Redraws the whole scheme (removing any outlines). Shows the hourglass while it runs.
   void DrawScheme();
-  /// One outline pass: flags cleared, full redraw, then every area of more than `threshold`
-  /// cells framed, `onFramed` called after each with the scheme pixels it changed.
-  /// Returns the number of areas framed.
+  /// One outline pass: a full redraw, then every area of more than `threshold` cells framed,
+  /// `onFramed` called after each with the scheme pixels it changed; without `onFramed` every
+  /// frame is drawn in one sweep, to the same pixels. Returns the number of areas framed.
   int OutlinePass(int threshold, const FramedHandler& onFramed = {});
   /// Exchanges the symbols of two palette entries and redraws the scheme and the table.
   void SwapSymbols(int entryA, int entryB);
