@@ -87,15 +87,22 @@ struct DialogAt {
   kanvik::PhotoDialog dialog;
 };
 
+// Changes the colour count, 24 and 23 by turns, and times each change until `painted` holds
+// after a paint.
+template <typename Painted>
+double SecondsForAChange(DialogAt& at, int& colours, Painted painted) {
+  colours = colours == 24 ? 23 : 24;
+  QElapsedTimer since;
+  since.start();
+  at.dialog.ColoursEdit->setValue(colours);
+  return SecondsUntilPainted(at.dialog, since, painted);
+}
+
 void BM_SketchPainted(benchmark::State& state) {
   DialogAt at(static_cast<int>(state.range(0)));
   int colours = 24;
   for (auto _ : state) {
-    colours = colours == 24 ? 23 : 24;
-    QElapsedTimer since;
-    since.start();
-    at.dialog.ColoursEdit->setValue(colours);
-    state.SetIterationTime(SecondsUntilPainted(at.dialog, since, [] { return true; }));
+    state.SetIterationTime(SecondsForAChange(at, colours, [] { return true; }));
     // The exact result is let in before the next change, as a user's pause would.
     benchmark::DoNotOptimize(at.dialog.Result());
     QTest::qWait(1);
@@ -106,14 +113,8 @@ BENCHMARK(BM_SketchPainted)->Arg(150)->Arg(500)->UseManualTime()->Unit(benchmark
 void BM_ExactPainted(benchmark::State& state) {
   DialogAt at(static_cast<int>(state.range(0)));
   int colours = 24;
-  for (auto _ : state) {
-    colours = colours == 24 ? 23 : 24;
-    QElapsedTimer since;
-    since.start();
-    at.dialog.ColoursEdit->setValue(colours);
-    state.SetIterationTime(
-        SecondsUntilPainted(at.dialog, since, [&at] { return !at.dialog.PreviewPending(); }));
-  }
+  for (auto _ : state)
+    state.SetIterationTime(SecondsForAChange(at, colours, [&at] { return !at.dialog.PreviewPending(); }));
 }
 BENCHMARK(BM_ExactPainted)->Arg(150)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
