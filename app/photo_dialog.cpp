@@ -24,7 +24,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -37,7 +36,6 @@
 #include "app/stitch_preview.h"
 #include "app/system_reasons.h"
 #include "app/window_texts.h"
-#include "formats/file_read.h"
 #include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
 #include "intake/oxs_intake.h"
@@ -88,10 +86,8 @@ std::size_t OwnClothIndex() {
 
 // A stash list read for the dialog: the threads it names, or nothing after the error box.
 std::optional<std::vector<int>> ReadStashFile(const QString& fileName, QWidget* parent) {
-  constexpr std::size_t kMaxStashBytes = std::size_t{1} << 20;
   try {
-    const std::vector<std::uint8_t> bytes = LoadFileBytes(QFile::encodeName(fileName).toStdString(), kMaxStashBytes);
-    return ParseStash({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, DmcRange());
+    return LoadStash(QFile::encodeName(fileName).toStdString(), DmcRange());
   } catch (const UnknownThreadsError& error) {
     QStringList numbers;
     for (const std::string& number : error.Numbers()) numbers << QString::fromStdString(number);
@@ -517,10 +513,6 @@ void PhotoDialog::showEvent(QShowEvent* event) {
 void PhotoDialog::accept() {
   if (!TryWaitForExact()) return;
   QDialog::accept();
-}
-
-std::string PatternTitle(const std::string& fileName) {
-  return std::filesystem::path(fileName).filename().string();
 }
 
 namespace {

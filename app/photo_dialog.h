@@ -183,7 +183,5 @@ Picture PictureToReduce(const std::string& fileName);
 /// when the dialog is cancelled.
 std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,
                                                  QWidget* parent);
-/// The pattern of a file name's title: its name without the folder.
-std::string PatternTitle(const std::string& fileName);
 
 }  // namespace kanvik

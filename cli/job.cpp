@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "chart/outputs.h"
-#include "formats/file_read.h"
 #include "formats/file_save.h"
 #include "intake/intake.h"
 #include "intake/oxs_intake.h"
@@ -56,18 +55,20 @@ std::vector<std::string> WriteOutputs(const Engine& engine, const Options& optio
   return written;
 }
 
-// A stash list is a few hundred lines at most; a larger file is no stash.
-constexpr std::size_t kMaxStashBytes = std::size_t{1} << 20;
-
-/// The intake settings with the stash read in: its unknown threads are bad usage.
+/// The intake settings with the stash read in: a list naming unknown threads, or none, is bad
+/// usage; a file that cannot be read is a failure like any other.
 IntakeSettings IntakeWithStash(const Options& options) {
   IntakeSettings settings = options.intake;
   if (options.stash.empty()) return settings;
-  const std::vector<std::uint8_t> bytes = LoadFileBytes(Absolute(options.stash), kMaxStashBytes);
+  const auto badUsage = [&options](const Error& error) {
+    return UsageError("--stash " + options.stash + ": " + error.what());
+  };
   try {
-    settings.stash = ParseStash({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, DmcRange());
-  } catch (const Error& error) {
-    throw UsageError("--stash " + options.stash + ": " + error.what());
+    settings.stash = LoadStash(Absolute(options.stash), DmcRange());
+  } catch (const UnknownThreadsError& error) {
+    throw badUsage(error);
+  } catch (const EmptyStashError& error) {
+    throw badUsage(error);
   }
   return settings;
 }
@@ -87,7 +88,6 @@ void SetThreads(Engine& engine, const Options& options) {
 std::string RunJob(const Options& options) {
   Engine engine;
   Intake intake = TakeIn(Absolute(options.picture), IntakeWithStash(options));
-  intake.pattern.title = std::filesystem::path(options.picture).filename().string();
   const OpenSummary summary = engine.Open(std::move(intake.pattern), intake.picture, intake.symbols);
   if (options.contrastSymbols) engine.ChooseReadableSymbols();
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);

@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "formats/oxs_pattern.h"
+#include "formats/file_read.h"
 #include "formats/picture_file.h"
 #include "intake/oxs_intake.h"
 #include "scheme/symbol_contrast.h"
 #include "threads/pattern_threads.h"
+#include "threads/stash.h"
 
 namespace kanvik {
 namespace {
@@ -135,10 +137,19 @@ Intake TakeInOxs(const std::string& fileName, const IntakeSettings& settings) {
 
 }  // namespace
 
+std::string PatternTitle(const std::string& fileName) { return std::filesystem::path(fileName).filename().string(); }
+
+std::vector<int> LoadStash(const std::string& fileName, const ThreadRange& range) {
+  // A stash list is a few hundred lines at most; a larger file is no stash.
+  constexpr std::size_t kMaxStashBytes = std::size_t{1} << 20;
+  const std::vector<std::uint8_t> bytes = LoadFileBytes(fileName, kMaxStashBytes);
+  return ParseStash({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, range);
+}
+
 Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
   if (IsOxsFileName(fileName)) {
     Intake intake = TakeInOxs(fileName, settings);
-    intake.pattern.title = std::filesystem::path(fileName).filename().string();
+    intake.pattern.title = PatternTitle(fileName);
     return intake;
   }
   const bool reshaped = settings.width != 0 || settings.height != 0 || settings.colours != 0;
@@ -157,7 +168,7 @@ Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
     intake.pattern = PatternOfPicture(sized, SelectedThreads(settings, DmcRange()));
     intake.picture = std::move(sized);
   }
-  intake.pattern.title = std::filesystem::path(fileName).filename().string();
+  intake.pattern.title = PatternTitle(fileName);
   return intake;
 }
 

@@ -97,6 +97,13 @@ Reduction ReduceKeepingTheBlank(const IntakeSettings& settings, Reduce&& reduce)
   return reduce(asked);
 }
 
+/// The title a pattern takes from its file: the name without the folder.
+std::string PatternTitle(const std::string& fileName);
+
+/// The threads of a stash list file (indices into `range`). Throws the file's read errors,
+/// UnknownThreadsError and EmptyStashError (threads/stash.h).
+std::vector<int> LoadStash(const std::string& fileName, const ThreadRange& range);
+
 /// The whole intake for one file: read, sized, reduced when asked, made into a pattern titled
 /// with the file's name. An OXS pattern (.oxs) keeps its own size unless one is asked for, its
 /// threads and its cloth (see intake/oxs_intake.h). Throws the readers' errors, OverLimitError
