@@ -23,7 +23,7 @@ dpkg -x "$deb" "$root"
 
 fail() { echo "package check failed: $*"; exit 1; }
 icon_sizes=(16 32 48 64 128 256)
-files=(usr/bin/kanvik usr/bin/kanvik-cli usr/share/applications/kanvik.desktop
+files=(usr/bin/kanvik usr/bin/kanvik-cli usr/lib/kanvik/kanvik-pdf.so usr/share/applications/kanvik.desktop
   usr/share/metainfo/kanvik.metainfo.xml usr/share/doc/kanvik/copyright
   usr/share/man/man1/kanvik.1.gz usr/share/man/man1/kanvik-cli.1.gz
   usr/share/icons/hicolor/scalable/apps/kanvik.svg)
@@ -76,11 +76,15 @@ done
 
 out=$root/out
 mkdir "$out"
+# The PDF comes from the installed module, found beside the installed programs.
 "$root/usr/bin/kanvik-cli" samples/flower.bmp --outline 20 --scheme "$out/flower.scheme.bmp" \
-  --table "$out/flower.table.bmp"
+  --table "$out/flower.table.bmp" --pdf "$out/flower.pdf"
 for picture in "$out/flower.scheme.bmp" "$out/flower.table.bmp"; do
   [ "$(head -c 2 "$picture")" = BM ] || fail "$(basename "$picture") does not start with BM"
 done
+[ "$(head -c 5 "$out/flower.pdf")" = %PDF- ] || fail "flower.pdf does not start with %PDF-"
+readelf -d "$root/usr/bin/kanvik-cli" | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/kanvik\]' ||
+  fail "kanvik-cli does not look for its modules in ../lib/kanvik alone"
 # The installed window starts and keeps running until it is stopped.
 status=0
 mkdir -m 0700 "$root/runtime"

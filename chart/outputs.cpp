@@ -4,6 +4,7 @@
 #include <array>
 
 #include "chart/legend.h"
+#include "chart/pdf_module.h"
 #include "chart/preview.h"
 #include "formats/oxs.h"
 #include "formats/oxs_pattern.h"
@@ -34,7 +35,7 @@ std::vector<std::uint8_t> WritePdf(const OutputSource& source) {
   settings.colour = source.settings.pdfColour;
   settings.use = source.settings.use;
   settings.clothMargin = source.settings.clothMargin;
-  return PatternPdf(source.pattern, settings);
+  return PatternPdfOnDemand(source.pattern, settings);
 }
 
 std::vector<std::uint8_t> WriteOxs(const OutputSource& source) {

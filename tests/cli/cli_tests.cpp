@@ -428,6 +428,23 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
       << "the same settings, --margin among them, give the same bytes but dates";
 }
 
+// The PDF writer is a module the tool loads for a PDF alone: a tool installed without it still
+// makes every other output, and a PDF asked of it fails with the loader's reason, writing nothing.
+TEST_F(CliTest, WithoutThePdfModuleOnlyThePdfFails) {
+  Put("ok.bmp", Blocks());
+  fs::create_directory(folder_ / "bin");
+  fs::copy_file(KANVIK_CLI_PATH, folder_ / "bin/kanvik-cli");
+  const std::string alone = (folder_ / "bin/kanvik-cli").string();
+  EXPECT_EQ(test::RunTool(alone, folder_, "ok.bmp --legend k.csv --look k.png").exitCode, 0);
+  EXPECT_TRUE(Exists("k.csv") && Exists("k.png"));
+
+  const Result result = test::RunTool(alone, folder_, "ok.bmp --legend k2.csv --pdf k.pdf");
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.err.rfind("Cannot load the PDF writer: kanvik-pdf.so: cannot open shared object file", 0), 0U)
+      << result.err;
+  EXPECT_FALSE(Exists("k.pdf"));
+}
+
 TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
   Put("ok.bmp", Blocks());
   for (const char* option : {"--legend", "--preview", "--look", "--pdf"}) {
