@@ -56,12 +56,16 @@ constexpr int kZooms[] = {2, 4, 8, 16};
 bool operator==(StitchSize a, StitchSize b) { return a.width == b.width && a.height == b.height; }
 
 // The size the photo gets with one side given, the other following its proportions.
-StitchSize WithWidth(const Picture& photo, int width) { return FitStitchSize(photo.width, photo.height, width, 0); }
-StitchSize WithHeight(const Picture& photo, int height) { return FitStitchSize(photo.width, photo.height, 0, height); }
+StitchSize WithWidth(const IntakePicture& photo, int width) {
+  return FitStitchSize(photo.Width(), photo.Height(), width, 0);
+}
+StitchSize WithHeight(const IntakePicture& photo, int height) {
+  return FitStitchSize(photo.Width(), photo.Height(), 0, height);
+}
 
 // The largest size in stitches with the photo's proportions: its longer side at the limit.
-StitchSize LargestSize(const Picture& photo) {
-  return photo.width >= photo.height ? WithWidth(photo, kMaxStitchSide) : WithHeight(photo, kMaxStitchSide);
+StitchSize LargestSize(const IntakePicture& photo) {
+  return photo.Width() >= photo.Height() ? WithWidth(photo, kMaxStitchSide) : WithHeight(photo, kMaxStitchSide);
 }
 
 // The cloths the dialog offers, in its box's order; «своя…» asks for a colour of one's own.
@@ -140,10 +144,11 @@ QSpinBox* MakeSpinBox(int minimum, int maximum, const QString& hint, QWidget* pa
 
 }  // namespace
 
-PhotoDialog::PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* parent)
+PhotoDialog::PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent)
     : QDialog(parent),
       photo_(std::move(photo)),
       proposal_(IntakeStitchSize(photo_, 0, 0)),
+      shown_(photo_.For(proposal_)),
       largest_(LargestSize(photo_)),
       previewBox_(PreviewBoxFor(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())) {
   setObjectName(QStringLiteral("PhotoDialog"));
@@ -168,7 +173,7 @@ PhotoDialog::~PhotoDialog() {
 }
 
 void PhotoDialog::MakeControls() {
-  SizeLabel = new QLabel(Tr(texts::kPictureSize).arg(photo_.width).arg(photo_.height), this);
+  SizeLabel = new QLabel(Tr(texts::kPictureSize).arg(photo_.Width()).arg(photo_.Height()), this);
   WidthEdit = MakeSpinBox(1, largest_.width, Tr(texts::kWidthHint), this);
   HeightEdit = MakeSpinBox(1, largest_.height, Tr(texts::kHeightHint), this);
   ColoursEdit = MakeSpinBox(1, kMaxThreadColours, Tr(texts::kColoursHint), this);
@@ -270,7 +275,7 @@ void PhotoDialog::ApplySettings(const PhotoSettings& settings) {
   const QSignalBlocker dither(DitherCheck);
   StitchSize size = proposal_;
   if (settings.longSide > 0) {
-    size = photo_.width >= photo_.height ? WithWidth(photo_, std::min(settings.longSide, largest_.width))
+    size = photo_.Width() >= photo_.Height() ? WithWidth(photo_, std::min(settings.longSide, largest_.width))
                                          : WithHeight(photo_, std::min(settings.longSide, largest_.height));
   }
   WidthEdit->setValue(size.width);
@@ -404,10 +409,11 @@ PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, StitchSize size, c
   // stopping on the pool's: the stages are used by one at a time.
   const std::lock_guard<std::mutex> stagesInUse(stagesLock_);
   try {
-    // A size change keeps the decoded photo; any other change keeps the sized picture and the
-    // reduction's stages that it does not touch.
+    // A size change keeps the photo as decoded for its scale (decoding it once at a scale it
+    // was not yet); any other change keeps the sized picture and the reduction's stages that it
+    // does not touch.
     if (!stages_ || !(stagesAt_ == size)) {
-      stagesSized_ = std::make_shared<const Picture>(SizedToStitches(photo_, size));
+      stagesSized_ = std::make_shared<const Picture>(SizedToStitches(*photo_.For(size), size));
       stages_ = std::make_unique<ReductionCache>(*stagesSized_);
       stagesAt_ = size;
     }
@@ -431,7 +437,7 @@ void PhotoDialog::ShowSketch(StitchSize size, int colours) {
   const std::vector<Colour> used = ColoursByUse(reduction_.picture);
   const std::vector<Colour> palette(used.begin(), used.begin() + std::min<std::ptrdiff_t>(colours, std::ssize(used)));
   // The exact picture at this size, when there is one, else the photo's nearest pixels.
-  const Picture& source = sized_ && size == sizedAt_ ? *sized_ : photo_;
+  const Picture& source = sized_ && size == sizedAt_ ? *sized_ : *shown_;
   const bool resized = !(size == PreviewSize());
   PreviewImage->SetPicture(SketchOfReduction(source, size, palette));
   if (resized) CentrePreview();
@@ -537,20 +543,20 @@ std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, Phot
     Intake taken = TakeIn(fileName, intake);
     return OpenedPicture{std::move(taken.pattern), std::move(taken.picture), taken.symbols, std::move(taken.dropped)};
   }
-  if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(ReadForIntake(fileName, false), title, settings);
-  // Decoded once, as the tool decodes it: every size then averages the same pixels in linear
-  // light, so the dialog's result is the tool's.
-  Picture photo = ReadForIntake(fileName, true);
-  if (photo.Empty()) return TakenAsItIs(std::move(photo), title, settings);
+  if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(LoadPictureFile(fileName), title, settings);
+  // Read as the tool reads it: each size then averages the same pixels in linear light, so the
+  // dialog's result is the tool's.
+  IntakePicture photo = IntakePicture::Read(fileName, true);
+  if (photo.Empty()) return TakenAsItIs(Picture{}, title, settings);
   return ReduceInPhotoDialog(std::move(photo), settings, title, parent);
 }
 
-Picture PictureToReduce(const std::string& fileName) {
-  if (IsOxsFileName(fileName)) return PictureOfOxs(LoadOxsFile(fileName), DmcRange()).picture;
-  return ReadForIntake(fileName, true);
+IntakePicture PictureToReduce(const std::string& fileName) {
+  if (IsOxsFileName(fileName)) return IntakePicture(PictureOfOxs(LoadOxsFile(fileName), DmcRange()).picture);
+  return IntakePicture::Read(fileName, true);
 }
 
-std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,
+std::optional<OpenedPicture> ReduceInPhotoDialog(IntakePicture picture, PhotoSettings& settings, const std::string& title,
                                                  QWidget* parent) {
   PhotoDialog dialog(std::move(picture), settings, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

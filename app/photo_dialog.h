@@ -54,7 +54,7 @@ class PhotoDialog : public QDialog {
   Q_OBJECT
  public:
   /// Computes the first preview at once; a failure there leaves as an exception.
-  PhotoDialog(Picture photo, const PhotoSettings& settings, QWidget* parent = nullptr);
+  PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent = nullptr);
   ~PhotoDialog() override;
 
   /// The settings as the controls show them.
@@ -135,8 +135,11 @@ class PhotoDialog : public QDialog {
   StitchSize PreviewSize() const;
   void CentrePreview();
 
-  Picture photo_;
+  // Decoded at another scale by the work alone, under the stages' lock, as a size needs it.
+  IntakePicture photo_;
   StitchSize proposal_;
+  // The photo as first decoded, that the sketches are taken from.
+  std::shared_ptr<const Picture> shown_;
   StitchSize largest_;
   int previewBox_;
   QScrollArea* viewport_ = nullptr;
@@ -177,11 +180,11 @@ std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, Phot
                                                QWidget* parent);
 /// The picture a file offers the photo dialog once it was refused as it is: an OXS pattern's
 /// chart as a picture, any other file read up to the photo limits.
-Picture PictureToReduce(const std::string& fileName);
+IntakePicture PictureToReduce(const std::string& fileName);
 /// The photo dialog for a decoded picture, starting from `settings` and updating them when
 /// accepted: the pattern of the picture reduced to thread colours, titled `title`, or nothing
 /// when the dialog is cancelled.
-std::optional<OpenedPicture> ReduceInPhotoDialog(Picture picture, PhotoSettings& settings, const std::string& title,
+std::optional<OpenedPicture> ReduceInPhotoDialog(IntakePicture picture, PhotoSettings& settings, const std::string& title,
                                                  QWidget* parent);
 
 }  // namespace kanvik

@@ -146,21 +146,6 @@ int OrientationOf(const jpeg_decompress_struct& info) {
   return 1;
 }
 
-// The largest reduction of 1/2, 1/4 and 1/8 whose stored picture keeps at least the sides
-// asked for (already swapped to the stored picture's sides); 1 when none is asked for.
-unsigned ScaleDenominator(const jpeg_decompress_struct& info, const JpegScaling& least) {
-  if (least.minWidth <= 0 && least.minHeight <= 0 && least.minLongSide <= 0) return 1;
-  for (unsigned denominator = 8; denominator > 1; denominator /= 2) {
-    const auto width = (info.image_width + denominator - 1) / denominator;
-    const auto height = (info.image_height + denominator - 1) / denominator;
-    if (width >= static_cast<unsigned>(std::max(least.minWidth, 0)) &&
-        height >= static_cast<unsigned>(std::max(least.minHeight, 0)) &&
-        std::max(width, height) >= static_cast<unsigned>(std::max(least.minLongSide, 0)))
-      return denominator;
-  }
-  return 1;
-}
-
 // The whole-picture coefficient buffers a progressive file needs: 64 coefficients of 2 bytes for
 // each block of each component.
 long CoefficientBytes(const jpeg_decompress_struct& info) {
@@ -235,21 +220,49 @@ void ConvertRow(const jpeg_decompress_struct& info, const std::uint8_t* samples,
   }
 }
 
-}  // namespace
-
-Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits, const JpegScaling& least) {
-  Decompressor decompressor(file, limits);
+// The header read and checked against the limits and the file's length.
+void ReadHeader(Decompressor& decompressor, std::span<const std::uint8_t> file, const PictureLimits& limits) {
   jpeg_decompress_struct& info = decompressor.Info();
   decompressor.Guarded([&] { jpeg_read_header(&info, TRUE); });
   CheckPictureSize(info.image_width, info.image_height, limits);
   CheckFileCanHoldPicture(file, info);
+}
+
+}  // namespace
+
+unsigned JpegScaleDenominator(unsigned width, unsigned height, const JpegScaling& least) {
+  if (least.minWidth <= 0 && least.minHeight <= 0 && least.minLongSide <= 0) return 1;
+  for (unsigned denominator = 8; denominator > 1; denominator /= 2) {
+    const auto scaledWidth = (width + denominator - 1) / denominator;
+    const auto scaledHeight = (height + denominator - 1) / denominator;
+    if (scaledWidth >= static_cast<unsigned>(std::max(least.minWidth, 0)) &&
+        scaledHeight >= static_cast<unsigned>(std::max(least.minHeight, 0)) &&
+        std::max(scaledWidth, scaledHeight) >= static_cast<unsigned>(std::max(least.minLongSide, 0)))
+      return denominator;
+  }
+  return 1;
+}
+
+JpegSize ReadJpegSize(std::span<const std::uint8_t> file, const PictureLimits& limits) {
+  Decompressor decompressor(file, limits);
+  ReadHeader(decompressor, file, limits);
+  const jpeg_decompress_struct& info = decompressor.Info();
+  const int width = static_cast<int>(info.image_width);
+  const int height = static_cast<int>(info.image_height);
+  return SwapsSides(OrientationOf(info)) ? JpegSize{height, width} : JpegSize{width, height};
+}
+
+Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits, const JpegScaling& least) {
+  Decompressor decompressor(file, limits);
+  jpeg_decompress_struct& info = decompressor.Info();
+  ReadHeader(decompressor, file, limits);
 
   const int orientation = OrientationOf(info);
   const bool swapped = SwapsSides(orientation);
   info.scale_num = 1;
   const JpegScaling stored{swapped ? least.minHeight : least.minWidth, swapped ? least.minWidth : least.minHeight,
                            least.minLongSide};
-  info.scale_denom = ScaleDenominator(info, stored);
+  info.scale_denom = JpegScaleDenominator(info.image_width, info.image_height, stored);
   ChooseOutput(info);
   info.mem->max_memory_to_use = CoefficientBytes(info) + kWorkingMemory;
   decompressor.Guarded([&] { jpeg_start_decompress(&info); });

@@ -16,6 +16,20 @@ struct JpegScaling {
   int minLongSide = 0;
 };
 
+/// The largest reduction of 1/2, 1/4 and 1/8 (its denominator) that keeps a picture of these
+/// sides within all the bounds; 1 when there are none or none of them does.
+unsigned JpegScaleDenominator(unsigned width, unsigned height, const JpegScaling& least);
+
+/// A JPEG's sides as shown, after its EXIF orientation.
+struct JpegSize {
+  int width = 0;
+  int height = 0;
+};
+
+/// The sides of a JPEG file held in memory, from its header alone, with DecodeJpeg's checks of
+/// the header and its errors.
+JpegSize ReadJpegSize(std::span<const std::uint8_t> file, const PictureLimits& limits);
+
 /// Decodes a whole JPEG file held in memory: baseline or progressive, greyscale, YCbCr, RGB,
 /// CMYK or YCCK (Adobe's inverted inks when an Adobe marker says so), turned as its EXIF
 /// orientation says. When `least` gives any bound the picture is scaled down while it is

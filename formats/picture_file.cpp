@@ -104,11 +104,14 @@ Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind, con
   return DecodePictureWithin(bytes, kind, LimitsFor(kind, options), options);
 }
 
+std::vector<std::uint8_t> LoadPictureBytes(const std::string& fileName, PictureKind kind, const ReadOptions& options) {
+  const std::size_t cap = LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
+  return LoadFileBytes(fileName, cap);
+}
+
 Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options) {
   const PictureKind kind = KindForName(fileName);
-  const PictureLimits limits = LimitsFor(kind, options);
-  const std::size_t cap = limits.maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
-  return DecodePictureWithin(LoadFileBytes(fileName, cap), kind, limits, options);
+  return DecodePicture(LoadPictureBytes(fileName, kind, options), kind, options);
 }
 
 }  // namespace kanvik

@@ -48,6 +48,10 @@ Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind, con
 Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kind, const PictureLimits& limits,
                             const ReadOptions& options);
 
+/// A picture file's bytes, refused past the size a file of its kind and limits may have.
+/// Throws Error "Cannot open file %s" (with fileName as given) when it cannot be opened.
+std::vector<std::uint8_t> LoadPictureBytes(const std::string& fileName, PictureKind kind, const ReadOptions& options);
+
 /// The whole intake of one file: the kind from the name, then the file read and decoded.
 /// Throws Error "Cannot open file %s" (with fileName as given) when it cannot be opened.
 Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options = {});

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <span>
 
+#include "formats/jpeg_reader.h"
 #include "formats/picture_file.h"
 #include "fuzz/allocation_meter.h"
 #include "fuzz/fuzz_checks.h"
@@ -14,6 +15,19 @@
 
 namespace kanvik::fuzz {
 namespace {
+
+// A JPEG's sides read from its header alone are the sides its pixels decode to, or a refusal
+// with the reader's message.
+void CheckJpegSize(std::span<const std::uint8_t> input, const Picture* decoded) {
+  try {
+    const JpegSize size = ReadJpegSize(input, FuzzLimits(PictureKind::Jpeg));
+    if (decoded != nullptr)
+      Require(size.width == decoded->width && size.height == decoded->height, "the header's size is the picture's");
+  } catch (const Error& error) {
+    Require(decoded == nullptr, "a header that decodes is read alone");
+    RequireReaderMessage(error, PictureKind::Jpeg);
+  }
+}
 
 void DecodeOne(std::span<const std::uint8_t> input) {
   const PictureKind kind = KindOf(input);
@@ -23,8 +37,10 @@ void DecodeOne(std::span<const std::uint8_t> input) {
     const Picture picture = DecodePictureWithin(input, kind, FuzzLimits(kind), {});
     RequireWellFormed(picture, kind);
     if (kind == PictureKind::Bitmap) RequireBlackAndWhiteWhenOneBit(input, picture);
+    if (kind == PictureKind::Jpeg) CheckJpegSize(input, &picture);
   } catch (const Error& error) {
     RequireReaderMessage(error, kind);
+    if (kind == PictureKind::Jpeg) CheckJpegSize(input, nullptr);
   }
   meter.RequirePeakWithin(ReaderBudget(input, kind), "the reader");
   meter.RequireLargestBlockWithin(ReaderLargestBlock(input), "the reader");

@@ -15,19 +15,6 @@
 namespace kanvik {
 namespace {
 
-bool AtMostChartColours(const Picture& picture) {
-  Colour seen[kPaletteSize];
-  int count = 0;
-  for (const Colour colour : picture.pixels) {
-    bool known = false;
-    for (int i = 0; i < count && !known; ++i) known = seen[i] == colour;
-    if (known) continue;
-    if (count == kPaletteSize) return false;
-    seen[count++] = colour;
-  }
-  return true;
-}
-
 // The cloth's entry is the one whose colour no thread has; failing that, an unused entry.
 int ClothEntryFor(const Pattern& pattern) {
   const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
@@ -45,22 +32,13 @@ void GiveBlankToCloth(Pattern& pattern) {
 
 }  // namespace
 
-Picture ReadForIntake(const std::string& fileName, bool photoLimits) {
-  ReadOptions options;
-  options.photoLimits = photoLimits;
-  options.minLongSide = kPixelsPerStitch * kMaxStitchSide;
-  return LoadPictureFile(fileName, options);
-}
-
-bool IsChart(const Picture& picture) {
-  return picture.width <= kMaxPictureSide && picture.height <= kMaxPictureSide && AtMostChartColours(picture);
-}
-
-StitchSize IntakeStitchSize(const Picture& picture, int width, int height) {
-  if (width != 0 || height != 0) return FitStitchSize(picture.width, picture.height, width, height);
-  if (IsChart(picture)) return {picture.width, picture.height};
-  return picture.width >= picture.height ? FitStitchSize(picture.width, picture.height, kDefaultStitchSide, 0)
-                                         : FitStitchSize(picture.width, picture.height, 0, kDefaultStitchSide);
+StitchSize IntakeStitchSize(IntakePicture& picture, int width, int height) {
+  const int ownWidth = picture.Width();
+  const int ownHeight = picture.Height();
+  if (width != 0 || height != 0) return FitStitchSize(ownWidth, ownHeight, width, height);
+  if (picture.IsChart()) return {ownWidth, ownHeight};
+  return ownWidth >= ownHeight ? FitStitchSize(ownWidth, ownHeight, kDefaultStitchSide, 0)
+                               : FitStitchSize(ownWidth, ownHeight, 0, kDefaultStitchSide);
 }
 
 Picture SizedToStitches(const Picture& picture, StitchSize size) {
@@ -153,11 +131,11 @@ Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
     return intake;
   }
   const bool reshaped = settings.width != 0 || settings.height != 0 || settings.colours != 0;
-  Picture read = ReadForIntake(fileName, reshaped);
+  IntakePicture read = IntakePicture::Read(fileName, reshaped);
   Intake intake;
   intake.size = IntakeStitchSize(read, settings.width, settings.height);
-  intake.resized = !read.Empty() && (intake.size.width != read.width || intake.size.height != read.height);
-  Picture sized = SizedToStitches(read, intake.size);
+  intake.resized = !read.Empty() && (intake.size.width != read.Width() || intake.size.height != read.Height());
+  Picture sized = SizedToStitches(*read.For(intake.size), intake.size);
   if (settings.colours != 0 && !sized.Empty()) {
     Reduction reduction = ReduceForIntake(sized, settings);
     intake.cleanedStitches = reduction.cleanedStitches;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "intake/intake_picture.h"
 #include "photo/photo_reduction.h"
 #include "raster/colour.h"
 #include "raster/picture.h"
@@ -31,20 +32,10 @@ struct IntakeSettings {
 
 /// The side a picture that is not a chart yet is first fitted into.
 constexpr int kDefaultStitchSide = 150;
-/// Photos are decoded to keep at least this many pixels a stitch at the largest size.
-constexpr int kPixelsPerStitch = 2;
 
-/// Reads a picture file for the intake: a photo kind within the photo limits, a BMP within
-/// 500 x 500 unless `photoLimits`, a JPEG scaled down while it is decoded only as far as keeps
-/// two pixels a stitch at 500 stitches along its longer side, whatever size is chosen later.
-Picture ReadForIntake(const std::string& fileName, bool photoLimits);
-
-/// True for a picture that already is a chart: at most 500 x 500 pixels and 32 colours.
-bool IsChart(const Picture& picture);
-
-/// The size in stitches: the sides asked for (a side not given follows the proportions);
-/// with neither, one stitch a pixel for a chart, else fitted into 150 x 150.
-StitchSize IntakeStitchSize(const Picture& picture, int width, int height);
+/// The size in stitches: the sides asked for (a side not given follows the proportions of the
+/// picture at full size); with neither, one stitch a pixel for a chart, else fitted into 150 x 150.
+StitchSize IntakeStitchSize(IntakePicture& picture, int width, int height);
 
 /// The picture at the given size in stitches: resized when the size differs from its own.
 Picture SizedToStitches(const Picture& picture, StitchSize size);

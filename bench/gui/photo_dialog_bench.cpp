@@ -78,7 +78,7 @@ double SecondsUntilPainted(kanvik::PhotoDialog& dialog, const QElapsedTimer& sin
 
 // A dialog showing an N x N picture at one stitch a pixel.
 struct DialogAt {
-  explicit DialogAt(int side) : dialog(PhotoLike(side, side), kanvik::PhotoSettings{}) {
+  explicit DialogAt(int side) : dialog(kanvik::IntakePicture(PhotoLike(side, side)), kanvik::PhotoSettings{}) {
     Show(dialog);
     dialog.WidthEdit->setValue(side);
     benchmark::DoNotOptimize(dialog.Result());
@@ -131,7 +131,7 @@ void BM_BareReduction(benchmark::State& state) {
 BENCHMARK(BM_BareReduction)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_SizeSketchPainted(benchmark::State& state) {
-  kanvik::PhotoDialog dialog(PhotoLike(4000, 3000), kanvik::PhotoSettings{});
+  kanvik::PhotoDialog dialog(kanvik::IntakePicture(PhotoLike(4000, 3000)), kanvik::PhotoSettings{});
   Show(dialog);
   int width = 150;
   for (auto _ : state) {
@@ -176,7 +176,7 @@ BENCHMARK(BM_LongestStall)->Arg(150)->Arg(500)->Iterations(3)->Unit(benchmark::k
 void BM_FirstPreview(benchmark::State& state) {
   const kanvik::Picture photo = PhotoLike(4000, 3000);
   for (auto _ : state) {
-    const kanvik::PhotoDialog dialog(photo, kanvik::PhotoSettings{});
+    const kanvik::PhotoDialog dialog(kanvik::IntakePicture(photo), kanvik::PhotoSettings{});
     benchmark::DoNotOptimize(dialog.ChosenSize());
   }
 }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -23,6 +24,9 @@
 #include "app/table_view.h"
 #include "form_fixture.h"
 #include "formats/scheme_files.h"
+#include "support/bmp_builder.h"
+#include "support/jpeg_writer.h"
+#include "support/scratch_folder.h"
 #include "raster/colour.h"
 #include "raster/over_limit.h"
 #include "scheme/picture_model.h"
@@ -65,7 +69,7 @@ void TypeInto(QSpinBox* box, int value) {
 
 class PhotoDialogTest : public testing::Test {
  protected:
-  PhotoDialogTest() : dialog_(MakePicture(300, 200, Gradient), PhotoSettings{}) {
+  PhotoDialogTest() : dialog_(IntakePicture(MakePicture(300, 200, Gradient)), PhotoSettings{}) {
     dialog_.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog_));
   }
@@ -299,13 +303,45 @@ TEST_F(PhotoDialogTest, TheStagesKeptAcrossChangesGiveWhatAFreshReductionGives) 
   expectFresh();
 }
 
+// A JPEG is decoded at the scale each size needs, as the tool decodes it: 150 stitches take a
+// 2000 x 1500 photo at 1/4, 400 stitches need it again at 1/2, and back at 150 the first scale
+// serves. Each exact result is the tool's for the same settings.
+TEST(PhotoDialogJpeg, EachSizeDecodesTheScaleTheToolDecodesAndGivesTheToolsResult) {
+  const std::filesystem::path folder = MakeScratchFolder("photo-jpeg");
+  const std::string file = (folder / "photo.jpg").string();
+  // Fine detail, so that the scales average to different stitches.
+  const Picture photo = MakePicture(2000, 1500, [](int x, int y) {
+    return MakeColour(static_cast<std::uint8_t>(x * x / 7 + y), static_cast<std::uint8_t>(x ^ y),
+                      static_cast<std::uint8_t>(3 * y + x / 5));
+  });
+  WriteBytes(file, EncodeJpeg(photo, {JpegForm::Baseline, 90, true}));
+
+  IntakePicture read = IntakePicture::Read(file, true);
+  EXPECT_EQ(read.Width(), 2000);
+  EXPECT_EQ(read.Height(), 1500);
+  EXPECT_EQ(read.For({150, 113})->width, 500);
+  EXPECT_EQ(read.For({400, 300})->width, 1000);
+  EXPECT_NE(SizedToStitches(*read.For({150, 113}), {400, 300}).pixels,
+            SizedToStitches(*read.For({400, 300}), {400, 300}).pixels)
+      << "the scales must differ for the test to tell them apart";
+
+  PhotoDialog dialog(IntakePicture::Read(file, true), PhotoSettings{});
+  for (const int width : {150, 400, 150}) {
+    SCOPED_TRACE(width);
+    dialog.WidthEdit->setValue(width);
+    ASSERT_TRUE(PreviewSettles(dialog));
+    EXPECT_EQ(dialog.Result().picture.pixels, TakeIn(file, dialog.ChosenIntake()).picture.pixels);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(PhotoDialogSettings, TheSizeIsRememberedAsTheLongerSideOnlyWhenTheUserChangedIt) {
-  PhotoDialog first(MakePicture(300, 200, Gradient), PhotoSettings{});
+  PhotoDialog first(IntakePicture(MakePicture(300, 200, Gradient)), PhotoSettings{});
   EXPECT_EQ(first.Settings().longSide, 0);
   first.WidthEdit->setValue(120);
   EXPECT_EQ(first.Settings().longSide, 120);
   // A portrait picture then gets 120 stitches along its height.
-  PhotoDialog tall(MakePicture(200, 300, TallGradient), first.Settings());
+  PhotoDialog tall(IntakePicture(MakePicture(200, 300, TallGradient)), first.Settings());
   EXPECT_EQ(tall.HeightEdit->value(), 120);
   EXPECT_EQ(tall.WidthEdit->value(), 80);
 }

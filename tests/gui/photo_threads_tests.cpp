@@ -53,7 +53,7 @@ void Choose(QComboBox* box, int index) {
 }
 
 TEST(PhotoDialogThreads, TheClothIsLeftUnstitchedUnlessNoneIsChosen) {
-  PhotoDialog dialog(Drawing(), PhotoSettings{});
+  PhotoDialog dialog(IntakePicture(Drawing()), PhotoSettings{});
   ASSERT_EQ(dialog.ClothBox->currentText(), QStringLiteral("белая"));
   const Pattern onWhite = dialog.ResultPattern();
   ASSERT_EQ(onWhite.cloth, kWhite);
@@ -83,7 +83,7 @@ TEST(PhotoDialogThreads, OnlyMyThreadsLimitsTheChoiceAndIsRemembered) {
     file.write(text);
   }
   ModalDriver driver;
-  PhotoDialog dialog(Drawing(), PhotoSettings{});
+  PhotoDialog dialog(IntakePicture(Drawing()), PhotoSettings{});
   dialog.show();
 
   driver.Then(ChooseFile(bad));
@@ -103,7 +103,7 @@ TEST(PhotoDialogThreads, OnlyMyThreadsLimitsTheChoiceAndIsRemembered) {
   EXPECT_EQ(remembered.stashFile, stash);
 
   // A dialog started from the remembered settings keeps the list; unchecking takes every thread.
-  PhotoDialog again(Drawing(), remembered);
+  PhotoDialog again(IntakePicture(Drawing()), remembered);
   EXPECT_TRUE(again.StashCheck->isChecked());
   again.StashCheck->setChecked(false);
   EXPECT_TRUE(again.Settings().stash.empty());

@@ -1,0 +1,74 @@
+#include "intake/intake_picture.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "formats/jpeg_reader.h"
+#include "formats/picture_file.h"
+#include "scheme/picture_model.h"
+
+namespace kanvik {
+namespace {
+
+bool AtMostChartColours(const Picture& picture) {
+  Colour seen[kPaletteSize];
+  int count = 0;
+  for (const Colour colour : picture.pixels) {
+    bool known = false;
+    for (int i = 0; i < count && !known; ++i) known = seen[i] == colour;
+    if (known) continue;
+    if (count == kPaletteSize) return false;
+    seen[count++] = colour;
+  }
+  return true;
+}
+
+// A JPEG is read with the photo limits whatever was asked, as every photo kind is.
+const ReadOptions kJpegOptions{true};
+
+}  // namespace
+
+IntakePicture::IntakePicture(Picture picture) : width_(picture.width), height_(picture.height) {
+  scaled_[0] = std::make_shared<const Picture>(std::move(picture));
+}
+
+IntakePicture::IntakePicture(std::vector<std::uint8_t> jpeg, int width, int height)
+    : jpeg_(std::move(jpeg)), width_(width), height_(height) {}
+
+IntakePicture IntakePicture::Read(const std::string& fileName, bool photoLimits) {
+  const PictureKind kind = KindForName(fileName);
+  ReadOptions options;
+  options.photoLimits = photoLimits;
+  if (kind != PictureKind::Jpeg) return IntakePicture(LoadPictureFile(fileName, options));
+  std::vector<std::uint8_t> file = LoadPictureBytes(fileName, kind, kJpegOptions);
+  const JpegSize size = ReadJpegSize(file, LimitsFor(kind, kJpegOptions));
+  return {std::move(file), size.width, size.height};
+}
+
+bool IsChart(const Picture& picture) {
+  return picture.width <= kMaxPictureSide && picture.height <= kMaxPictureSide && AtMostChartColours(picture);
+}
+
+bool IntakePicture::IsChart() {
+  // Only a picture within the chart's sides can be one; only then are its colours counted.
+  if (width_ > kMaxPictureSide || height_ > kMaxPictureSide) return false;
+  return kanvik::IsChart(*For({width_, height_}));
+}
+
+std::shared_ptr<const Picture> IntakePicture::For(StitchSize size) {
+  if (jpeg_.empty()) return scaled_[0];
+  JpegScaling least;
+  least.minLongSide = kPixelsPerStitch * std::max(size.width, size.height);
+  const unsigned denominator =
+      JpegScaleDenominator(static_cast<unsigned>(width_), static_cast<unsigned>(height_), least);
+  std::shared_ptr<const Picture>& scaled = scaled_[static_cast<std::size_t>(std::countr_zero(denominator))];
+  if (!scaled) {
+    ReadOptions options = kJpegOptions;
+    options.minLongSide = least.minLongSide;
+    scaled = std::make_shared<const Picture>(DecodePicture(jpeg_, PictureKind::Jpeg, options));
+  }
+  return scaled;
+}
+
+}  // namespace kanvik
