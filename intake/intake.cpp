@@ -72,13 +72,23 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
   BuildPaletteAndGrid(reduction.picture, pattern.model);
   pattern.stitchPicture = std::move(sized);
   pattern.cloth = settings.cloth;
-  // The reduction says which thread each of its colours is; the cloth's colour is none.
-  NameThreads(pattern, range, ThreadSource::Reduction, [&](int entry) {
-    const Colour colour = pattern.model.palette[static_cast<std::size_t>(entry)];
+  // The reduction says which thread each of its colours is (the cloth's colour is none) and
+  // how far each lies from the picture's colours it took.
+  const auto reducedOf = [&](std::size_t entry) -> const ReducedColour* {
     for (const ReducedColour& used : reduction.colours)
-      if (used.colour == colour) return used.thread;
-    return -1;
-  });
+      if (used.colour == pattern.model.palette[entry]) return &used;
+    return nullptr;
+  };
+  EntryErrors errors{};
+  for (std::size_t e = 0; e < errors.size(); ++e)
+    if (const ReducedColour* used = reducedOf(e)) errors[e] = used->deltaE;
+  NameThreads(
+      pattern, range, ThreadSource::Reduction,
+      [&](int entry) {
+        const ReducedColour* used = reducedOf(static_cast<std::size_t>(entry));
+        return used != nullptr ? used->thread : -1;
+      },
+      &errors);
   GiveBlankToCloth(pattern);
   ChooseReadableSymbols(pattern.model, pattern.symbols);
   return pattern;

@@ -59,7 +59,9 @@ struct ReductionSettings {
 /// One colour of a reduced picture: a thread, or the cloth.
 struct ReducedColour {
   Colour colour;
-  int thread;  ///< number in DmcThreads(), or -1 for the cloth
+  int thread;         ///< number in DmcThreads(), or -1 for the cloth
+  long stitches = 0;  ///< the stitches of this colour
+  double deltaE = 0;  ///< mean CIEDE2000 from the sized picture's colours at those stitches to this one
 };
 
 /// A picture reduced to thread colours, and how close it stays to the picture it came from.

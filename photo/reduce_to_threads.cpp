@@ -408,35 +408,33 @@ void RefitSlots(const SlotPicture& picture, const ColourCells& cells, const Dist
   });
 }
 
-// The mean CIEDE2000 between the picture and its slots: the distances already known for the
-// stitches that kept their colour's slot and its thread, worked out only for those the dithering,
-// the clean-up or the re-fit changed.
-double MeanError(const SlotPicture& picture, const Assignment& assignment, const std::vector<bool>& refitted) {
+// What the reduced picture comes to: the colours it uses in palette order (the cloth first, then
+// the threads), each with its stitches and their mean CIEDE2000 from the sized picture, and the
+// mean over all stitches. The distances are those already known for the stitches that kept their
+// colour's slot and its thread, worked out only for those the dithering, the clean-up or the re-fit
+// changed. Each sum runs in pixel order, as a count over the pattern's cells would.
+void SumUp(const SlotPicture& picture, const Assignment& assignment, const std::vector<bool>& refitted,
+           const std::vector<std::size_t>& slotEntry, const Palette& palette, Reduction& reduction) {
+  std::vector<double> entryError(palette.colour.size(), 0.0);
+  std::vector<long> entryStitches(palette.colour.size(), 0);
   double error = 0;
   for (std::size_t p = 0; p < picture.slotOfPixel.size(); ++p) {
     const auto colour = static_cast<std::size_t>(picture.colourOfPixel[p]);
     const std::uint8_t slot = picture.slotOfPixel[p];
-    error += slot == assignment.slotOfColour[colour] && !refitted[slot]
-                 ? assignment.distanceOfColour[colour]
-                 : Ciede2000(picture.sourceLab[colour], picture.slotLab[slot]);
+    const double distance = slot == assignment.slotOfColour[colour] && !refitted[slot]
+                                ? assignment.distanceOfColour[colour]
+                                : Ciede2000(picture.sourceLab[colour], picture.slotLab[slot]);
+    error += distance;
+    entryError[slotEntry[slot]] += distance;
+    ++entryStitches[slotEntry[slot]];
   }
-  return error / static_cast<double>(picture.slotOfPixel.size());
-}
-
-// The colours a reduced picture uses, in palette order: the cloth first, then the threads.
-std::vector<ReducedColour> UsedColours(const SlotPicture& picture, const std::vector<std::size_t>& slotEntry,
-                                       const Palette& palette) {
-  std::vector<bool> usedSlot(slotEntry.size(), false);
-  for (const std::uint8_t slot : picture.slotOfPixel) usedSlot[slot] = true;
-  std::vector<std::size_t> entries;
-  for (std::size_t s = 0; s < slotEntry.size(); ++s)
-    if (usedSlot[s]) entries.push_back(slotEntry[s]);
-  std::sort(entries.begin(), entries.end());
-  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  std::vector<ReducedColour> used;
-  used.reserve(entries.size());
-  for (const std::size_t e : entries) used.push_back({palette.colour[e], palette.thread[e]});
-  return used;
+  reduction.meanDeltaE = error / static_cast<double>(picture.slotOfPixel.size());
+  reduction.colours.clear();
+  for (std::size_t e = 0; e < entryStitches.size(); ++e) {
+    if (entryStitches[e] == 0) continue;
+    reduction.colours.push_back({palette.colour[e], palette.thread[e], entryStitches[e],
+                                 entryError[e] / static_cast<double>(entryStitches[e])});
+  }
 }
 
 }  // namespace
@@ -542,8 +540,7 @@ Reduction ReductionCache::Reduce(const ReductionSettings& settings) {
   for (const std::size_t row : slotRow) slotEntry.push_back(table.candidates[row]);
   reduction.picture.pixels.reserve(sized.pixels.size());
   for (const std::uint8_t slot : picture.slotOfPixel) reduction.picture.pixels.push_back(palette.colour[slotEntry[slot]]);
-  reduction.colours = UsedColours(picture, slotEntry, palette);
-  reduction.meanDeltaE = MeanError(picture, assignment, refitted);
+  SumUp(picture, assignment, refitted, slotEntry, palette, reduction);
   reduction.confettiShare = photo::ConfettiShare(picture);
   return reduction;
 }

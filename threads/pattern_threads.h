@@ -16,17 +16,23 @@ Pattern PatternOf(const Picture& picture, const ThreadSelection& threads);
 PatternThread ThreadForEntry(const Pattern& pattern, int entry, const ThreadRange& range, int thread,
                           ThreadSource source);
 
+/// The colour errors of every entry, as ThreadErrors gives them.
+using EntryErrors = std::array<double, kPaletteSize>;
+
 /// Names every entry that occurs by the thread `threadOf(entry)` gives (an index into the
-/// range), measuring each one's colour error in one pass over the cells.
+/// range), measuring each one's colour error in one pass over the cells, unless `known` holds
+/// the errors already (a reduction's, worked out as it chose the threads).
 template <typename ThreadOf>
-void NameThreads(Pattern& pattern, const ThreadRange& range, ThreadSource source, ThreadOf threadOf);
+void NameThreads(Pattern& pattern, const ThreadRange& range, ThreadSource source, ThreadOf threadOf,
+                 const EntryErrors* known = nullptr);
 
 /// The mean CIEDE2000 from the colours each entry stands for to `thread`'s colour (see
 /// PatternThread::deltaE), for every entry at once; entries that do not occur get 0.
-std::array<double, kPaletteSize> ThreadErrors(const Pattern& pattern, const std::array<Colour, kPaletteSize>& thread);
+EntryErrors ThreadErrors(const Pattern& pattern, const std::array<Colour, kPaletteSize>& thread);
 
 template <typename ThreadOf>
-void NameThreads(Pattern& pattern, const ThreadRange& range, ThreadSource source, ThreadOf threadOf) {
+void NameThreads(Pattern& pattern, const ThreadRange& range, ThreadSource source, ThreadOf threadOf,
+                 const EntryErrors* known) {
   pattern.brand = std::string(range.Brand());
   const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
   std::array<Colour, kPaletteSize> colours{};
@@ -39,7 +45,7 @@ void NameThreads(Pattern& pattern, const ThreadRange& range, ThreadSource source
     chosen[e] = threadOf(entry);
     if (chosen[e] >= 0) colours[e] = range.At(chosen[e]).colour;
   }
-  const std::array<double, kPaletteSize> errors = ThreadErrors(pattern, colours);
+  const EntryErrors errors = known != nullptr ? *known : ThreadErrors(pattern, colours);
   for (std::size_t e = 0; e < chosen.size(); ++e) {
     if (chosen[e] < 0) continue;
     const Thread& thread = range.At(chosen[e]);

@@ -1,6 +1,6 @@
-// The symbols of patterns made from real photos and drawings (tests/engine/pictures, see its
-// README), measured as a stitcher meets them: the share of the cell edges between two colours
-// whose symbols look alike.
+// Patterns made from real photos and drawings (tests/engine/pictures, see its README): their
+// symbols measured as a stitcher meets them (the share of the cell edges between two colours
+// whose symbols look alike), and the colour errors their threads are given.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "intake/intake.h"
 #include "scheme/symbol_contrast.h"
+#include "threads/pattern_threads.h"
 
 namespace kanvik {
 namespace {
@@ -47,6 +48,41 @@ TEST(ReadableSymbols, LookAlikesTouchOnAtMostOnePercentOfTheEdgesBetweenColours)
       EXPECT_LE(after, 0.01) << name << " at " << colours << " colours" << (dither ? ", dithered" : "");
       EXPECT_NE(pattern.symbols.SymbolNumber(pattern.ClothEntry()), -1);
     }
+  }
+}
+
+// The reduction hands on each thread's colour error as it worked it out while choosing: the one
+// measured afresh over the pattern's cells against the picture at stitch size, to the bit,
+// whatever the dithering, the clean-up and the re-fit changed.
+TEST(ReducedThreads, ColourErrorsAreTheOnesMeasuredOverTheCells) {
+  struct Case {
+    const char* picture;
+    int colours;
+    int minArea;
+    bool dither;
+    bool cloth;
+  };
+  for (const Case& c : {Case{"coffee.jpg", 24, 1, false, true}, Case{"coffee.jpg", 12, 3, false, true},
+                        Case{"chelsea.jpg", 32, 1, true, false}, Case{"park.png", 8, 3, true, true},
+                        Case{"logo.png", 2, 1, false, false}}) {
+    SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(c.colours));
+    IntakeSettings settings;
+    settings.colours = c.colours;
+    settings.minArea = c.minArea;
+    settings.dither = c.dither;
+    if (!c.cloth) settings.cloth.reset();
+    const Pattern pattern = TakeIn(kPictures + "/" + c.picture, settings).pattern;
+    std::array<Colour, kPaletteSize> colours{};
+    for (std::size_t e = 0; e < colours.size(); ++e)
+      if (pattern.threads[e]) colours[e] = pattern.threads[e]->colour;
+    const EntryErrors measured = ThreadErrors(pattern, colours);
+    int named = 0;
+    for (std::size_t e = 0; e < colours.size(); ++e) {
+      if (!pattern.threads[e]) continue;
+      ++named;
+      EXPECT_EQ(pattern.threads[e]->deltaE, measured[e]) << "entry " << e;
+    }
+    EXPECT_GE(named, std::min(c.colours, 2));
   }
 }
 
