@@ -21,6 +21,8 @@ struct MedianBound {
 /// Lagrangian relaxation picks along its ascent. lower: that relaxation's best value (the
 /// assignment of each colour to one thread relaxed with a multiplier per colour, raised by
 /// subgradient steps), a bound that holds whatever the search finds. `steps` steps of the ascent.
+/// The distances are kept as floats, as the reduction's own table keeps them (7 digits, far finer
+/// than the gaps these figures show). Throws std::runtime_error for a picture of too many colours.
 MedianBound BoundMedians(const Picture& sized, int colours, int steps);
 
 }  // namespace kanvik::bench
