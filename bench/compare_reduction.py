@@ -19,10 +19,16 @@ lowest mean of the peers at that N). The time is the whole process for the peers
 ours the reduction inside the driver (fastest of five); the driver's resize and file reading are
 left out as pngquant's PNG reading is not.
 
+With --bound it also prints, for each N and over all N, how far any choice of N threads could go:
+the mean of the best choice found by exact searches over each picture's distinct colours with every
+thread, and a lower bound no choice can pass (the driver's bound command; minutes of work).
+
 Usage: bench/compare_reduction.py --driver build/default/bench/kanvik-reduction-driver [--colours 8 16 24 32]
+       [--bound [STEPS]]
 """
 
 import argparse
+import concurrent.futures
 import os
 import shutil
 import statistics
@@ -177,6 +183,30 @@ def print_table(colours, rows, kinds, out):
     return best_peer
 
 
+def print_bounds(bench, pictures, sized, best_peers, steps):
+    """The best mean any choice of threads reaches, beside the best peer's: the best found and the
+    lower bound, averaged over the pictures, at each N and over all N as the tables count them."""
+    print("\nAny choice of N threads without clean-up (mean CIEDE2000; ratio to the best peer):")
+    print(f"  {'N':>3} {'ours':>8} {'best found':>11} {'lower bound':>12} {'ours':>7} {'best':>7} {'bound':>7}")
+    sums = {"reduction": 0.0, "best": 0.0, "lower": 0.0}
+    for colours, best_peer in best_peers.items():
+        def bound(name):
+            raw, _, size = sized[name]
+            words = run([bench.driver, "bound", raw, str(size[0]), str(size[1]), str(colours), str(steps)]).split()
+            return {key: float(value) for key, value in zip(words[0::2], words[1::2])}
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
+            figures = list(pool.map(bound, [name for name, _, _ in pictures]))
+        means = {key: statistics.mean(f[key] for f in figures) for key in sums}
+        for key in sums:
+            sums[key] += means[key]
+        print(f"  {colours:>3} {means['reduction']:8.3f} {means['best']:11.3f} {means['lower']:12.3f} "
+              f"{means['reduction'] / best_peer:7.4f} {means['best'] / best_peer:7.4f} {means['lower'] / best_peer:7.4f}")
+    total = sum(best_peers.values())
+    print(f"  all {sums['reduction']:8.3f} {sums['best']:11.3f} {sums['lower']:12.3f} {sums['reduction'] / total:7.4f} "
+          f"{sums['best'] / total:7.4f} {sums['lower'] / total:7.4f}")
+
+
 def print_speed(bench, pictures, sized):
     """The speed goal: our reduction to 24 threads beside pngquant's whole process on each picture,
     pngquant as it runs by default (OpenMP threads) and on one thread."""
@@ -201,6 +231,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5, help="runs of each timed program; the fastest counts")
     parser.add_argument("--only", nargs="*", help="names of the pictures to use")
     parser.add_argument("--per-picture", action="store_true", help="also print each picture's figures")
+    parser.add_argument("--bound", type=int, nargs="?", const=4000, metavar="STEPS",
+                        help="also bound what any choice of threads could reach (steps of the ascent)")
     args = parser.parse_args()
 
     for tool in ("pngquant", "convert"):
@@ -220,6 +252,7 @@ def main():
             print(f"  {name:<9} {sized[name][2][0]}x{sized[name][2][1]}  {os.path.basename(path)}, {licence}")
         totals = {kind: 0.0 for kind in kinds}
         best_total = 0.0
+        best_peers = {}
         for colours in args.colours:
             rows = {kind: [] for kind in kinds}
             for name, _, _ in pictures:
@@ -233,12 +266,15 @@ def main():
                     if args.per_picture:
                         print(f"  N={colours:<2} {name:<9} {kind:<10} mean {mean:6.3f} p95 {p95:6.3f} "
                               f"confetti {confetti:.4f} worst area {worst:6.3f} colours {count:2} {ms:7.1f} ms")
-            best_total += print_table(colours, rows, kinds, sys.stdout)
+            best_peers[colours] = print_table(colours, rows, kinds, sys.stdout)
+            best_total += best_peers[colours]
             for kind in kinds:
                 totals[kind] += statistics.mean(r[0] for r in rows[kind])
         print("\nAll N together (sum of the mean CIEDE2000 over N, over the sum of the best peer's at each N):")
         for kind in kinds:
             print(f"  {kind:<10} {totals[kind] / best_total:.3f}")
+        if args.bound:
+            print_bounds(bench, pictures, sized, best_peers, args.bound)
         print_speed(bench, pictures, sized)
 
 

@@ -6,6 +6,8 @@
 //   snap IN W H OUT                                  every colour to its nearest thread
 //   measure SIZED W H REDUCED                        prints mean and 95th-percentile CIEDE2000, confetti, colours,
 //                                                    and the worst one-colour area's mean CIEDE2000
+//   bound SIZED W H COLOURS [STEPS]                  prints the reduction's mean, the best mean found for any
+//                                                    choice of threads, and a bound below every choice
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/photo/kmedian_bound.h"
 #include "photo/photo_reduction.h"
 #include "threads/colour_science.h"
 #include "threads/thread_match.h"
@@ -179,6 +182,9 @@ int Run(const std::vector<std::string>& a) {
     WriteRaw(a.at(4), Snap(in));
   } else if (command == "measure") {
     Measure(in, ReadRaw(a.at(4), w, h));
+  } else if (command == "bound") {
+    const bench::MedianBound bound = bench::BoundMedians(in, std::stoi(a.at(4)), a.size() > 5 ? std::stoi(a.at(5)) : 1500);
+    std::printf("reduction %.6f best %.6f lower %.6f\n", bound.reduction, bound.best, bound.lower);
   } else {
     return 2;
   }
