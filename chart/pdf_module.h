@@ -19,10 +19,11 @@ inline constexpr const char* kPdfModuleEntry = "KanvikPatternPdf";
 using PdfModuleEntry = PdfModuleResult (*)(const Pattern& pattern, const PdfSettings& settings,
                                            std::vector<std::uint8_t>& pdf, std::string& failure) noexcept;
 
-/// PatternPdf through the PDF writer module (kanvik-pdf.so), loaded on the first PDF asked for.
-/// cairo, FreeType and qpdf bring some thirty libraries that take 10 ms to map and relocate;
-/// loaded with the module, they cost only the runs that print. Throws the writer's errors, and
-/// Error "Cannot load the PDF writer: ..." when the module is missing or broken.
+/// PatternPdf through the PDF writer module (kanvik-pdf.so), loaded on the first PDF asked for
+/// from the folders of the program's run path. cairo, FreeType and qpdf bring some thirty
+/// libraries that take 10 ms to map and relocate; loaded with the module, they cost only the
+/// runs that print. Throws the writer's errors, and Error "Cannot load the PDF writer: ..." when
+/// the module is missing or broken.
 std::vector<std::uint8_t> PatternPdfOnDemand(const Pattern& pattern, const PdfSettings& settings);
 
 }  // namespace kanvik
