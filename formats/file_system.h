@@ -35,7 +35,8 @@ int ReserveFileSpace(std::FILE* file, std::uint64_t size);
 /// set, on failure.
 bool ResizeFile(std::FILE* file, std::uint64_t size);
 
-/// Asks the system to put everything written to `file` on the disk (after std::fflush).
+/// Asks the system to put the data written to `file` on the disk, and what reading it back needs
+/// (after std::fflush).
 /// False, with errno set, when the system reports a failure.
 bool SyncFileToDisk(std::FILE* file);
 

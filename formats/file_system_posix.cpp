@@ -86,7 +86,9 @@ bool ResizeFile(std::FILE* file, std::uint64_t size) {
   return std::fflush(file) == 0 && ::ftruncate(::fileno(file), static_cast<off_t>(size)) == 0;
 }
 
-bool SyncFileToDisk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
+// The data and what reading it back needs (its size); the file's times need not reach the disk
+// before the rename that publishes it.
+bool SyncFileToDisk(std::FILE* file) { return ::fdatasync(::fileno(file)) == 0; }
 
 void SyncFolderToDisk(const std::filesystem::path& folder) {
   const Descriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -10,7 +10,11 @@
 #include <jerror.h>
 // clang-format on
 
+#include <sys/stat.h>
+
+#include <array>
 #include <bit>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -88,27 +92,67 @@ void OnProgress(j_common_ptr info) {
 }
 
 // The library's decompressor with its error and progress hooks; destroyed however decoding ends.
+// A file read as the decoder goes: the library's source manager (first, so that the library's
+// pointer to it is one to this) over a buffer of the file's next bytes, at most `left` more.
+struct FileSource {
+  jpeg_source_mgr manager{};
+  std::FILE* file = nullptr;
+  std::size_t left = 0;
+  std::array<JOCTET, std::size_t{64} << 10> buffer{};
+};
+
+FileSource& SourceOf(j_decompress_ptr info) { return *reinterpret_cast<FileSource*>(info->src); }
+
+void StartFile(j_decompress_ptr) {}
+void EndFile(j_decompress_ptr) {}
+
+// The file's next bytes; at its end (or past the bytes allowed) the library is handed an end
+// marker with its warning, which stops decoding as a file cut short, as a file held in memory is.
+boolean FillFromFile(j_decompress_ptr info) {
+  FileSource& source = SourceOf(info);
+  const std::size_t wanted = std::min(source.buffer.size(), source.left);
+  const std::size_t read = wanted == 0 ? 0 : std::fread(source.buffer.data(), 1, wanted, source.file);
+  source.left -= read;
+  if (read == 0) {
+    WARNMS(info, JWRN_JPEG_EOF);
+    source.buffer[0] = 0xFF;
+    source.buffer[1] = JPEG_EOI;
+    source.manager.bytes_in_buffer = 2;
+  } else {
+    source.manager.bytes_in_buffer = read;
+  }
+  source.manager.next_input_byte = source.buffer.data();
+  return TRUE;
+}
+
+void SkipInFile(j_decompress_ptr info, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr& manager = *info->src;
+  auto remaining = static_cast<std::size_t>(count);
+  while (remaining > manager.bytes_in_buffer) {
+    remaining -= manager.bytes_in_buffer;
+    FillFromFile(info);
+  }
+  manager.next_input_byte += remaining;
+  manager.bytes_in_buffer -= remaining;
+}
+
+// The library's decompressor with its error and progress hooks; destroyed however decoding ends.
 class Decompressor {
  public:
   Decompressor(std::span<const std::uint8_t> file, const PictureLimits& limits) : limits_(limits) {
-    info_.err = jpeg_std_error(&errors_.library);
-    errors_.library.error_exit = OnError;
-    errors_.library.emit_message = OnMessage;
-    progress_.progress_monitor = OnProgress;
-    // The destructor does not run for a constructor that throws, so a failure after the
-    // decompressor exists (an empty file refused by jpeg_mem_src) destroys it here.
-    try {
-      Guarded([&] {
-        jpeg_create_decompress(&info_);
-        created_ = true;
-        info_.progress = &progress_;
-        jpeg_mem_src(&info_, file.data(), static_cast<unsigned long>(file.size()));
-        jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
-      });
-    } catch (...) {
-      if (created_) jpeg_destroy_decompress(&info_);
-      throw;
-    }
+    Create([&] { jpeg_mem_src(&info_, file.data(), static_cast<unsigned long>(file.size())); });
+  }
+  Decompressor(const JpegStream& stream, const PictureLimits& limits)
+      : limits_(limits), source_(std::make_unique<FileSource>()) {
+    source_->manager.init_source = StartFile;
+    source_->manager.fill_input_buffer = FillFromFile;
+    source_->manager.skip_input_data = SkipInFile;
+    source_->manager.resync_to_restart = jpeg_resync_to_restart;
+    source_->manager.term_source = EndFile;
+    source_->file = stream.file;
+    source_->left = stream.maxBytes;
+    Create([&] { info_.src = &source_->manager; });
   }
   ~Decompressor() {
     if (created_) jpeg_destroy_decompress(&info_);
@@ -131,10 +175,33 @@ class Decompressor {
   }
 
  private:
+  template <typename SetSource>
+  void Create(const SetSource& setSource) {
+    info_.err = jpeg_std_error(&errors_.library);
+    errors_.library.error_exit = OnError;
+    errors_.library.emit_message = OnMessage;
+    progress_.progress_monitor = OnProgress;
+    // The destructor does not run for a constructor that throws, so a failure after the
+    // decompressor exists (an empty file refused by jpeg_mem_src) destroys it here.
+    try {
+      Guarded([&] {
+        jpeg_create_decompress(&info_);
+        created_ = true;
+        info_.progress = &progress_;
+        setSource();
+        jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
+      });
+    } catch (...) {
+      if (created_) jpeg_destroy_decompress(&info_);
+      throw;
+    }
+  }
+
   PictureLimits limits_;
   ErrorManager errors_;
   jpeg_progress_mgr progress_{};
   jpeg_decompress_struct info_{};
+  std::unique_ptr<FileSource> source_;
   bool created_ = false;
 };
 
@@ -162,12 +229,12 @@ long CoefficientBytes(const jpeg_decompress_struct& info) {
 // Every block of every component carries a Huffman-coded DC value of at least one bit, so a
 // file of fewer bits than blocks cannot hold its picture: it is refused as cut before the
 // picture's memory is taken. (Arithmetic coding can take less than a bit.)
-void CheckFileCanHoldPicture(std::span<const std::uint8_t> file, const jpeg_decompress_struct& info) {
+void CheckFileCanHoldPicture(std::uint64_t fileBytes, const jpeg_decompress_struct& info) {
   if (info.arith_code) return;
   std::uint64_t blocks = 0;
   for (int c = 0; c < info.num_components; ++c)
     blocks += std::uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
-  if (file.size() * std::uint64_t{8} < blocks) throw Error(kStreamReadError);
+  if (fileBytes * 8 < blocks) throw Error(kStreamReadError);
 }
 
 // Photoshop and most others write CMYK inverted (0 = full ink) and mark it with an Adobe
@@ -221,41 +288,33 @@ void ConvertRow(const jpeg_decompress_struct& info, const std::uint8_t* samples,
 }
 
 // The header read and checked against the limits and the file's length.
-void ReadHeader(Decompressor& decompressor, std::span<const std::uint8_t> file, const PictureLimits& limits) {
+void ReadHeader(Decompressor& decompressor, std::uint64_t fileBytes, const PictureLimits& limits) {
   jpeg_decompress_struct& info = decompressor.Info();
   decompressor.Guarded([&] { jpeg_read_header(&info, TRUE); });
   CheckPictureSize(info.image_width, info.image_height, limits);
-  CheckFileCanHoldPicture(file, info);
+  CheckFileCanHoldPicture(fileBytes, info);
 }
 
-}  // namespace
-
-unsigned JpegScaleDenominator(unsigned width, unsigned height, const JpegScaling& least) {
-  if (least.minWidth <= 0 && least.minHeight <= 0 && least.minLongSide <= 0) return 1;
-  for (unsigned denominator = 8; denominator > 1; denominator /= 2) {
-    const auto scaledWidth = (width + denominator - 1) / denominator;
-    const auto scaledHeight = (height + denominator - 1) / denominator;
-    if (scaledWidth >= static_cast<unsigned>(std::max(least.minWidth, 0)) &&
-        scaledHeight >= static_cast<unsigned>(std::max(least.minHeight, 0)) &&
-        std::max(scaledWidth, scaledHeight) >= static_cast<unsigned>(std::max(least.minLongSide, 0)))
-      return denominator;
-  }
-  return 1;
+// What a stream may still give: the rest of its file, within the bytes allowed.
+std::uint64_t BytesLeftIn(const JpegStream& stream) {
+  struct stat status{};
+  const long at = std::ftell(stream.file);
+  if (fstat(fileno(stream.file), &status) != 0 || at < 0 || status.st_size < at) return stream.maxBytes;
+  return std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size - at), stream.maxBytes);
 }
 
-JpegSize ReadJpegSize(std::span<const std::uint8_t> file, const PictureLimits& limits) {
-  Decompressor decompressor(file, limits);
-  ReadHeader(decompressor, file, limits);
+JpegSize ShownSize(Decompressor& decompressor, std::uint64_t fileBytes, const PictureLimits& limits) {
+  ReadHeader(decompressor, fileBytes, limits);
   const jpeg_decompress_struct& info = decompressor.Info();
   const int width = static_cast<int>(info.image_width);
   const int height = static_cast<int>(info.image_height);
   return SwapsSides(OrientationOf(info)) ? JpegSize{height, width} : JpegSize{width, height};
 }
 
-Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits, const JpegScaling& least) {
-  Decompressor decompressor(file, limits);
+Picture Decode(Decompressor& decompressor, std::uint64_t fileBytes, const PictureLimits& limits,
+               const JpegScaling& least) {
   jpeg_decompress_struct& info = decompressor.Info();
-  ReadHeader(decompressor, file, limits);
+  ReadHeader(decompressor, fileBytes, limits);
 
   const int orientation = OrientationOf(info);
   const bool swapped = SwapsSides(orientation);
@@ -282,6 +341,41 @@ Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limi
   });
   // Not finished: once the last row is decoded the picture is whole, and what follows is not read.
   return Oriented(std::move(picture), orientation);
+}
+
+}  // namespace
+
+unsigned JpegScaleDenominator(unsigned width, unsigned height, const JpegScaling& least) {
+  if (least.minWidth <= 0 && least.minHeight <= 0 && least.minLongSide <= 0) return 1;
+  for (unsigned denominator = 8; denominator > 1; denominator /= 2) {
+    const auto scaledWidth = (width + denominator - 1) / denominator;
+    const auto scaledHeight = (height + denominator - 1) / denominator;
+    if (scaledWidth >= static_cast<unsigned>(std::max(least.minWidth, 0)) &&
+        scaledHeight >= static_cast<unsigned>(std::max(least.minHeight, 0)) &&
+        std::max(scaledWidth, scaledHeight) >= static_cast<unsigned>(std::max(least.minLongSide, 0)))
+      return denominator;
+  }
+  return 1;
+}
+
+JpegSize ReadJpegSize(std::span<const std::uint8_t> file, const PictureLimits& limits) {
+  Decompressor decompressor(file, limits);
+  return ShownSize(decompressor, file.size(), limits);
+}
+
+JpegSize ReadJpegSize(const JpegStream& stream, const PictureLimits& limits) {
+  Decompressor decompressor(stream, limits);
+  return ShownSize(decompressor, BytesLeftIn(stream), limits);
+}
+
+Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits, const JpegScaling& least) {
+  Decompressor decompressor(file, limits);
+  return Decode(decompressor, file.size(), limits, least);
+}
+
+Picture DecodeJpeg(const JpegStream& stream, const PictureLimits& limits, const JpegScaling& least) {
+  Decompressor decompressor(stream, limits);
+  return Decode(decompressor, BytesLeftIn(stream), limits, least);
 }
 
 }  // namespace kanvik

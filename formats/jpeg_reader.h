@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 
 #include "formats/picture_limits.h"
@@ -26,9 +28,18 @@ struct JpegSize {
   int height = 0;
 };
 
+/// A JPEG read from a file as the decoder goes, from the file's position on: at most `maxBytes`
+/// of it, never held whole (the library's buffer of 64 KiB at a time).
+struct JpegStream {
+  std::FILE* file = nullptr;
+  std::size_t maxBytes = 0;
+};
+
 /// The sides of a JPEG file held in memory, from its header alone, with DecodeJpeg's checks of
 /// the header and its errors.
 JpegSize ReadJpegSize(std::span<const std::uint8_t> file, const PictureLimits& limits);
+/// ReadJpegSize of a JPEG read from a file.
+JpegSize ReadJpegSize(const JpegStream& stream, const PictureLimits& limits);
 
 /// Decodes a whole JPEG file held in memory: baseline or progressive, greyscale, YCbCr, RGB,
 /// CMYK or YCCK (Adobe's inverted inks when an Adobe marker says so), turned as its EXIF
@@ -37,5 +48,8 @@ JpegSize ReadJpegSize(std::span<const std::uint8_t> file, const PictureLimits& l
 /// Colour profiles are ignored. Throws Error "Stream read error" (cut short) or "JPEG image is
 /// not valid", and OverLimitError from the header for a picture beyond the limits.
 Picture DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits, const JpegScaling& least = {});
+/// DecodeJpeg of a JPEG read from a file as it goes: the same picture and errors, a file that
+/// ends early or cannot be read further being cut short ("Stream read error").
+Picture DecodeJpeg(const JpegStream& stream, const PictureLimits& limits, const JpegScaling& least = {});
 
 }  // namespace kanvik

@@ -104,9 +104,12 @@ Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind, con
   return DecodePictureWithin(bytes, kind, LimitsFor(kind, options), options);
 }
 
+std::size_t MaxPictureFileBytes(PictureKind kind, const ReadOptions& options) {
+  return LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
+}
+
 std::vector<std::uint8_t> LoadPictureBytes(const std::string& fileName, PictureKind kind, const ReadOptions& options) {
-  const std::size_t cap = LimitsFor(kind, options).maxSide > kMaxPictureSide ? kMaxPhotoFileBytes : kMaxFileBytes;
-  return LoadFileBytes(fileName, cap);
+  return LoadFileBytes(fileName, MaxPictureFileBytes(kind, options));
 }
 
 Picture LoadPictureFile(const std::string& fileName, const ReadOptions& options) {

@@ -48,7 +48,10 @@ Picture DecodePicture(std::span<const std::uint8_t> bytes, PictureKind kind, con
 Picture DecodePictureWithin(std::span<const std::uint8_t> bytes, PictureKind kind, const PictureLimits& limits,
                             const ReadOptions& options);
 
-/// A picture file's bytes, refused past the size a file of its kind and limits may have.
+/// The most of a file of this kind and options a reader takes; bytes past it are not read.
+std::size_t MaxPictureFileBytes(PictureKind kind, const ReadOptions& options);
+
+/// A picture file's bytes, at most MaxPictureFileBytes of them.
 /// Throws Error "Cannot open file %s" (with fileName as given) when it cannot be opened.
 std::vector<std::uint8_t> LoadPictureBytes(const std::string& fileName, PictureKind kind, const ReadOptions& options);
 

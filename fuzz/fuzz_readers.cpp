@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
+#include <string>
 
+#include "formats/file_system.h"
 #include "formats/jpeg_reader.h"
 #include "formats/picture_file.h"
 #include "fuzz/allocation_meter.h"
@@ -29,21 +32,51 @@ void CheckJpegSize(std::span<const std::uint8_t> input, const Picture* decoded) 
   }
 }
 
+// What a read gave: the picture, or the message it was refused with.
+struct Outcome {
+  std::optional<Picture> picture;
+  std::string refusal;
+};
+
+// A JPEG read from a file as the decoder goes gives what the same bytes held in memory give.
+void CheckJpegStream(std::span<const std::uint8_t> input, const Outcome& held) {
+  if (input.empty()) return;  // fmemopen takes no empty buffer; an empty file is the tests' case
+  const FileHandle file(fmemopen(const_cast<std::uint8_t*>(input.data()), input.size(), "rb"));
+  if (!file) return;
+  Outcome streamed;
+  try {
+    streamed.picture = DecodeJpeg(JpegStream{file.get(), input.size()}, FuzzLimits(PictureKind::Jpeg));
+  } catch (const Error& error) {
+    streamed.refusal = error.what();
+  }
+  Require(streamed.refusal == held.refusal, "a JPEG read from a file is refused as the same bytes are");
+  if (held.picture) {
+    Require(streamed.picture && streamed.picture->width == held.picture->width &&
+                streamed.picture->height == held.picture->height && streamed.picture->pixels == held.picture->pixels,
+            "a JPEG read from a file is the picture its bytes are");
+  }
+}
+
 void DecodeOne(std::span<const std::uint8_t> input) {
   const PictureKind kind = KindOf(input);
   AllocationMeter::Measures();  // the one-time probe allocates, so it runs before metering
-  const AllocationMeter meter;
-  try {
-    const Picture picture = DecodePictureWithin(input, kind, FuzzLimits(kind), {});
-    RequireWellFormed(picture, kind);
-    if (kind == PictureKind::Bitmap) RequireBlackAndWhiteWhenOneBit(input, picture);
-    if (kind == PictureKind::Jpeg) CheckJpegSize(input, &picture);
-  } catch (const Error& error) {
-    RequireReaderMessage(error, kind);
-    if (kind == PictureKind::Jpeg) CheckJpegSize(input, nullptr);
+  Outcome outcome;
+  {
+    const AllocationMeter meter;
+    try {
+      outcome.picture = DecodePictureWithin(input, kind, FuzzLimits(kind), {});
+      RequireWellFormed(*outcome.picture, kind);
+      if (kind == PictureKind::Bitmap) RequireBlackAndWhiteWhenOneBit(input, *outcome.picture);
+      if (kind == PictureKind::Jpeg) CheckJpegSize(input, &*outcome.picture);
+    } catch (const Error& error) {
+      RequireReaderMessage(error, kind);
+      if (kind == PictureKind::Jpeg) CheckJpegSize(input, nullptr);
+      outcome.refusal = error.what();
+    }
+    meter.RequirePeakWithin(ReaderBudget(input, kind), "the reader");
+    meter.RequireLargestBlockWithin(ReaderLargestBlock(input), "the reader");
   }
-  meter.RequirePeakWithin(ReaderBudget(input, kind), "the reader");
-  meter.RequireLargestBlockWithin(ReaderLargestBlock(input), "the reader");
+  if (kind == PictureKind::Jpeg) CheckJpegStream(input, outcome);
 }
 
 }  // namespace

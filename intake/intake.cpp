@@ -141,7 +141,8 @@ Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
     return intake;
   }
   const bool reshaped = settings.width != 0 || settings.height != 0 || settings.colours != 0;
-  IntakePicture read = IntakePicture::Read(fileName, reshaped);
+  // One pattern: a JPEG is decoded once, as it is read, never held whole.
+  IntakePicture read = IntakePicture::Open(fileName, reshaped);
   Intake intake;
   intake.size = IntakeStitchSize(read, settings.width, settings.height);
   intake.resized = !read.Empty() && (intake.size.width != read.Width() || intake.size.height != read.Height());

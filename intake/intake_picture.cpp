@@ -4,7 +4,9 @@
 #include <bit>
 #include <utility>
 
+#include "formats/byte_cursor.h"
 #include "formats/jpeg_reader.h"
+#include "raster/error.h"
 #include "formats/picture_file.h"
 #include "scheme/picture_model.h"
 
@@ -36,6 +38,20 @@ IntakePicture::IntakePicture(Picture picture) : width_(picture.width), height_(p
 IntakePicture::IntakePicture(std::vector<std::uint8_t> jpeg, int width, int height)
     : jpeg_(std::move(jpeg)), width_(width), height_(height) {}
 
+IntakePicture::IntakePicture(FileHandle stream, int width, int height)
+    : stream_(std::move(stream)), width_(width), height_(height) {}
+
+IntakePicture IntakePicture::Open(const std::string& fileName, bool photoLimits) {
+  const PictureKind kind = KindForName(fileName);
+  if (kind != PictureKind::Jpeg) return Read(fileName, photoLimits);
+  std::string reason;
+  FileHandle file = OpenRegularFileForReading(fileName, reason);
+  if (!file) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
+  const JpegSize size =
+      ReadJpegSize(JpegStream{file.get(), MaxPictureFileBytes(kind, kJpegOptions)}, LimitsFor(kind, kJpegOptions));
+  return {std::move(file), size.width, size.height};
+}
+
 IntakePicture IntakePicture::Read(const std::string& fileName, bool photoLimits) {
   const PictureKind kind = KindForName(fileName);
   ReadOptions options;
@@ -56,18 +72,21 @@ bool IntakePicture::IsChart() {
   return kanvik::IsChart(*For({width_, height_}));
 }
 
+Picture IntakePicture::DecodeJpegAt(const JpegScaling& least) const {
+  const PictureLimits limits = LimitsFor(PictureKind::Jpeg, kJpegOptions);
+  if (!stream_) return DecodeJpeg(jpeg_, limits, least);
+  if (std::fseek(stream_.get(), 0, SEEK_SET) != 0) throw Error(kStreamReadError);
+  return DecodeJpeg(JpegStream{stream_.get(), MaxPictureFileBytes(PictureKind::Jpeg, kJpegOptions)}, limits, least);
+}
+
 std::shared_ptr<const Picture> IntakePicture::For(StitchSize size) {
-  if (jpeg_.empty()) return scaled_[0];
+  if (!IsJpeg()) return scaled_[0];
   JpegScaling least;
   least.minLongSide = kPixelsPerStitch * std::max(size.width, size.height);
   const unsigned denominator =
       JpegScaleDenominator(static_cast<unsigned>(width_), static_cast<unsigned>(height_), least);
   std::shared_ptr<const Picture>& scaled = scaled_[static_cast<std::size_t>(std::countr_zero(denominator))];
-  if (!scaled) {
-    ReadOptions options = kJpegOptions;
-    options.minLongSide = least.minLongSide;
-    scaled = std::make_shared<const Picture>(DecodePicture(jpeg_, PictureKind::Jpeg, options));
-  }
+  if (!scaled) scaled = std::make_shared<const Picture>(DecodeJpegAt(least));
   return scaled;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_system.h"
+#include "formats/jpeg_reader.h"
 #include "photo/photo_reduction.h"
 #include "raster/picture.h"
 
@@ -30,6 +32,10 @@ class IntakePicture {
   /// Reads a picture file: a photo kind within the photo limits, a BMP within 500 x 500 unless
   /// `photoLimits`. A JPEG's header is read and checked now, its pixels when a size asks for them.
   static IntakePicture Read(const std::string& fileName, bool photoLimits);
+  /// Read for a single pattern: a JPEG is kept as the open file, not its bytes, and decoded as it
+  /// is read, once for the one size asked for (read again from its start should another scale
+  /// be asked for). The same pictures as Read's.
+  static IntakePicture Open(const std::string& fileName, bool photoLimits);
 
   /// The sides as shown, at full size.
   [[nodiscard]] int Width() const { return width_; }
@@ -45,8 +51,12 @@ class IntakePicture {
 
  private:
   IntakePicture(std::vector<std::uint8_t> jpeg, int width, int height);
+  IntakePicture(FileHandle stream, int width, int height);
+  [[nodiscard]] bool IsJpeg() const { return !jpeg_.empty() || stream_ != nullptr; }
+  Picture DecodeJpegAt(const JpegScaling& least) const;
 
-  std::vector<std::uint8_t> jpeg_;  // the JPEG file; empty for a picture decoded once
+  std::vector<std::uint8_t> jpeg_;  // the JPEG file's bytes
+  FileHandle stream_;               // or the JPEG file itself; neither for a picture decoded once
   int width_ = 0;
   int height_ = 0;
   // Decoded at full size, 1/2, 1/4 and 1/8 (a picture decoded once has the first alone).

@@ -1,15 +1,17 @@
 // The JPEG reader: the forms cameras and editors write, the EXIF orientation, decoding scaled
-// down, the size limits from the header, and cut or damaged files.
+// down, the size limits from the header, cut or damaged files, and files read as it goes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "formats/file_system.h"
 #include "formats/jpeg_reader.h"
 #include "formats/picture_file.h"
 #include "formats/picture_limits.h"
@@ -214,6 +216,71 @@ TEST(JpegReader, DamagedFileIsNotValid) {
     SCOPED_TRACE("file " + std::to_string(i));
     test::ExpectRefused(files[i], PictureKind::Jpeg, {kNotValid});
   }
+}
+
+// The bytes in a scratch file, from `at` on after as many zero bytes, the file at `at`.
+FileHandle FileHolding(const std::vector<std::uint8_t>& bytes, long at = 0) {
+  FileHandle file(std::tmpfile());
+  const std::vector<std::uint8_t> before(static_cast<std::size_t>(at), 0);
+  std::fwrite(before.data(), 1, before.size(), file.get());
+  std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+  std::fseek(file.get(), at, SEEK_SET);
+  return file;
+}
+
+// Read from a file as the decoder goes, from where the file stands, a JPEG is the picture its
+// bytes are held in memory, scaled and turned alike; cut short, or longer than the bytes
+// allowed, it is a read error; damaged, not valid.
+TEST(JpegReader, AFileReadAsItGoesGivesWhatItsBytesGive) {
+  const Picture photo = test::MakePhoto(200, 120, [](int x, int y) {
+    return MakeColour(static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(x ^ y),
+                      static_cast<std::uint8_t>(3 * y));
+  });
+  struct Case {
+    const char* name;
+    test::JpegOptions options;
+    JpegScaling least;
+  };
+  const std::vector<Case> cases = {
+      {"baseline 4:2:0", {.form = JpegForm::Baseline, .subsampled = true}, {}},
+      {"progressive at 1/4", {.form = JpegForm::Progressive}, {.minLongSide = 50}},
+      {"restart markers at 1/8",
+       {.form = JpegForm::Baseline, .subsampled = true, .restartRows = 1},
+       {.minLongSide = 1}},
+      {"turned by EXIF", {.form = JpegForm::Baseline, .app1 = test::ExifWithOrientation(6, false)}, {}},
+      {"Adobe CMYK", {.form = JpegForm::AdobeCmyk}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> bytes = test::EncodeJpeg(photo, c.options);
+    const Picture held = DecodeJpeg(bytes, kPhotoLimits, c.least);
+    const FileHandle file = FileHolding(bytes, 5);
+    const JpegSize size = ReadJpegSize(JpegStream{file.get(), bytes.size()}, kPhotoLimits);
+    const JpegSize heldSize = ReadJpegSize(bytes, kPhotoLimits);
+    EXPECT_EQ(size.width, heldSize.width);
+    EXPECT_EQ(size.height, heldSize.height);
+    std::fseek(file.get(), 5, SEEK_SET);
+    const Picture streamed = DecodeJpeg(JpegStream{file.get(), bytes.size()}, kPhotoLimits, c.least);
+    EXPECT_EQ(streamed.width, held.width);
+    EXPECT_EQ(streamed.height, held.height);
+    EXPECT_EQ(streamed.pixels, held.pixels);
+  }
+
+  const std::vector<std::uint8_t> bytes = test::EncodeJpeg(photo, {.form = JpegForm::Progressive});
+  const auto refusal = [](const std::vector<std::uint8_t>& file, std::size_t maxBytes) {
+    const FileHandle held = FileHolding(file);
+    try {
+      DecodeJpeg(JpegStream{held.get(), maxBytes}, kPhotoLimits);
+    } catch (const Error& error) {
+      return std::string(error.what());
+    }
+    return std::string("read");
+  };
+  EXPECT_EQ(refusal(bytes, bytes.size()), "read");
+  EXPECT_EQ(refusal({bytes.begin(), bytes.end() - 100}, bytes.size()), kCut);
+  EXPECT_EQ(refusal(bytes, bytes.size() - 100), kCut);
+  EXPECT_EQ(refusal({}, 0), kCut);
+  EXPECT_EQ(refusal(test::EncodeJpeg(Blocks({"A"}), {.form = JpegForm::ManyScans}), 1 << 20), kNotValid);
 }
 
 }  // namespace
