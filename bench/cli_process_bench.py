@@ -4,7 +4,8 @@
 1. Peak resident memory of kanvik-cli writing every output (scheme, table, legend, preview, PDF)
    for a 500 x 500 picture of 32 colours, against the same run writing only the two BMPs.
 2. Time and peak memory of kanvik-cli turning a 4000 x 3000 JPEG photo into a pattern 150
-   stitches wide in 24 colours (file to files), against djpeg decoding the same file fully.
+   stitches wide in 24 colours (file to files), against djpeg decoding the same file fully:
+   the scheme and table alone at most 1 x djpeg, with every output at most 2 x.
 
 Usage: bench/cli_process_bench.py [path/to/kanvik-cli] [--runs N]
 Needs Debian's python3-pil, libjpeg-turbo-progs and GNU time; python3-skimage gives a real photo to start
@@ -107,9 +108,9 @@ def main():
         print(f"4000 x 3000 JPEG ({os.path.getsize(photo) / 1e6:.1f} MB) to 150 stitches wide, 24 colours")
         print(f"  djpeg, full decode (baseline)                     {median['decode'] * 1e3:8.1f} ms  "
               f"{memory['decode']:6.1f} MiB")
-        for name, label in (("bmps", "scheme and table"), ("every", "every output")):
+        for name, label, goal in (("bmps", "scheme and table", 1), ("every", "every output", 2)):
             print(f"  kanvik-cli, file to files ({label:16})       {median[name] * 1e3:8.1f} ms  {memory[name]:6.1f} MiB"
-                  f"   {median[name] / median['decode']:.2f} x djpeg (goal <= 2 x, < 200 MB)")
+                  f"   {median[name] / median['decode']:.2f} x djpeg (goal <= {goal} x, < 200 MB)")
 
 if __name__ == "__main__":
     main()
