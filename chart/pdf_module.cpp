@@ -58,11 +58,24 @@ PdfModuleEntry LoadPdfModule() {
   return reinterpret_cast<PdfModuleEntry>(entry);
 }
 
+// Loaded once and kept for the run; a failed load is tried again on the next call.
+PdfModuleEntry PdfWriter() {
+  static const PdfModuleEntry write = LoadPdfModule();
+  return write;
+}
+
 }  // namespace
 
+void LoadPdfWriterAhead() noexcept {
+  try {
+    (void)PdfWriter();
+  } catch (...) {
+    // Reported by the PDF that needs it.
+  }
+}
+
 std::vector<std::uint8_t> PatternPdfOnDemand(const Pattern& pattern, const PdfSettings& settings) {
-  // Loaded once and kept for the run; a failed load is tried again on the next PDF.
-  static const PdfModuleEntry write = LoadPdfModule();
+  const PdfModuleEntry write = PdfWriter();
   std::vector<std::uint8_t> pdf;
   std::string failure;
   switch (write(pattern, settings, pdf, failure)) {

@@ -26,4 +26,8 @@ using PdfModuleEntry = PdfModuleResult (*)(const Pattern& pattern, const PdfSett
 /// the module is missing or broken.
 std::vector<std::uint8_t> PatternPdfOnDemand(const Pattern& pattern, const PdfSettings& settings);
 
+/// Loads the PDF writer module now, ahead of the PDF that will need it (from another thread,
+/// while other work goes on). A failure is left for PatternPdfOnDemand to report.
+void LoadPdfWriterAhead() noexcept;
+
 }  // namespace kanvik

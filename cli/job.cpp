@@ -1,12 +1,15 @@
 #include "cli/job.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "chart/outputs.h"
+#include "chart/pdf_module.h"
 #include "formats/file_save.h"
 #include "intake/intake.h"
 #include "intake/oxs_intake.h"
@@ -83,9 +86,17 @@ void SetThreads(Engine& engine, const Options& options) {
   }
 }
 
+// With a PDF asked for, its writer's libraries load beside the reading and the reduction.
+std::future<void> PdfWriterLoading(const Options& options) {
+  const bool pdf = std::any_of(options.outputs.begin(), options.outputs.end(),
+                               [](const RequestedOutput& output) { return output.kind == OutputKind::Pdf; });
+  return pdf ? std::async(std::launch::async, LoadPdfWriterAhead) : std::future<void>();
+}
+
 }  // namespace
 
 std::string RunJob(const Options& options) {
+  const std::future<void> pdfWriter = PdfWriterLoading(options);
   Engine engine;
   Intake intake = TakeIn(Absolute(options.picture), IntakeWithStash(options));
   const OpenSummary summary = engine.Open(std::move(intake.pattern), intake.picture, intake.symbols);
