@@ -91,8 +91,8 @@ void BM_DrawSchemeByPerCellBlits(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSchemeByPerCellBlits)->Unit(benchmark::kMicrosecond);
 
-// The whole outline pass: flags cleared, full redraw, seed scan, framing. Without hooks, so
-// every line is drawn in one sweep.
+// The whole outline pass as the engine runs it without hooks: full redraw, seed scan,
+// framing, every cell row's lines drawn as soon as DrawScheme has drawn it.
 void OutlinePass(benchmark::State& state, const Picture& picture, int threshold) {
   PictureModel model = ModelOf(picture);
   const GlyphSet glyphs;
@@ -101,8 +101,7 @@ void OutlinePass(benchmark::State& state, const Picture& picture, int threshold)
   MonoImage scheme = MakeSchemeImage(model);
   int framed = 0;
   for (auto _ : state) {
-    DrawScheme(model, {}, glyphs, scheme);
-    framed = outliner.FrameAreas(model, glyphs, scheme, threshold, {}, frames);
+    framed = outliner.DrawAndFrame(model, {}, glyphs, scheme, threshold, frames);
     benchmark::DoNotOptimize(scheme.Data());
   }
   state.counters["areas_framed"] = framed;

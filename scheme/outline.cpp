@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 
+#include "scheme/avx512.h"
 #include "scheme/scheme_image.h"
 
 namespace kanvik {
@@ -56,12 +57,17 @@ std::uint64_t SameEntryBits(const std::uint8_t* a, const std::uint8_t* b, int co
   return bits;
 }
 
-// The number of bits set, without a library call where the target has no such instruction.
-int CountBits(std::uint64_t bits) {
-  bits -= (bits >> 1) & 0x5555555555555555ULL;
-  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+// A bit for each of `count` (at most 64) columns from `at` where a run starts: column 0, and
+// every column whose entry differs from the one before. Built in a register, eight columns at
+// a time.
+std::uint64_t RunStartBits(const std::uint8_t* row, int at, int count) {
+  std::uint64_t bits = at == 0 ? 1 : 0;
+  int x = at == 0 ? 1 : 0;
+  const std::uint8_t* cells = row + at;
+  for (; x + 8 <= count; x += 8) bits |= DifferBits(cells + x, cells + x - 1) << x;
+  for (; x < count; ++x)
+    if ((cells[x] & kColourIndexMask) != (cells[x - 1] & kColourIndexMask)) bits |= std::uint64_t{1} << x;
+  return bits;
 }
 
 bool IsDownwards(FrameGlyph piece) { return piece == kEdgeLeft || piece == kEdgeRight; }
@@ -79,44 +85,43 @@ void CountingSort(std::vector<Item>& items, int keys, Key key, std::vector<int>&
 
 }  // namespace
 
-// Runs are found from a bit for each column where a run starts: eight neighbouring pairs at a
-// time, a byte of the difference is nonzero where a new run starts.
+// Runs are found band by band from a bit for each column where a run starts, a word of 64
+// columns at a time. A row whose cells are byte for byte those of the row above joins its band.
 void Outliner::FindRuns(const PictureModel& model) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   runs_.clear();
   areas_.clear();
-  rowStart_.clear();
+  bandStart_.clear();
+  bandTop_.clear();
   rowWords_ = (columns + 63) / 64;
-  startBits_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rowWords_), 0);
-  for (int y = 0; y < rows; ++y) {
-    rowStart_.push_back(static_cast<int>(runs_.size()));
-    const std::uint8_t* row = model.grid.Data() + static_cast<std::ptrdiff_t>(y) * columns;
-    std::uint64_t* starts = startBits_.data() + static_cast<std::ptrdiff_t>(y) * rowWords_;
-    starts[0] = 1;
-    int x = 1;
-    for (; x + 8 <= columns; x += 8) {
-      const std::uint64_t bits = DifferBits(row + x, row + x - 1);
-      starts[x / 64] |= bits << (x % 64);
-      if (x % 64 > 56) starts[x / 64 + 1] |= bits >> (64 - x % 64);
-    }
-    for (; x < columns; ++x)
-      if ((row[x] & kColourIndexMask) != (row[x - 1] & kColourIndexMask)) starts[x / 64] |= std::uint64_t{1} << (x % 64);
+  startBits_.clear();
+  const auto rowOf = [&](int y) { return model.grid.Data() + static_cast<std::ptrdiff_t>(y) * columns; };
+  for (int top = 0; top < rows;) {
+    int bottom = top + 1;
+    while (bottom < rows && std::memcmp(rowOf(bottom), rowOf(top), static_cast<std::size_t>(columns)) == 0) ++bottom;
+    const int height = bottom - top;
+    bandStart_.push_back(static_cast<int>(runs_.size()));
+    bandTop_.push_back(top);
+    const std::uint8_t* row = rowOf(top);
     int first = 0;
     for (int w = 0; w < rowWords_; ++w) {
-      std::uint64_t bits = starts[w];
+      std::uint64_t bits = RunStartBits(row, 64 * w, std::min(64, columns - 64 * w));
+      startBits_.push_back(bits);
       if (w == 0) bits &= bits - 1;  // column 0 starts the first run
       for (; bits != 0; bits &= bits - 1) {
         const int next = 64 * w + std::countr_zero(bits);
         runs_.push_back({first, next - 1, row[first] & kColourIndexMask});
-        areas_.push_back({next - first, first * rows + y});
+        areas_.push_back({(next - first) * height, first * rows + top});
         first = next;
       }
     }
     runs_.push_back({first, columns - 1, row[first] & kColourIndexMask});
-    areas_.push_back({columns - first, first * rows + y});
+    areas_.push_back({(columns - first) * height, first * rows + top});
+    top = bottom;
   }
-  rowStart_.push_back(static_cast<int>(runs_.size()));
+  bandStart_.push_back(static_cast<int>(runs_.size()));
+  bandTop_.push_back(rows);
 }
 
 int Outliner::Root(int run) {
@@ -143,15 +148,15 @@ void Outliner::Join(int runA, int runB) {
   area.firstCell = std::min(area.firstCell, joined.firstCell);
 }
 
-// Calls meet(above, below, first, last) for each pair of runs of rows y - 1 and y that touch,
-// from left to right, with the columns they share. Both rows' runs cover every column, so the
+// Calls meet(above, below, first, last) for each pair of runs of bands b - 1 and b that touch,
+// from left to right, with the columns they share. Both bands' runs cover every column, so the
 // two runs of each step overlap.
 template <typename Meet>
-void Outliner::WalkRows(int y, Meet meet) const {
-  int above = rowStart_[static_cast<std::size_t>(y) - 1];
-  int below = rowStart_[static_cast<std::size_t>(y)];
+void Outliner::WalkBands(int b, Meet meet) const {
+  int above = bandStart_[static_cast<std::size_t>(b) - 1];
+  int below = bandStart_[static_cast<std::size_t>(b)];
   const int aboveEnd = below;
-  const int belowEnd = rowStart_[static_cast<std::size_t>(y) + 1];
+  const int belowEnd = bandStart_[static_cast<std::size_t>(b) + 1];
   while (above < aboveEnd && below < belowEnd) {
     const Run& a = runs_[static_cast<std::size_t>(above)];
     const Run& b = runs_[static_cast<std::size_t>(below)];
@@ -164,33 +169,33 @@ void Outliner::WalkRows(int y, Meet meet) const {
 }
 
 
-// Runs of one entry that touch across neighbouring rows belong to one area: a union-find with
+// Runs of one entry that touch across neighbouring bands belong to one area: a union-find with
 // the lowest run of each area as its root. Touching runs are found a word of columns at a time:
-// a pair is joined once, at the first column of each stretch where the two rows agree and
-// neither row starts a new run.
+// a pair is joined once, at the first column of each stretch where the two bands agree and
+// neither starts a new run; the runs holding that column are met walking each band's runs
+// forward, as the joins come left to right.
 void Outliner::JoinAreas(const PictureModel& model) {
   parent_.resize(runs_.size());
   std::iota(parent_.begin(), parent_.end(), 0);
   const int columns = model.lastColumn + 1;
-  for (int y = 1; y <= model.lastRow; ++y) {
-    const std::uint8_t* rowAbove = model.grid.Data() + static_cast<std::ptrdiff_t>(y - 1) * columns;
-    const std::uint8_t* rowBelow = rowAbove + columns;
-    const std::uint64_t* startsAbove = startBits_.data() + static_cast<std::ptrdiff_t>(y - 1) * rowWords_;
-    const std::uint64_t* startsBelow = startsAbove + rowWords_;
-    int runAbove = rowStart_[static_cast<std::size_t>(y) - 1] - 1;  // the run before this word's first
-    int runBelow = rowStart_[static_cast<std::size_t>(y)] - 1;
+  for (std::size_t b = 1; b + 1 < bandTop_.size(); ++b) {
+    const std::uint8_t* rowBelow = model.grid.Data() + static_cast<std::ptrdiff_t>(bandTop_[b]) * columns;
+    const std::uint8_t* rowAbove = rowBelow - columns;  // as the band above's first row
+    const std::uint64_t* startsBelow = startBits_.data() + static_cast<std::ptrdiff_t>(b) * rowWords_;
+    const std::uint64_t* startsAbove = startsBelow - rowWords_;
+    int runAbove = bandStart_[b - 1];
+    int runBelow = bandStart_[b];
     std::uint64_t sameBefore = 0;  // the last column of the word before
     for (int w = 0; w < rowWords_; ++w) {
       const int at = 64 * w;
       const std::uint64_t same = SameEntryBits(rowAbove + at, rowBelow + at, std::min(64, columns - at));
       const std::uint64_t starts = startsAbove[w] | startsBelow[w];
       for (std::uint64_t joins = same & ~(((same << 1) | sameBefore) & ~starts); joins != 0; joins &= joins - 1) {
-        const int bit = std::countr_zero(joins);
-        const std::uint64_t upTo = bit == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << bit) - 1;
-        Join(runAbove + CountBits(startsAbove[w] & upTo), runBelow + CountBits(startsBelow[w] & upTo));
+        const int column = at + std::countr_zero(joins);
+        while (runs_[static_cast<std::size_t>(runAbove)].last < column) ++runAbove;
+        while (runs_[static_cast<std::size_t>(runBelow)].last < column) ++runBelow;
+        Join(runAbove, runBelow);
       }
-      runAbove += CountBits(startsAbove[w]);
-      runBelow += CountBits(startsBelow[w]);
       sameBefore = same >> 63;
     }
   }
@@ -199,7 +204,7 @@ void Outliner::JoinAreas(const PictureModel& model) {
 // Numbers the framed areas in the order the column-by-column seed
 // scan meets them: by their first cell's column, then row.
 int Outliner::RankFramedAreas(int columns, int threshold) {
-  const int rows = static_cast<int>(rowStart_.size()) - 1;
+  const int rows = bandTop_.back();
   framed_.clear();
   for (std::size_t r = 0; r < runs_.size(); ++r)
     if (parent_[r] == static_cast<int>(r) && areas_[r].cells > threshold) framed_.push_back(static_cast<int>(r));
@@ -237,28 +242,30 @@ void Outliner::AddEdge(int runA, int runB, const Edge& ifA, const Edge& ifB, std
   pending_.push_back({rank, edge});
 }
 
-// Every edge to draw in reading order (each row's upper edges, then its side edges), neighbours
+// Every edge to draw in reading order (each band's upper edges, then its side edges), neighbours
 // of one piece drawn by one area joined into stretches, grouped by the area that draws them.
 void Outliner::CollectEdges(int framed, int columns) {
   pending_.clear();
   constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
   // The side stretch that ended on the row above at each column between cells, if any.
   sideAt_.assign(static_cast<std::size_t>(columns), kNone);
-  for (int y = 0; y + 1 < static_cast<int>(rowStart_.size()); ++y) {
-    if (y > 0) {
+  for (int b = 0; b + 1 < static_cast<int>(bandStart_.size()); ++b) {
+    const int y = bandTop_[static_cast<std::size_t>(b)];
+    const int height = bandTop_[static_cast<std::size_t>(b) + 1] - y;
+    if (b > 0) {
       std::size_t last = kNone;
-      WalkRows(y, [&](int above, int below, int first, int lastColumn) {
+      WalkBands(b, [&](int above, int below, int first, int lastColumn) {
         if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
         const int count = lastColumn - first + 1;
         AddEdge(above, below, {first, y - 1, count, kEdgeLower}, {first, y, count, kEdgeUpper}, last);
         last = pending_.empty() ? kNone : pending_.size() - 1;
       });
     }
-    for (int r = rowStart_[static_cast<std::size_t>(y)] + 1; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
+    for (int r = bandStart_[static_cast<std::size_t>(b)] + 1; r < bandStart_[static_cast<std::size_t>(b) + 1]; ++r) {
       const int first = runs_[static_cast<std::size_t>(r)].first;
       std::size_t& side = sideAt_[static_cast<std::size_t>(first)];
       const std::size_t before = pending_.size();
-      AddEdge(r - 1, r, {first - 1, y, 1, kEdgeRight}, {first, y, 1, kEdgeLeft}, side);
+      AddEdge(r - 1, r, {first - 1, y, height, kEdgeRight}, {first, y, height, kEdgeLeft}, side);
       if (pending_.size() > before) side = before;
     }
   }
@@ -354,87 +361,209 @@ int Outliner::MarkFramedRuns(int threshold) {
 
 namespace {
 
+// The side lines are laid over the scheme rows in chunks of 64 bytes (512 pixels).
+constexpr std::size_t kChunkBytes = 64;
+
 // Clears the bits of pixels from to to - 1 in one row of bits.
 void ClearPixels(std::vector<std::uint8_t>& row, int from, int to) {
   for (int x = from; x < to; ++x)
     row[static_cast<std::size_t>(x) >> 3] &= static_cast<std::uint8_t>(~(0x80U >> (x & 7)));
 }
 
-// Keeps in one scheme row only the bits of keep's words at `words` (indices of four bytes).
-void KeepBits(std::uint8_t* pixels, const std::uint8_t* keep, const std::vector<std::size_t>& words) {
-  for (const std::size_t word : words) {
+// ANDs `bytes` (a multiple of 4) bytes of `keep` into `pixels`, eight at a time.
+void KeepBytes(std::uint8_t* pixels, const std::uint8_t* keep, std::size_t bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t bits = 0;
+    std::uint64_t mask = 0;
+    std::memcpy(&bits, pixels + i, sizeof bits);
+    std::memcpy(&mask, keep + i, sizeof mask);
+    bits &= mask;
+    std::memcpy(pixels + i, &bits, sizeof bits);
+  }
+  if (i < bytes) {
     std::uint32_t bits = 0;
     std::uint32_t mask = 0;
-    std::memcpy(&bits, pixels + 4 * word, sizeof bits);
-    std::memcpy(&mask, keep + 4 * word, sizeof mask);
+    std::memcpy(&bits, pixels + i, sizeof bits);
+    std::memcpy(&mask, keep + i, sizeof mask);
     bits &= mask;
-    std::memcpy(pixels + 4 * word, &bits, sizeof bits);
+    std::memcpy(pixels + i, &bits, sizeof bits);
   }
+}
+
+// Where the side lines of one cell row go: the scheme rows `top` to `bottom` - 1 keep only the
+// bits of `keep` in the chunks listed (the last chunk of a row may be cut by its end).
+struct SideLines {
+  const std::uint8_t* keep;
+  const std::vector<std::uint32_t>* chunks;
+  int top;
+  int bottom;
+};
+
+void KeepSideLines(MonoImage& scheme, const SideLines& lines) {
+  const std::size_t stride = scheme.Stride();
+  for (int y = lines.top; y < lines.bottom; ++y) {
+    std::uint8_t* row = scheme.Row(y);
+    for (const std::uint32_t chunk : *lines.chunks) {
+      const std::size_t from = kChunkBytes * chunk;
+      KeepBytes(row + from, lines.keep + from, std::min(kChunkBytes, stride - from));
+    }
+  }
+}
+
+#if KANVIK_SCHEME_AVX512
+// A chunk a register, the one cut by the row's end through a byte mask.
+KANVIK_AVX512_TARGET void KeepSideLinesAvx512(MonoImage& scheme, const SideLines& lines) {
+  const std::size_t stride = scheme.Stride();
+  const std::size_t lastChunk = (stride - 1) / kChunkBytes;
+  const std::size_t lastBytes = stride - kChunkBytes * lastChunk;
+  const __mmask64 lastMask = lastBytes == kChunkBytes ? ~__mmask64{0} : (__mmask64{1} << lastBytes) - 1;
+  for (int y = lines.top; y < lines.bottom; ++y) {
+    std::uint8_t* row = scheme.Row(y);
+    for (const std::uint32_t chunk : *lines.chunks) {
+      const std::size_t from = kChunkBytes * chunk;
+      const __mmask64 mask = chunk == lastChunk ? lastMask : ~__mmask64{0};
+      const __m512i bits = _mm512_maskz_loadu_epi8(mask, row + from);
+      _mm512_mask_storeu_epi8(row + from, mask, _mm512_and_si512(bits, _mm512_loadu_si512(lines.keep + from)));
+    }
+  }
+}
+#endif
+
+void KeepSideLines(MonoImage& scheme, const SideLines& lines, SchemeLoop loop) {
+#if KANVIK_SCHEME_AVX512
+  if (loop == SchemeLoop::Fastest && HasSimdSchemeLoop()) {
+    KeepSideLinesAvx512(scheme, lines);
+    return;
+  }
+#endif
+  static_cast<void>(loop);
+  KeepSideLines(scheme, lines);
 }
 
 }  // namespace
 
-// Draws every line between a framed area and another in one sweep down the scheme, cell row by
-// cell row: the upper lines as stretches, the side lines of the whole cell row gathered into one
-// row of bits and laid over the scheme rows they cross, a word of 32 pixels at a time, only
-// where that row of bits has ink.
-void Outliner::SweepLines(MonoImage& scheme, FrameLines& frames) {
+// Draws the upper lines of band b (b > 0) wherever a framed area meets another across it,
+// neighbouring stretches joined into one.
+void Outliner::SweepUpperLines(int b, MonoImage& scheme, FrameLines& frames) const {
+  const int y = bandTop_[static_cast<std::size_t>(b)];
+  Edge stretch{0, y, 0, kEdgeUpper};
+  WalkBands(b, [&](int above, int below, int first, int last) {
+    if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
+    if ((framedRun_[static_cast<std::size_t>(above)] | framedRun_[static_cast<std::size_t>(below)]) == 0) return;
+    for (int x = first; x <= last; ++x) frames.Add(x, y, FrameLines::kTop);
+    if (stretch.count > 0 && stretch.x + stretch.count == first) {
+      stretch.count += last - first + 1;
+      return;
+    }
+    if (stretch.count > 0) DrawStretch(stretch, scheme);
+    stretch = {first, y, last - first + 1, kEdgeUpper};
+  });
+  if (stretch.count > 0) DrawStretch(stretch, scheme);
+}
+
+// Gathers the side lines of band b, the same on each of its rows, into one row of bits, and
+// records them for every row of the band.
+void Outliner::GatherSideLines(int b, const MonoImage& scheme, FrameLines& frames) {
+  for (const std::uint32_t chunk : keepChunks_)
+    std::fill_n(keepBits_.begin() + static_cast<std::ptrdiff_t>(kChunkBytes * chunk), kChunkBytes, std::uint8_t{0xFF});
+  keepChunks_.clear();
   const Rect side = pieceInk_[kEdgeLeft].front();
-  const int rows = static_cast<int>(rowStart_.size()) - 1;
-  keepBits_.assign(scheme.Stride(), 0xFF);
-  for (int y = 0; y < rows; ++y) {
-    if (y > 0) {
-      WalkRows(y, [&](int above, int below, int first, int last) {
-        if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
-        if ((framedRun_[static_cast<std::size_t>(above)] | framedRun_[static_cast<std::size_t>(below)]) == 0) return;
-        for (int x = first; x <= last; ++x) frames.Add(x, y, FrameLines::kTop);
-        DrawStretch({first, y, last - first + 1, kEdgeUpper}, scheme);
-      });
-    }
-    keepWords_.clear();
-    for (int r = rowStart_[static_cast<std::size_t>(y)] + 1; r < rowStart_[static_cast<std::size_t>(y) + 1]; ++r) {
-      if ((framedRun_[static_cast<std::size_t>(r) - 1] | framedRun_[static_cast<std::size_t>(r)]) == 0) continue;
-      const int first = runs_[static_cast<std::size_t>(r)].first;
-      frames.Add(first, y, FrameLines::kLeft);
-      const int from = std::max(kCellPitch * first + side.x, 0);
-      const int to = std::min(kCellPitch * first + side.x + side.width, scheme.Width());
-      if (from >= to) continue;
-      ClearPixels(keepBits_, from, to);
-      // Lines come left to right, so a word already listed is the last one.
-      for (auto word = static_cast<std::size_t>(from >> 5); word <= static_cast<std::size_t>((to - 1) >> 5); ++word)
-        if (keepWords_.empty() || keepWords_.back() != word) keepWords_.push_back(word);
-    }
-    const int top = std::max(kCellPitch * y + side.y, 0);
-    const int bottom = std::min(kCellPitch * y + side.y + side.height, scheme.Height());
-    for (int py = top; py < bottom; ++py) KeepBits(scheme.Row(py), keepBits_.data(), keepWords_);
-    for (const std::size_t word : keepWords_)
-      std::fill_n(keepBits_.begin() + static_cast<std::ptrdiff_t>(4 * word), 4, std::uint8_t{0xFF});
+  const int top = bandTop_[static_cast<std::size_t>(b)];
+  const int bottom = bandTop_[static_cast<std::size_t>(b) + 1];
+  for (int r = bandStart_[static_cast<std::size_t>(b)] + 1; r < bandStart_[static_cast<std::size_t>(b) + 1]; ++r) {
+    if ((framedRun_[static_cast<std::size_t>(r) - 1] | framedRun_[static_cast<std::size_t>(r)]) == 0) continue;
+    const int first = runs_[static_cast<std::size_t>(r)].first;
+    for (int y = top; y < bottom; ++y) frames.Add(first, y, FrameLines::kLeft);
+    const int from = std::max(kCellPitch * first + side.x, 0);
+    const int to = std::min(kCellPitch * first + side.x + side.width, scheme.Width());
+    if (from >= to) continue;
+    ClearPixels(keepBits_, from, to);
+    // Lines come left to right, so a chunk already listed is the last one.
+    for (auto chunk = static_cast<std::uint32_t>(from >> 9); chunk <= static_cast<std::uint32_t>((to - 1) >> 9); ++chunk)
+      if (keepChunks_.empty() || keepChunks_.back() != chunk) keepChunks_.push_back(chunk);
   }
 }
 
-int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
-                         const Hooks& hooks, FrameLines& frames) {
+void Outliner::BeginSweep(const MonoImage& scheme) {
+  // Whole chunks, so that the last one of a row reads no further than the buffer.
+  keepBits_.assign((scheme.Stride() + kChunkBytes - 1) / kChunkBytes * kChunkBytes, 0xFF);
+  keepChunks_.clear();
+  sweepBand_ = -1;
+  sweepRow_ = 0;
+}
+
+// Draws the lines of every cell row whose lines lie wholly in the scheme's first `drawn` rows
+// and are not drawn yet, cell row by cell row: a band's upper lines as stretches at its first
+// row, its side lines laid over the scheme rows they cross, 64 bytes at a time, only where
+// the band's row of bits has ink.
+void Outliner::SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, SchemeLoop loop) {
+  const Rect side = pieceInk_[kEdgeLeft].front();
+  const int rows = bandTop_.back();
+  for (; sweepRow_ < rows && std::min(kCellPitch * sweepRow_ + kFrameSize, scheme.Height()) <= drawn; ++sweepRow_) {
+    const int y = sweepRow_;
+    if (y == bandTop_[static_cast<std::size_t>(sweepBand_) + 1]) {
+      ++sweepBand_;
+      if (sweepBand_ > 0) SweepUpperLines(sweepBand_, scheme, frames);
+      GatherSideLines(sweepBand_, scheme, frames);
+    }
+    if (keepChunks_.empty()) continue;
+    const int top = std::max(kCellPitch * y + side.y, 0);
+    const int bottom = std::min(kCellPitch * y + side.y + side.height, scheme.Height());
+    KeepSideLines(scheme, {keepBits_.data(), &keepChunks_, top, bottom}, loop);
+  }
+}
+
+// The edge pieces' ink and the frames emptied to the grid's size; false for a grid without cells.
+bool Outliner::StartPass(const PictureModel& model, const GlyphSet& glyphs, FrameLines& frames) {
   for (const FrameGlyph piece : {kEdgeLeft, kEdgeUpper, kEdgeRight, kEdgeLower})
     pieceInk_[static_cast<std::size_t>(piece)] = InkRects(glyphs.Frame(piece));
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   frames.Reset(std::max(columns, 0), std::max(rows, 0));
-  if (columns <= 0 || rows <= 0) return 0;
+  return columns > 0 && rows > 0;
+}
+
+int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
+                         const Hooks& hooks, FrameLines& frames, SchemeLoop loop) {
+  if (!StartPass(model, glyphs, frames)) return 0;
   FindRuns(model);
   JoinAreas(model);
   if (!hooks.framing && !hooks.framed && PiecesShareTheirLines()) {
     const int framed = MarkFramedRuns(threshold);
-    if (framed > 0) SweepLines(scheme, frames);
+    if (framed > 0) {
+      BeginSweep(scheme);
+      SweepRowsDrawn(scheme.Height(), scheme, frames, loop);
+    }
     return framed;
   }
-  const int framed = RankFramedAreas(columns, threshold);
+  const int framed = RankFramedAreas(model.lastColumn + 1, threshold);
   if (framed == 0) return 0;
-  CollectEdges(framed, columns);
+  CollectEdges(framed, model.lastColumn + 1);
   for (int area = 0; area < framed; ++area) {
     if (hooks.framing) hooks.framing();
     const Rect changed = DrawArea(area, scheme, frames);
     if (hooks.framed) hooks.framed(changed);
   }
+  return framed;
+}
+
+int Outliner::DrawAndFrame(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs,
+                           MonoImage& scheme, int threshold, FrameLines& frames, SchemeLoop loop) {
+  if (!StartPass(model, glyphs, frames) || !PiecesShareTheirLines()) {
+    DrawScheme(model, symbols, glyphs, scheme, loop);
+    return FrameAreas(model, glyphs, scheme, threshold, {}, frames, loop);
+  }
+  FindRuns(model);
+  JoinAreas(model);
+  const int framed = MarkFramedRuns(threshold);
+  if (framed == 0) {
+    DrawScheme(model, symbols, glyphs, scheme, loop);
+    return 0;
+  }
+  BeginSweep(scheme);
+  DrawScheme(model, symbols, glyphs, scheme, loop,
+             [this, &scheme, &frames, loop](int drawn) { SweepRowsDrawn(drawn, scheme, frames, loop); });
   return framed;
 }
 

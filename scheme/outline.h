@@ -8,6 +8,7 @@
 #include "raster/mono_image.h"
 #include "raster/rect.h"
 #include "scheme/picture_model.h"
+#include "scheme/scheme_image.h"
 
 namespace kanvik {
 
@@ -57,12 +58,19 @@ class Outliner {
   /// pixels its lines touched. Cells are read by their entry (flag bits ignored). Every edge
   /// drawn is recorded in `frames`, which starts the pass empty. Returns the number of areas
   /// framed. Without hooks every area is framed first and all lines are drawn in one sweep
-  /// down the scheme, with the same pixels and lines as area by area.
+  /// down the scheme, with the same pixels and lines as area by area; `loop` chooses the
+  /// sweep's loop as it does DrawScheme's.
   int FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
-                 const Hooks& hooks, FrameLines& frames);
+                 const Hooks& hooks, FrameLines& frames, SchemeLoop loop = SchemeLoop::Fastest);
+
+  /// DrawScheme and then FrameAreas without hooks, to the same pixels and lines, but each cell
+  /// row's lines drawn as soon as DrawScheme has drawn the scheme rows they cross, while those
+  /// are still in the cache.
+  int DrawAndFrame(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs,
+                   MonoImage& scheme, int threshold, FrameLines& frames, SchemeLoop loop = SchemeLoop::Fastest);
 
  private:
-  // Cells first to last of one row, all of one entry.
+  // Cells first to last of each row of a band (neighbouring rows alike), all of one entry.
   struct Run {
     int first;
     int last;
@@ -87,11 +95,12 @@ class Outliner {
     Edge edge;
   };
 
+  bool StartPass(const PictureModel& model, const GlyphSet& glyphs, FrameLines& frames);
   void FindRuns(const PictureModel& model);
   int Root(int run);
   void Join(int runA, int runB);
   template <typename Meet>
-  void WalkRows(int y, Meet meet) const;
+  void WalkBands(int b, Meet meet) const;
   void JoinAreas(const PictureModel& model);
   int RankFramedAreas(int columns, int threshold);
   void CollectEdges(int framed, int columns);
@@ -100,13 +109,17 @@ class Outliner {
   void DrawStretch(const Edge& stretch, MonoImage& scheme) const;
   bool PiecesShareTheirLines() const;
   int MarkFramedRuns(int threshold);
-  void SweepLines(MonoImage& scheme, FrameLines& frames);
+  void SweepUpperLines(int b, MonoImage& scheme, FrameLines& frames) const;
+  void GatherSideLines(int b, const MonoImage& scheme, FrameLines& frames);
+  void BeginSweep(const MonoImage& scheme);
+  void SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, SchemeLoop loop);
 
   std::array<std::vector<Rect>, 4> pieceInk_;  // KW-L, KW-U, KW-R, KW-D as rectangles
-  std::vector<Run> runs_;                      // row by row, left to right
-  std::vector<int> rowStart_;                  // the first run of each row, and the end
-  std::vector<std::uint64_t> startBits_;       // per row, a bit for each column where a run starts
-  int rowWords_ = 0;                           // words of startBits_ a row
+  std::vector<Run> runs_;                      // band by band, left to right
+  std::vector<int> bandStart_;                 // the first run of each band, and the end
+  std::vector<int> bandTop_;                   // the first row of each band, and the rows
+  std::vector<std::uint64_t> startBits_;       // per band, a bit for each column where a run starts
+  int rowWords_ = 0;                           // words of startBits_ a band
   std::vector<int> parent_;                    // per run: a run of the same area, towards its root
   std::vector<Area> areas_;                    // per run, the area's while it is a root
   std::vector<int> rootRank_;                  // per root run: its place among the framed areas
@@ -119,8 +132,10 @@ class Outliner {
   std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
   std::vector<std::size_t> sideAt_;  // per column: the side stretch last drawn there
   std::vector<std::uint8_t> framedRun_;  // per run: 1 when its area is framed (the sweep)
-  std::vector<std::uint8_t> keepBits_;   // one scheme row: 0 bits where a cell row's side lines go
-  std::vector<std::size_t> keepWords_;   // the words of four bytes of keepBits_ with such bits
+  std::vector<std::uint8_t> keepBits_;   // one scheme row: 0 bits where a band's side lines go
+  std::vector<std::uint32_t> keepChunks_;  // the chunks of 64 bytes of keepBits_ with such bits
+  int sweepBand_ = 0;                      // the band whose side lines keepBits_ holds
+  int sweepRow_ = 0;                       // the next cell row whose lines the sweep draws
 };
 
 }  // namespace kanvik

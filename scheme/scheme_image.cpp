@@ -8,17 +8,8 @@
 #include <utility>
 #include <vector>
 
-// The 32-cells-at-once loop needs AVX-512 (with VBMI) and is built where GCC or Clang target x86-64;
-// whether the processor has it is asked at run time.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define KANVIK_SCHEME_AVX512 1
-#else
-#define KANVIK_SCHEME_AVX512 0
-#endif
-
-#if KANVIK_SCHEME_AVX512
-#include <immintrin.h>
-#endif
+// The 32-cells-at-once loop needs AVX-512 with VBMI.
+#include "scheme/avx512.h"
 
 namespace kanvik {
 namespace {
@@ -218,6 +209,27 @@ struct RowPlan {
   int drawnWidth;   // pixels of each row drawn
   int drawnRows;
   int wholeGroups;  // groups of kGroup cells wholly inside the drawn width
+  const RowsDrawn* drawn;  // told of the rows done after each cell row, when it may
+};
+
+// Where the rows copied from the first cell row come from: the scheme itself, or a copy of them
+// taken before the caller told of them draws over them.
+class FirstCellRow {
+ public:
+  const std::uint8_t* Row(const MonoImage& scheme, int r) const {
+    return kept_.empty() ? scheme.Row(r) : kept_.data() + static_cast<std::size_t>(r) * scheme.Stride();
+  }
+
+  // After cell row y: the rows done are told, the first cell row's kept aside first.
+  void CellRowDone(const RowPlan& plan, int y, const MonoImage& scheme) {
+    if (plan.drawn == nullptr) return;
+    const int done = std::min(kBlock * (y + 1), plan.drawnRows);
+    if (y == 0) kept_.assign(scheme.Row(0), scheme.Row(0) + static_cast<std::size_t>(done) * scheme.Stride());
+    (*plan.drawn)(done);
+  }
+
+ private:
+  std::vector<std::uint8_t> kept_;
 };
 
 // One pixel row of the scheme: `drawnWidth` pixels from the cells' patterns for this row.
@@ -239,6 +251,7 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
   const int columns = model.lastColumn + 1;
   const PairPatterns pairPatterns = MakePairPatterns(*plan.byEntry);
   std::vector<std::uint16_t> pairs(static_cast<std::size_t>(plan.wholeGroups * kGroup / 2));
+  FirstCellRow first;
   for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
     const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
     for (std::size_t j = 0; j < pairs.size(); ++j)
@@ -247,12 +260,13 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
     for (int r = 0; r < kBlock && kBlock * y + r < plan.drawnRows; ++r) {
       std::uint8_t* row = scheme.Row(kBlock * y + r);
       if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
-        std::memcpy(row, scheme.Row(r), scheme.Stride());
+        std::memcpy(row, first.Row(scheme, r), scheme.Stride());
       } else {
         PackRow((*plan.byEntry)[static_cast<std::size_t>(r)], pairPatterns[static_cast<std::size_t>(r)].data(), cells,
                 pairs.data(), plan, row);
       }
     }
+    first.CellRowDone(plan, y, scheme);
   }
 }
 
@@ -262,7 +276,6 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-#define KANVIK_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // 32 cells at once: one word permute looks up the 32 cells' 11-bit patterns in the row's table
 // of 32 (one register), a multiply-add joins neighbours into 22 bits, shifts join those into
@@ -333,6 +346,7 @@ KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const Ro
   const auto tailLastMask = static_cast<std::uint8_t>(0xFF00 >> tailLastBits);
   // Each cell row's colour indices widened to 16 bits once, for all its pixel rows.
   std::vector<std::uint16_t> cellWords(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups));
+  FirstCellRow first;
   for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
     const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
     for (std::size_t g = 0; g < cellWords.size(); g += kGroup)
@@ -343,7 +357,7 @@ KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const Ro
     for (int r = 0; r < kBlock && kBlock * y + r < plan.drawnRows; ++r) {
       std::uint8_t* row = scheme.Row(kBlock * y + r);
       if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
-        std::memcpy(row, scheme.Row(r), scheme.Stride());
+        std::memcpy(row, first.Row(scheme, r), scheme.Stride());
         continue;
       }
       const __m512i rowPatterns = patterns[static_cast<std::size_t>(r)];
@@ -358,6 +372,7 @@ KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const Ro
       if (tailLastBits != 0)
         out[tailBytes] = static_cast<std::uint8_t>((out[tailBytes] & ~tailLastMask) | (last[tailBytes] & tailLastMask));
     }
+    first.CellRowDone(plan, y, scheme);
   }
 }
 
@@ -384,10 +399,13 @@ bool HasSimdSchemeLoop() {
 }
 
 void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme,
-                SchemeLoop loop) {
+                SchemeLoop loop, const RowsDrawn& drawn) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
-  if (columns <= 0 || rows <= 0 || scheme.Empty()) return;
+  if (columns <= 0 || rows <= 0 || scheme.Empty()) {
+    if (drawn) drawn(scheme.Height());
+    return;
+  }
 
   const RowPatterns patterns = MakeRowPatterns(glyphs);
   std::array<int, kPaletteSize> numbers{};
@@ -402,6 +420,9 @@ void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, cons
   for (std::size_t r = 0; r < plan.copyable.size(); ++r)
     plan.copyable[r] = SameForEveryCell(byEntry[r]) && plan.drawnWidth == scheme.Width();
   plan.wholeGroups = std::min(plan.usedColumns, plan.drawnWidth / kBlock) / kGroup;
+  // Where the border cells are drawn again at the end, no row is done before that.
+  const bool bordersRedrawn = scheme.Width() > kBlock * columns || scheme.Height() > kBlock * rows;
+  plan.drawn = drawn && !bordersRedrawn ? &drawn : nullptr;
 #if KANVIK_SCHEME_AVX512
   if (loop == SchemeLoop::Fastest && HasAvx512Loop()) {
     DrawCellRowsAvx512(model, plan, scheme);
@@ -413,6 +434,7 @@ void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, cons
   DrawCellRowsPortable(model, plan, scheme);
 #endif
   RedrawBorderCells(model, symbols, glyphs, scheme);
+  if (drawn) drawn(scheme.Height());
 }
 
 }  // namespace kanvik
