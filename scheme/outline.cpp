@@ -422,9 +422,13 @@ KANVIK_AVX512_TARGET void KeepSideLinesAvx512(MonoImage& scheme, const SideLines
     std::uint8_t* row = scheme.Row(y);
     for (const std::uint32_t chunk : *lines.chunks) {
       const std::size_t from = kChunkBytes * chunk;
-      const __mmask64 mask = chunk == lastChunk ? lastMask : ~__mmask64{0};
-      const __m512i bits = _mm512_maskz_loadu_epi8(mask, row + from);
-      _mm512_mask_storeu_epi8(row + from, mask, _mm512_and_si512(bits, _mm512_loadu_si512(lines.keep + from)));
+      const __m512i keep = _mm512_loadu_si512(lines.keep + from);
+      // Masked stores are slow on some processors: only the cut chunk takes one.
+      if (chunk == lastChunk) {
+        _mm512_mask_storeu_epi8(row + from, lastMask, _mm512_and_si512(_mm512_maskz_loadu_epi8(lastMask, row + from), keep));
+      } else {
+        _mm512_storeu_si512(row + from, _mm512_and_si512(_mm512_loadu_si512(row + from), keep));
+      }
     }
   }
 }
@@ -462,19 +466,18 @@ void Outliner::SweepUpperLines(int b, MonoImage& scheme, FrameLines& frames) con
   if (stretch.count > 0) DrawStretch(stretch, scheme);
 }
 
-// Gathers the side lines of band b, the same on each of its rows, into one row of bits, and
-// records them for every row of the band.
-void Outliner::GatherSideLines(int b, const MonoImage& scheme, FrameLines& frames) {
+// Gathers the side lines of band b, the same on each of its rows, into one row of bits and
+// the list of the columns they go between.
+void Outliner::GatherSideLines(int b, const MonoImage& scheme) {
   for (const std::uint32_t chunk : keepChunks_)
     std::fill_n(keepBits_.begin() + static_cast<std::ptrdiff_t>(kChunkBytes * chunk), kChunkBytes, std::uint8_t{0xFF});
   keepChunks_.clear();
+  sideColumns_.clear();
   const Rect side = pieceInk_[kEdgeLeft].front();
-  const int top = bandTop_[static_cast<std::size_t>(b)];
-  const int bottom = bandTop_[static_cast<std::size_t>(b) + 1];
   for (int r = bandStart_[static_cast<std::size_t>(b)] + 1; r < bandStart_[static_cast<std::size_t>(b) + 1]; ++r) {
     if ((framedRun_[static_cast<std::size_t>(r) - 1] | framedRun_[static_cast<std::size_t>(r)]) == 0) continue;
     const int first = runs_[static_cast<std::size_t>(r)].first;
-    for (int y = top; y < bottom; ++y) frames.Add(first, y, FrameLines::kLeft);
+    sideColumns_.push_back(first);
     const int from = std::max(kCellPitch * first + side.x, 0);
     const int to = std::min(kCellPitch * first + side.x + side.width, scheme.Width());
     if (from >= to) continue;
@@ -489,6 +492,7 @@ void Outliner::BeginSweep(const MonoImage& scheme) {
   // Whole chunks, so that the last one of a row reads no further than the buffer.
   keepBits_.assign((scheme.Stride() + kChunkBytes - 1) / kChunkBytes * kChunkBytes, 0xFF);
   keepChunks_.clear();
+  sideColumns_.clear();
   sweepBand_ = -1;
   sweepRow_ = 0;
 }
@@ -505,8 +509,9 @@ void Outliner::SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, 
     if (y == bandTop_[static_cast<std::size_t>(sweepBand_) + 1]) {
       ++sweepBand_;
       if (sweepBand_ > 0) SweepUpperLines(sweepBand_, scheme, frames);
-      GatherSideLines(sweepBand_, scheme, frames);
+      GatherSideLines(sweepBand_, scheme);
     }
+    for (const int x : sideColumns_) frames.Add(x, y, FrameLines::kLeft);
     if (keepChunks_.empty()) continue;
     const int top = std::max(kCellPitch * y + side.y, 0);
     const int bottom = std::min(kCellPitch * y + side.y + side.height, scheme.Height());

@@ -110,7 +110,7 @@ class Outliner {
   bool PiecesShareTheirLines() const;
   int MarkFramedRuns(int threshold);
   void SweepUpperLines(int b, MonoImage& scheme, FrameLines& frames) const;
-  void GatherSideLines(int b, const MonoImage& scheme, FrameLines& frames);
+  void GatherSideLines(int b, const MonoImage& scheme);
   void BeginSweep(const MonoImage& scheme);
   void SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, SchemeLoop loop);
 
@@ -134,6 +134,7 @@ class Outliner {
   std::vector<std::uint8_t> framedRun_;  // per run: 1 when its area is framed (the sweep)
   std::vector<std::uint8_t> keepBits_;   // one scheme row: 0 bits where a band's side lines go
   std::vector<std::uint32_t> keepChunks_;  // the chunks of 64 bytes of keepBits_ with such bits
+  std::vector<int> sideColumns_;           // the columns a band's side lines go before
   int sweepBand_ = 0;                      // the band whose side lines keepBits_ holds
   int sweepRow_ = 0;                       // the next cell row whose lines the sweep draws
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 
@@ -107,9 +108,23 @@ TEST(SchemeImage, MatchesThePerCellBlitsOnRandomGrids) {
       MonoImage reference = blank;
       test::DrawSchemeByBlits(model, symbols, glyphs, reference);
       for (const SchemeLoop loop : {SchemeLoop::Fastest, SchemeLoop::Portable}) {
+        SCOPED_TRACE(loop == SchemeLoop::Fastest ? "fastest loop" : "portable loop");
         MonoImage fast = blank;
         DrawScheme(model, symbols, glyphs, fast, loop);
-        EXPECT_EQ(fast, reference) << (loop == SchemeLoop::Fastest ? "fastest loop" : "portable loop");
+        EXPECT_EQ(fast, reference);
+        // Rows told done are final: each is checked, then inked over as the outline pass would,
+        // and no later row may be drawn from them.
+        MonoImage told = blank;
+        int done = 0;
+        DrawScheme(model, symbols, glyphs, told, loop, [&](int rows) {
+          ASSERT_GE(rows, done);
+          ASSERT_LE(rows, told.Height());
+          for (; done < rows; ++done) {
+            EXPECT_TRUE(std::equal(told.Row(done), told.Row(done) + told.Stride(), reference.Row(done))) << "row " << done;
+            std::fill_n(told.Row(done), told.Stride(), std::uint8_t{0});
+          }
+        });
+        EXPECT_EQ(done, told.Height());
       }
     }
   }
