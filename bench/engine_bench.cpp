@@ -130,6 +130,16 @@ void BM_OutlineColourBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_OutlineColourBlocks)->Unit(benchmark::kMicrosecond);
 
+// The same blocks slanted by a column a row, so that no row repeats the one above: the pass
+// without the help of bands of alike rows.
+void BM_OutlineSlantedBlocks(benchmark::State& state) {
+  OutlinePass(state, PictureOf([](int x, int y) {
+                return static_cast<Colour>(((x + y) / 10 + 7 * (y / 10)) % 32) * 0x030201;
+              }),
+              20);
+}
+BENCHMARK(BM_OutlineSlantedBlocks)->Unit(benchmark::kMicrosecond);
+
 // Decode, model, scheme and table for a 500 x 500, 32-colour, 24-bit BMP held in memory.
 void BM_OpenBmp500(benchmark::State& state) {
   const std::vector<std::uint8_t> file = test::Make24BitBmp(RandomPicture(32));

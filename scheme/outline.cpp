@@ -325,9 +325,10 @@ Rect Outliner::DrawArea(int area, MonoImage& scheme, FrameLines& frames) {
   return {left, top, right - left, bottom - top};
 }
 
-// True when each side piece draws the very pixels its neighbour's opposite piece would (the
-// left piece's one line is the right piece's a cell further left, and the upper piece is the
-// lower one a cell further up): then which of two areas draws a line changes nothing.
+// True when each side piece is one line that draws the very pixels its neighbour's opposite
+// piece would (the left piece's line is the right piece's a cell further left, and the upper
+// piece is the lower one a cell further up): then which of two areas draws a line changes
+// nothing.
 bool Outliner::PiecesShareTheirLines() const {
   const auto shifted = [](std::vector<Rect> rects, int dx, int dy) {
     for (Rect& rect : rects) {
@@ -336,7 +337,7 @@ bool Outliner::PiecesShareTheirLines() const {
     }
     return rects;
   };
-  return pieceInk_[kEdgeLeft].size() == 1 &&
+  return pieceInk_[kEdgeLeft].size() == 1 && pieceInk_[kEdgeUpper].size() == 1 &&
          shifted(pieceInk_[kEdgeLeft], kCellPitch, 0) == pieceInk_[kEdgeRight] &&
          shifted(pieceInk_[kEdgeUpper], 0, kCellPitch) == pieceInk_[kEdgeLower];
 }
@@ -364,12 +365,6 @@ namespace {
 // The side lines are laid over the scheme rows in chunks of 64 bytes (512 pixels).
 constexpr std::size_t kChunkBytes = 64;
 
-// Clears the bits of pixels from to to - 1 in one row of bits.
-void ClearPixels(std::vector<std::uint8_t>& row, int from, int to) {
-  for (int x = from; x < to; ++x)
-    row[static_cast<std::size_t>(x) >> 3] &= static_cast<std::uint8_t>(~(0x80U >> (x & 7)));
-}
-
 // ANDs `bytes` (a multiple of 4) bytes of `keep` into `pixels`, eight at a time.
 void KeepBytes(std::uint8_t* pixels, const std::uint8_t* keep, std::size_t bytes) {
   std::size_t i = 0;
@@ -391,8 +386,8 @@ void KeepBytes(std::uint8_t* pixels, const std::uint8_t* keep, std::size_t bytes
   }
 }
 
-// Where the side lines of one cell row go: the scheme rows `top` to `bottom` - 1 keep only the
-// bits of `keep` in the chunks listed (the last chunk of a row may be cut by its end).
+// Where one cell row's lines of one direction go: the scheme rows `top` to `bottom` - 1 keep
+// only the bits of `keep` in the chunks listed (the last chunk of a row may be cut by its end).
 struct SideLines {
   const std::uint8_t* keep;
   const std::vector<std::uint32_t>* chunks;
@@ -447,75 +442,105 @@ void KeepSideLines(MonoImage& scheme, const SideLines& lines, SchemeLoop loop) {
 
 }  // namespace
 
-// Draws the upper lines of band b (b > 0) wherever a framed area meets another across it,
-// neighbouring stretches joined into one.
-void Outliner::SweepUpperLines(int b, MonoImage& scheme, FrameLines& frames) const {
-  const int y = bandTop_[static_cast<std::size_t>(b)];
-  Edge stretch{0, y, 0, kEdgeUpper};
-  WalkBands(b, [&](int above, int below, int first, int last) {
-    if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
-    if ((framedRun_[static_cast<std::size_t>(above)] | framedRun_[static_cast<std::size_t>(below)]) == 0) return;
-    for (int x = first; x <= last; ++x) frames.Add(x, y, FrameLines::kTop);
-    if (stretch.count > 0 && stretch.x + stretch.count == first) {
-      stretch.count += last - first + 1;
-      return;
-    }
-    if (stretch.count > 0) DrawStretch(stretch, scheme);
-    stretch = {first, y, last - first + 1, kEdgeUpper};
-  });
-  if (stretch.count > 0) DrawStretch(stretch, scheme);
+// Blackens pixels `from` to `to` - 1 of one row of the lines' bits (its pixels past the
+// scheme's width change nothing) and lists the chunks they lie in, which come left to right.
+void Outliner::AddLine(int row, int from, int to, std::vector<std::uint32_t>& chunks) {
+  from = std::max(from, 0);
+  to = std::min(to, lineWidth_);
+  if (from >= to) return;
+  if (to - from == 1) {
+    lineBits_.Row(row)[from >> 3] &= static_cast<std::uint8_t>(~(0x80U >> (from & 7)));
+  } else {
+    Blacken(lineBits_, {from, row, to - from, 1});
+  }
+  for (auto chunk = static_cast<std::uint32_t>(from >> 9); chunk <= static_cast<std::uint32_t>((to - 1) >> 9); ++chunk)
+    if (chunks.empty() || chunks.back() != chunk) chunks.push_back(chunk);
 }
 
-// Gathers the side lines of band b, the same on each of its rows, into one row of bits and
-// the list of the columns they go between.
-void Outliner::GatherSideLines(int b, const MonoImage& scheme) {
-  for (const std::uint32_t chunk : keepChunks_)
-    std::fill_n(keepBits_.begin() + static_cast<std::ptrdiff_t>(kChunkBytes * chunk), kChunkBytes, std::uint8_t{0xFF});
-  keepChunks_.clear();
+// Makes the listed chunks of one row of the lines' bits white again, and empties the list.
+void Outliner::ClearLines(int row, std::vector<std::uint32_t>& chunks) {
+  for (const std::uint32_t chunk : chunks)
+    std::fill_n(lineBits_.Row(row) + kChunkBytes * chunk, kChunkBytes, std::uint8_t{0xFF});
+  chunks.clear();
+}
+
+// Gathers the lines of band b, each into a row of bits: its side lines, the same on each of
+// its rows, with the columns they go before, and its upper lines, recorded as they are met.
+void Outliner::GatherLines(int b, FrameLines& frames) {
+  ClearLines(kSideRow, sideChunks_);
+  ClearLines(kUpperRow, upperChunks_);
   sideColumns_.clear();
   const Rect side = pieceInk_[kEdgeLeft].front();
   for (int r = bandStart_[static_cast<std::size_t>(b)] + 1; r < bandStart_[static_cast<std::size_t>(b) + 1]; ++r) {
     if ((framedRun_[static_cast<std::size_t>(r) - 1] | framedRun_[static_cast<std::size_t>(r)]) == 0) continue;
     const int first = runs_[static_cast<std::size_t>(r)].first;
     sideColumns_.push_back(first);
-    const int from = std::max(kCellPitch * first + side.x, 0);
-    const int to = std::min(kCellPitch * first + side.x + side.width, scheme.Width());
-    if (from >= to) continue;
-    ClearPixels(keepBits_, from, to);
-    // Lines come left to right, so a chunk already listed is the last one.
-    for (auto chunk = static_cast<std::uint32_t>(from >> 9); chunk <= static_cast<std::uint32_t>((to - 1) >> 9); ++chunk)
-      if (keepChunks_.empty() || keepChunks_.back() != chunk) keepChunks_.push_back(chunk);
+    AddLine(kSideRow, kCellPitch * first + side.x, kCellPitch * first + side.x + side.width, sideChunks_);
   }
+  if (b == 0) return;
+  const int y = bandTop_[static_cast<std::size_t>(b)];
+  const Rect upper = pieceInk_[kEdgeUpper].front();
+  // Neighbouring upper lines are gathered into stretches of cells first.
+  int first = 0;
+  int count = 0;
+  const auto addStretch = [&] {
+    if (count == 0) return;
+    // A line as wide as the pitch or more joins its neighbours' into one.
+    if (upper.width >= kCellPitch) {
+      AddLine(kUpperRow, kCellPitch * first + upper.x, kCellPitch * (first + count - 1) + upper.x + upper.width,
+              upperChunks_);
+      return;
+    }
+    for (int x = first; x < first + count; ++x)
+      AddLine(kUpperRow, kCellPitch * x + upper.x, kCellPitch * x + upper.x + upper.width, upperChunks_);
+  };
+  WalkBands(b, [&](int above, int below, int from, int last) {
+    if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
+    if ((framedRun_[static_cast<std::size_t>(above)] | framedRun_[static_cast<std::size_t>(below)]) == 0) return;
+    for (int x = from; x <= last; ++x) frames.Add(x, y, FrameLines::kTop);
+    if (count > 0 && first + count == from) {
+      count += last - from + 1;
+      return;
+    }
+    addStretch();
+    first = from;
+    count = last - from + 1;
+  });
+  addStretch();
 }
 
 void Outliner::BeginSweep(const MonoImage& scheme) {
-  // Whole chunks, so that the last one of a row reads no further than the buffer.
-  keepBits_.assign((scheme.Stride() + kChunkBytes - 1) / kChunkBytes * kChunkBytes, 0xFF);
-  keepChunks_.clear();
+  // Whole chunks, so that the last one of a scheme row reads no further than the buffer.
+  lineWidth_ = scheme.Width();
+  const auto chunks = static_cast<int>((scheme.Stride() + kChunkBytes - 1) / kChunkBytes);
+  if (lineBits_.Width() != chunks * static_cast<int>(8 * kChunkBytes)) lineBits_ = MonoImage(chunks * 8 * kChunkBytes, 2);
+  lineBits_.FillWhite();
+  sideChunks_.clear();
+  upperChunks_.clear();
   sideColumns_.clear();
   sweepBand_ = -1;
   sweepRow_ = 0;
 }
 
 // Draws the lines of every cell row whose lines lie wholly in the scheme's first `drawn` rows
-// and are not drawn yet, cell row by cell row: a band's upper lines as stretches at its first
-// row, its side lines laid over the scheme rows they cross, 64 bytes at a time, only where
-// the band's row of bits has ink.
+// and are not drawn yet, cell row by cell row: a band's lines are gathered at its first row,
+// and laid over the scheme rows they cross, 64 bytes at a time, only where they have ink.
 void Outliner::SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, SchemeLoop loop) {
   const Rect side = pieceInk_[kEdgeLeft].front();
+  const Rect upper = pieceInk_[kEdgeUpper].front();
   const int rows = bandTop_.back();
+  const auto layOver = [&](int row, const std::vector<std::uint32_t>& chunks, int top, int bottom) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, scheme.Height());
+    if (!chunks.empty() && top < bottom) KeepSideLines(scheme, {lineBits_.Row(row), &chunks, top, bottom}, loop);
+  };
   for (; sweepRow_ < rows && std::min(kCellPitch * sweepRow_ + kFrameSize, scheme.Height()) <= drawn; ++sweepRow_) {
     const int y = sweepRow_;
-    if (y == bandTop_[static_cast<std::size_t>(sweepBand_) + 1]) {
-      ++sweepBand_;
-      if (sweepBand_ > 0) SweepUpperLines(sweepBand_, scheme, frames);
-      GatherSideLines(sweepBand_, scheme);
-    }
+    const bool bandTop = y == bandTop_[static_cast<std::size_t>(sweepBand_) + 1];
+    if (bandTop) GatherLines(++sweepBand_, frames);
     for (const int x : sideColumns_) frames.Add(x, y, FrameLines::kLeft);
-    if (keepChunks_.empty()) continue;
-    const int top = std::max(kCellPitch * y + side.y, 0);
-    const int bottom = std::min(kCellPitch * y + side.y + side.height, scheme.Height());
-    KeepSideLines(scheme, {keepBits_.data(), &keepChunks_, top, bottom}, loop);
+    layOver(kSideRow, sideChunks_, kCellPitch * y + side.y, kCellPitch * y + side.y + side.height);
+    if (bandTop) layOver(kUpperRow, upperChunks_, kCellPitch * y + upper.y, kCellPitch * y + upper.y + upper.height);
   }
 }
 

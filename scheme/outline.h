@@ -109,8 +109,9 @@ class Outliner {
   void DrawStretch(const Edge& stretch, MonoImage& scheme) const;
   bool PiecesShareTheirLines() const;
   int MarkFramedRuns(int threshold);
-  void SweepUpperLines(int b, MonoImage& scheme, FrameLines& frames) const;
-  void GatherSideLines(int b, const MonoImage& scheme);
+  void AddLine(int row, int from, int to, std::vector<std::uint32_t>& chunks);
+  void ClearLines(int row, std::vector<std::uint32_t>& chunks);
+  void GatherLines(int b, FrameLines& frames);
   void BeginSweep(const MonoImage& scheme);
   void SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, SchemeLoop loop);
 
@@ -132,10 +133,16 @@ class Outliner {
   std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
   std::vector<std::size_t> sideAt_;  // per column: the side stretch last drawn there
   std::vector<std::uint8_t> framedRun_;  // per run: 1 when its area is framed (the sweep)
-  std::vector<std::uint8_t> keepBits_;   // one scheme row: 0 bits where a band's side lines go
-  std::vector<std::uint32_t> keepChunks_;  // the chunks of 64 bytes of keepBits_ with such bits
+  // The sweep's lines of one band, as ink on two rows of whole chunks of 64 bytes: the side
+  // lines, which every cell row of the band has, and the upper lines of its first row.
+  static constexpr int kSideRow = 0;
+  static constexpr int kUpperRow = 1;
+  MonoImage lineBits_;
+  int lineWidth_ = 0;                       // the scheme's width: lines end there
+  std::vector<std::uint32_t> sideChunks_;   // the chunks of the side row with ink
+  std::vector<std::uint32_t> upperChunks_;  // and of the upper row
   std::vector<int> sideColumns_;           // the columns a band's side lines go before
-  int sweepBand_ = 0;                      // the band whose side lines keepBits_ holds
+  int sweepBand_ = 0;                       // the band whose lines lineBits_ holds
   int sweepRow_ = 0;                       // the next cell row whose lines the sweep draws
 };
 

@@ -332,7 +332,11 @@ KANVIK_AVX512_TARGET inline __m512i GroupBytes(const GroupLayout& layout, __m512
   return _mm512_or_si512(bytes, _mm512_maskz_permutexvar_epi8(layout.shared, layout.sharedByte, lanes));
 }
 
-KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme) {
+// Cell rows `from` to `to` - 1; the rows under every cell alike are copied from `firstRows`.
+// `cellWords` is work space of kGroup words for each whole group.
+KANVIK_AVX512_TARGET void DrawCellRangeAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme,
+                                              int from, int to, std::vector<std::uint16_t>& cellWords,
+                                              const std::uint8_t* firstRows) {
   const GroupLayout layout = MakeGroupLayout();
   __m512i patterns[kBlock];
   for (std::size_t r = 0; r < kBlock; ++r) patterns[r] = _mm512_loadu_si512((*plan.byEntry)[r].single.data());
@@ -345,9 +349,7 @@ KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const Ro
   const int tailLastBits = tailBits % 8;
   const auto tailLastMask = static_cast<std::uint8_t>(0xFF00 >> tailLastBits);
   // Each cell row's colour indices widened to 16 bits once, for all its pixel rows.
-  std::vector<std::uint16_t> cellWords(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups));
-  FirstCellRow first;
-  for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
+  for (int y = from; y < to; ++y) {
     const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
     for (std::size_t g = 0; g < cellWords.size(); g += kGroup)
       _mm512_storeu_si512(cellWords.data() + g, _mm512_cvtepu8_epi16(_mm256_loadu_si256(
@@ -357,7 +359,7 @@ KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const Ro
     for (int r = 0; r < kBlock && kBlock * y + r < plan.drawnRows; ++r) {
       std::uint8_t* row = scheme.Row(kBlock * y + r);
       if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
-        std::memcpy(row, first.Row(scheme, r), scheme.Stride());
+        std::memcpy(row, firstRows + static_cast<std::size_t>(r) * scheme.Stride(), scheme.Stride());
         continue;
       }
       const __m512i rowPatterns = patterns[static_cast<std::size_t>(r)];
@@ -372,6 +374,21 @@ KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const Ro
       if (tailLastBits != 0)
         out[tailBytes] = static_cast<std::uint8_t>((out[tailBytes] & ~tailLastMask) | (last[tailBytes] & tailLastMask));
     }
+  }
+}
+
+// Every cell row in one go, or, for a caller told of the rows done, one at a time: a call there
+// leaves no vector register alive through the hot loop.
+void DrawCellRowsAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme) {
+  std::vector<std::uint16_t> cellWords(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups));
+  const int cellRows = (plan.drawnRows + kBlock - 1) / kBlock;
+  if (plan.drawn == nullptr) {
+    DrawCellRangeAvx512(model, plan, scheme, 0, cellRows, cellWords, scheme.Row(0));
+    return;
+  }
+  FirstCellRow first;
+  for (int y = 0; y < cellRows; ++y) {
+    DrawCellRangeAvx512(model, plan, scheme, y, y + 1, cellWords, first.Row(scheme, 0));
     first.CellRowDone(plan, y, scheme);
   }
 }
