@@ -497,7 +497,7 @@ void Outliner::GatherLines(int b, FrameLines& frames) {
   WalkBands(b, [&](int above, int below, int from, int last) {
     if (runs_[static_cast<std::size_t>(above)].entry == runs_[static_cast<std::size_t>(below)].entry) return;
     if ((framedRun_[static_cast<std::size_t>(above)] | framedRun_[static_cast<std::size_t>(below)]) == 0) return;
-    for (int x = from; x <= last; ++x) frames.Add(x, y, FrameLines::kTop);
+    frames.AddAlong(from, y, last - from + 1, FrameLines::kTop);
     if (count > 0 && first + count == from) {
       count += last - from + 1;
       return;
@@ -538,7 +538,7 @@ void Outliner::SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, 
     const int y = sweepRow_;
     const bool bandTop = y == bandTop_[static_cast<std::size_t>(sweepBand_) + 1];
     if (bandTop) GatherLines(++sweepBand_, frames);
-    for (const int x : sideColumns_) frames.Add(x, y, FrameLines::kLeft);
+    frames.AddAt(sideColumns_, y, FrameLines::kLeft);
     layOver(kSideRow, sideChunks_, kCellPitch * y + side.y, kCellPitch * y + side.y + side.height);
     if (bandTop) layOver(kUpperRow, upperChunks_, kCellPitch * y + upper.y, kCellPitch * y + upper.y + upper.height);
   }

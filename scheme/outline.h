@@ -25,6 +25,16 @@ class FrameLines {
   void Reset(int columns, int rows);
   /// Marks one edge of the cell at (x, y) inside the grid.
   void Add(int x, int y, std::uint8_t side) { sides_[Index(x, y)] |= side; }
+  /// Marks one edge of `count` cells from (x, y) rightwards, all inside the grid.
+  void AddAlong(int x, int y, int count, std::uint8_t side) {
+    std::uint8_t* cells = sides_.data() + Index(x, y);
+    for (int i = 0; i < count; ++i) cells[i] |= side;
+  }
+  /// Marks one edge of the cells of row y at each of the columns `xs`, all inside the grid.
+  void AddAt(const std::vector<int>& xs, int y, std::uint8_t side) {
+    std::uint8_t* row = sides_.data() + Index(0, y);
+    for (const int x : xs) row[x] |= side;
+  }
   /// True when the edge `side` of the cell at (x, y) was drawn; false outside the grid.
   bool Has(int x, int y, std::uint8_t side) const;
   bool Empty() const { return sides_.empty(); }

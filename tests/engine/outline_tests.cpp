@@ -318,6 +318,8 @@ std::vector<PictureCase> OutlineCases() {
       {"one-cell areas", 40, 40, [pick](int, int) { return pick(32); }},
       {"thin rows", 50, 30, [](int, int y) { return y % 2 ? kWhite : kBlack; }},
       {"thin columns", 129, 13, [](int x, int) { return x % 2 ? kWhite : kBlack; }},
+      {"a small area in a wide picture", 300, 9,
+       [](int x, int y) { return x >= 100 && x < 105 && y >= 2 && y < 6 ? kBlack : kWhite; }},
       {"one cell", 1, 1, [](int, int) { return kBlack; }},
       {"one column", 1, 70, [](int, int y) { return static_cast<Colour>(y / 3 % 2); }},
       {"one row", 130, 1, [](int x, int) { return static_cast<Colour>(x / 3 % 2); }},
