@@ -148,15 +148,15 @@ void Outliner::Join(int runA, int runB) {
   area.firstCell = std::min(area.firstCell, joined.firstCell);
 }
 
-// Calls meet(above, below, first, last) for each pair of runs of bands b - 1 and b that touch,
+// Calls meet(above, below, first, last) for each pair of runs of bands `band` - 1 and `band` that touch,
 // from left to right, with the columns they share. Both bands' runs cover every column, so the
 // two runs of each step overlap.
 template <typename Meet>
-void Outliner::WalkBands(int b, Meet meet) const {
-  int above = bandStart_[static_cast<std::size_t>(b) - 1];
-  int below = bandStart_[static_cast<std::size_t>(b)];
+void Outliner::WalkBands(int band, Meet meet) const {
+  int above = bandStart_[static_cast<std::size_t>(band) - 1];
+  int below = bandStart_[static_cast<std::size_t>(band)];
   const int aboveEnd = below;
-  const int belowEnd = bandStart_[static_cast<std::size_t>(b) + 1];
+  const int belowEnd = bandStart_[static_cast<std::size_t>(band) + 1];
   while (above < aboveEnd && below < belowEnd) {
     const Run& a = runs_[static_cast<std::size_t>(above)];
     const Run& b = runs_[static_cast<std::size_t>(below)];
@@ -388,14 +388,14 @@ void KeepBytes(std::uint8_t* pixels, const std::uint8_t* keep, std::size_t bytes
 
 // Where one cell row's lines of one direction go: the scheme rows `top` to `bottom` - 1 keep
 // only the bits of `keep` in the chunks listed (the last chunk of a row may be cut by its end).
-struct SideLines {
+struct LinesToLay {
   const std::uint8_t* keep;
   const std::vector<std::uint32_t>* chunks;
   int top;
   int bottom;
 };
 
-void KeepSideLines(MonoImage& scheme, const SideLines& lines) {
+void LayLines(MonoImage& scheme, const LinesToLay& lines) {
   const std::size_t stride = scheme.Stride();
   for (int y = lines.top; y < lines.bottom; ++y) {
     std::uint8_t* row = scheme.Row(y);
@@ -408,7 +408,7 @@ void KeepSideLines(MonoImage& scheme, const SideLines& lines) {
 
 #if KANVIK_SCHEME_AVX512
 // A chunk a register, the one cut by the row's end through a byte mask.
-KANVIK_AVX512_TARGET void KeepSideLinesAvx512(MonoImage& scheme, const SideLines& lines) {
+KANVIK_AVX512_TARGET void LayLinesAvx512(MonoImage& scheme, const LinesToLay& lines) {
   const std::size_t stride = scheme.Stride();
   const std::size_t lastChunk = (stride - 1) / kChunkBytes;
   const std::size_t lastBytes = stride - kChunkBytes * lastChunk;
@@ -429,15 +429,15 @@ KANVIK_AVX512_TARGET void KeepSideLinesAvx512(MonoImage& scheme, const SideLines
 }
 #endif
 
-void KeepSideLines(MonoImage& scheme, const SideLines& lines, SchemeLoop loop) {
+void LayLines(MonoImage& scheme, const LinesToLay& lines, SchemeLoop loop) {
 #if KANVIK_SCHEME_AVX512
   if (loop == SchemeLoop::Fastest && HasSimdSchemeLoop()) {
-    KeepSideLinesAvx512(scheme, lines);
+    LayLinesAvx512(scheme, lines);
     return;
   }
 #endif
   static_cast<void>(loop);
-  KeepSideLines(scheme, lines);
+  LayLines(scheme, lines);
 }
 
 }  // namespace
@@ -512,8 +512,8 @@ void Outliner::GatherLines(int b, FrameLines& frames) {
 void Outliner::BeginSweep(const MonoImage& scheme) {
   // Whole chunks, so that the last one of a scheme row reads no further than the buffer.
   lineWidth_ = scheme.Width();
-  const auto chunks = static_cast<int>((scheme.Stride() + kChunkBytes - 1) / kChunkBytes);
-  if (lineBits_.Width() != chunks * static_cast<int>(8 * kChunkBytes)) lineBits_ = MonoImage(chunks * 8 * kChunkBytes, 2);
+  const auto width = static_cast<int>((scheme.Stride() + kChunkBytes - 1) / kChunkBytes * kChunkBytes * 8);
+  if (lineBits_.Width() != width) lineBits_ = MonoImage(width, 2);
   lineBits_.FillWhite();
   sideChunks_.clear();
   upperChunks_.clear();
@@ -532,7 +532,7 @@ void Outliner::SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, 
   const auto layOver = [&](int row, const std::vector<std::uint32_t>& chunks, int top, int bottom) {
     top = std::max(top, 0);
     bottom = std::min(bottom, scheme.Height());
-    if (!chunks.empty() && top < bottom) KeepSideLines(scheme, {lineBits_.Row(row), &chunks, top, bottom}, loop);
+    if (!chunks.empty() && top < bottom) LayLines(scheme, {lineBits_.Row(row), &chunks, top, bottom}, loop);
   };
   for (; sweepRow_ < rows && std::min(kCellPitch * sweepRow_ + kFrameSize, scheme.Height()) <= drawn; ++sweepRow_) {
     const int y = sweepRow_;

@@ -110,7 +110,7 @@ class Outliner {
   int Root(int run);
   void Join(int runA, int runB);
   template <typename Meet>
-  void WalkBands(int b, Meet meet) const;
+  void WalkBands(int band, Meet meet) const;
   void JoinAreas(const PictureModel& model);
   int RankFramedAreas(int columns, int threshold);
   void CollectEdges(int framed, int columns);
