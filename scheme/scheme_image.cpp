@@ -333,9 +333,10 @@ KANVIK_AVX512_TARGET inline __m512i GroupBytes(const GroupLayout& layout, __m512
 }
 
 // Cell rows `from` to `to` - 1; the rows under every cell alike are copied from `firstRows`.
-// `cellWords` is work space of kGroup words for each whole group.
+// `words` is work space of kGroup words for each whole group (a pointer and a count, which
+// the stores cannot be taken to change, unlike a vector's).
 KANVIK_AVX512_TARGET void DrawCellRangeAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme,
-                                              int from, int to, std::vector<std::uint16_t>& cellWords,
+                                              int from, int to, std::uint16_t* words,
                                               const std::uint8_t* firstRows) {
   const GroupLayout layout = MakeGroupLayout();
   __m512i patterns[kBlock];
@@ -349,10 +350,11 @@ KANVIK_AVX512_TARGET void DrawCellRangeAvx512(const PictureModel& model, const R
   const int tailLastBits = tailBits % 8;
   const auto tailLastMask = static_cast<std::uint8_t>(0xFF00 >> tailLastBits);
   // Each cell row's colour indices widened to 16 bits once, for all its pixel rows.
+  const std::size_t wordCount = static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups);
   for (int y = from; y < to; ++y) {
     const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
-    for (std::size_t g = 0; g < cellWords.size(); g += kGroup)
-      _mm512_storeu_si512(cellWords.data() + g, _mm512_cvtepu8_epi16(_mm256_loadu_si256(
+    for (std::size_t g = 0; g < wordCount; g += kGroup)
+      _mm512_storeu_si512(words + g, _mm512_cvtepu8_epi16(_mm256_loadu_si256(
                                                     reinterpret_cast<const __m256i*>(cells + g))));
     const __m512i tailGroup = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(
         _mm512_maskz_loadu_epi8(tailMask, cells + std::ptrdiff_t{kGroup} * plan.wholeGroups)));
@@ -364,9 +366,8 @@ KANVIK_AVX512_TARGET void DrawCellRangeAvx512(const PictureModel& model, const R
       }
       const __m512i rowPatterns = patterns[static_cast<std::size_t>(r)];
       std::uint8_t* out = row;
-      for (std::size_t g = 0; g < cellWords.size(); g += kGroup, out += kGroupBytes)
-        _mm512_mask_storeu_epi8(out, kGroupByteMask,
-                                GroupBytes(layout, rowPatterns, _mm512_loadu_si512(cellWords.data() + g)));
+      for (std::size_t g = 0; g < wordCount; g += kGroup, out += kGroupBytes)
+        _mm512_mask_storeu_epi8(out, kGroupByteMask, GroupBytes(layout, rowPatterns, _mm512_loadu_si512(words + g)));
       if (tailBits <= 0) continue;
       alignas(64) std::array<std::uint8_t, 64> last{};
       _mm512_store_si512(last.data(), GroupBytes(layout, rowPatterns, tailGroup));
@@ -383,12 +384,12 @@ void DrawCellRowsAvx512(const PictureModel& model, const RowPlan& plan, MonoImag
   std::vector<std::uint16_t> cellWords(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups));
   const int cellRows = (plan.drawnRows + kBlock - 1) / kBlock;
   if (plan.drawn == nullptr) {
-    DrawCellRangeAvx512(model, plan, scheme, 0, cellRows, cellWords, scheme.Row(0));
+    DrawCellRangeAvx512(model, plan, scheme, 0, cellRows, cellWords.data(), scheme.Row(0));
     return;
   }
   FirstCellRow first;
   for (int y = 0; y < cellRows; ++y) {
-    DrawCellRangeAvx512(model, plan, scheme, y, y + 1, cellWords, first.Row(scheme, 0));
+    DrawCellRangeAvx512(model, plan, scheme, y, y + 1, cellWords.data(), first.Row(scheme, 0));
     first.CellRowDone(plan, y, scheme);
   }
 }
