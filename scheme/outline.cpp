@@ -510,38 +510,71 @@ void Outliner::GatherLines(int b, FrameLines& frames) {
 }
 
 void Outliner::BeginSweep(const MonoImage& scheme) {
-  // Whole chunks, so that the last one of a scheme row reads no further than the buffer.
+  // Whole chunks, so that the last one of a scheme row reads no further than the buffer, and
+  // one more, as DrawScheme's ink wants.
   lineWidth_ = scheme.Width();
-  const auto width = static_cast<int>((scheme.Stride() + kChunkBytes - 1) / kChunkBytes * kChunkBytes * 8);
-  if (lineBits_.Width() != width) lineBits_ = MonoImage(width, 2);
+  const auto width = static_cast<int>(((scheme.Stride() + kChunkBytes - 1) / kChunkBytes + 1) * kChunkBytes * 8);
+  if (lineBits_.Width() != width) lineBits_ = MonoImage(width, 3);
   lineBits_.FillWhite();
   sideChunks_.clear();
   upperChunks_.clear();
   sideColumns_.clear();
   sweepBand_ = -1;
-  sweepRow_ = 0;
 }
 
-// Draws the lines of every cell row whose lines lie wholly in the scheme's first `drawn` rows
-// and are not drawn yet, cell row by cell row: a band's lines are gathered at its first row,
-// and laid over the scheme rows they cross, 64 bytes at a time, only where they have ink.
-void Outliner::SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, SchemeLoop loop) {
+// Draws every line between a framed area and another in one sweep down the scheme, cell row by
+// cell row: a band's lines are gathered at its first row, and laid over the scheme rows they
+// cross, 64 bytes at a time, only where they have ink.
+void Outliner::SweepLines(MonoImage& scheme, FrameLines& frames, SchemeLoop loop) {
   const Rect side = pieceInk_[kEdgeLeft].front();
   const Rect upper = pieceInk_[kEdgeUpper].front();
-  const int rows = bandTop_.back();
   const auto layOver = [&](int row, const std::vector<std::uint32_t>& chunks, int top, int bottom) {
     top = std::max(top, 0);
     bottom = std::min(bottom, scheme.Height());
     if (!chunks.empty() && top < bottom) LayLines(scheme, {lineBits_.Row(row), &chunks, top, bottom}, loop);
   };
-  for (; sweepRow_ < rows && std::min(kCellPitch * sweepRow_ + kFrameSize, scheme.Height()) <= drawn; ++sweepRow_) {
-    const int y = sweepRow_;
+  for (int y = 0; y < bandTop_.back(); ++y) {
     const bool bandTop = y == bandTop_[static_cast<std::size_t>(sweepBand_) + 1];
     if (bandTop) GatherLines(++sweepBand_, frames);
     frames.AddAt(sideColumns_, y, FrameLines::kLeft);
     layOver(kSideRow, sideChunks_, kCellPitch * y + side.y, kCellPitch * y + side.y + side.height);
     if (bandTop) layOver(kUpperRow, upperChunks_, kCellPitch * y + upper.y, kCellPitch * y + upper.y + upper.height);
   }
+}
+
+// True when the side lines cross the pixel rows of their cell row and the first of the next,
+// and the upper lines lie on their cell row's first pixel row, as the frame pieces do: then
+// each cell row's lines are DrawScheme's ink for its own rows and the next one's first.
+bool Outliner::LinesAreCellRowInk() const {
+  const Rect side = pieceInk_[kEdgeLeft].front();
+  const Rect upper = pieceInk_[kEdgeUpper].front();
+  return side.y == 0 && side.height == kCellPitch + 1 && upper.y == 0 && upper.height == 1;
+}
+
+// The ink of cell row y: its band's side lines on every pixel row, and on the first also the
+// side lines of the cell row above (its twelfth row) and the band's upper lines.
+void Outliner::InkOfCellRow(int y, FrameLines& frames, CellRowInk& ink) {
+  std::uint8_t* joined = lineBits_.Row(kJoinedRow);
+  const std::size_t bytes = lineBits_.Stride();
+  const std::uint8_t* first = sideChunks_.empty() ? nullptr : lineBits_.Row(kSideRow);
+  if (y == bandTop_[static_cast<std::size_t>(sweepBand_) + 1]) {
+    const bool above = first != nullptr;
+    if (above) std::memcpy(joined, first, bytes);
+    GatherLines(++sweepBand_, frames);
+    first = above ? joined : nullptr;
+    for (const auto& [row, chunks] : {std::pair{kSideRow, &sideChunks_}, std::pair{kUpperRow, &upperChunks_}}) {
+      if (chunks->empty()) continue;
+      if (first == nullptr) {
+        std::memcpy(joined, lineBits_.Row(row), bytes);
+      } else {
+        KeepBytes(joined, lineBits_.Row(row), bytes);
+      }
+      first = joined;
+    }
+  }
+  frames.AddAt(sideColumns_, y, FrameLines::kLeft);
+  ink.fill(sideChunks_.empty() ? nullptr : lineBits_.Row(kSideRow));
+  ink[0] = first;
 }
 
 // The edge pieces' ink and the frames emptied to the grid's size; false for a grid without cells.
@@ -563,7 +596,7 @@ int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, Mono
     const int framed = MarkFramedRuns(threshold);
     if (framed > 0) {
       BeginSweep(scheme);
-      SweepRowsDrawn(scheme.Height(), scheme, frames, loop);
+      SweepLines(scheme, frames, loop);
     }
     return framed;
   }
@@ -580,7 +613,10 @@ int Outliner::FrameAreas(const PictureModel& model, const GlyphSet& glyphs, Mono
 
 int Outliner::DrawAndFrame(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs,
                            MonoImage& scheme, int threshold, FrameLines& frames, SchemeLoop loop) {
-  if (!StartPass(model, glyphs, frames) || !PiecesShareTheirLines()) {
+  const bool cellRowInk = StartPass(model, glyphs, frames) && PiecesShareTheirLines() && LinesAreCellRowInk() &&
+                          scheme.Width() == kCellPitch * (model.lastColumn + 1) &&
+                          scheme.Height() == kCellPitch * (model.lastRow + 1);
+  if (!cellRowInk) {
     DrawScheme(model, symbols, glyphs, scheme, loop);
     return FrameAreas(model, glyphs, scheme, threshold, {}, frames, loop);
   }
@@ -592,8 +628,7 @@ int Outliner::DrawAndFrame(const PictureModel& model, const SymbolAssignment& sy
     return 0;
   }
   BeginSweep(scheme);
-  DrawScheme(model, symbols, glyphs, scheme, loop,
-             [this, &scheme, &frames, loop](int drawn) { SweepRowsDrawn(drawn, scheme, frames, loop); });
+  DrawScheme(model, symbols, glyphs, scheme, loop, [this, &frames](int y, CellRowInk& ink) { InkOfCellRow(y, frames, ink); });
   return framed;
 }
 

@@ -73,9 +73,8 @@ class Outliner {
   int FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
                  const Hooks& hooks, FrameLines& frames, SchemeLoop loop = SchemeLoop::Fastest);
 
-  /// DrawScheme and then FrameAreas without hooks, to the same pixels and lines, but each cell
-  /// row's lines drawn as soon as DrawScheme has drawn the scheme rows they cross, while those
-  /// are still in the cache.
+  /// DrawScheme and then FrameAreas without hooks, to the same pixels and lines, but on a scheme
+  /// of the grid's own size the lines go on as DrawScheme's ink, as it draws each cell row.
   int DrawAndFrame(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs,
                    MonoImage& scheme, int threshold, FrameLines& frames, SchemeLoop loop = SchemeLoop::Fastest);
 
@@ -123,7 +122,9 @@ class Outliner {
   void ClearLines(int row, std::vector<std::uint32_t>& chunks);
   void GatherLines(int b, FrameLines& frames);
   void BeginSweep(const MonoImage& scheme);
-  void SweepRowsDrawn(int drawn, MonoImage& scheme, FrameLines& frames, SchemeLoop loop);
+  void SweepLines(MonoImage& scheme, FrameLines& frames, SchemeLoop loop);
+  bool LinesAreCellRowInk() const;
+  void InkOfCellRow(int y, FrameLines& frames, CellRowInk& ink);
 
   std::array<std::vector<Rect>, 4> pieceInk_;  // KW-L, KW-U, KW-R, KW-D as rectangles
   std::vector<Run> runs_;                      // band by band, left to right
@@ -143,17 +144,18 @@ class Outliner {
   std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
   std::vector<std::size_t> sideAt_;  // per column: the side stretch last drawn there
   std::vector<std::uint8_t> framedRun_;  // per run: 1 when its area is framed (the sweep)
-  // The sweep's lines of one band, as ink on two rows of whole chunks of 64 bytes: the side
-  // lines, which every cell row of the band has, and the upper lines of its first row.
+  // The sweep's lines of one band, as ink on rows of whole chunks of 64 bytes: the side lines,
+  // which every cell row of the band has, the upper lines of its first row, and that row's
+  // lines joined with the side lines of the band above, for DrawScheme's ink.
   static constexpr int kSideRow = 0;
   static constexpr int kUpperRow = 1;
+  static constexpr int kJoinedRow = 2;
   MonoImage lineBits_;
   int lineWidth_ = 0;                       // the scheme's width: lines end there
   std::vector<std::uint32_t> sideChunks_;   // the chunks of the side row with ink
   std::vector<std::uint32_t> upperChunks_;  // and of the upper row
   std::vector<int> sideColumns_;           // the columns a band's side lines go before
   int sweepBand_ = 0;                       // the band whose lines lineBits_ holds
-  int sweepRow_ = 0;                       // the next cell row whose lines the sweep draws
 };
 
 }  // namespace kanvik

@@ -209,23 +209,47 @@ struct RowPlan {
   int drawnWidth;   // pixels of each row drawn
   int drawnRows;
   int wholeGroups;  // groups of kGroup cells wholly inside the drawn width
-  const RowsDrawn* drawn;  // told of the rows done after each cell row, when it may
+  const InkOfCellRow* ink;  // asked for each cell row's ink as it is drawn, if any
 };
 
-// Where the rows copied from the first cell row come from: the scheme itself, or a copy of them
-// taken before the caller told of them draws over them.
+// ANDs `bytes` (a multiple of 4) bytes of `ink` into a pixel row, eight at a time.
+void AndRow(std::uint8_t* row, const std::uint8_t* ink, std::size_t bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t bits = 0;
+    std::uint64_t mask = 0;
+    std::memcpy(&bits, row + i, sizeof bits);
+    std::memcpy(&mask, ink + i, sizeof mask);
+    bits &= mask;
+    std::memcpy(row + i, &bits, sizeof bits);
+  }
+  if (i < bytes) {
+    std::uint32_t bits = 0;
+    std::uint32_t mask = 0;
+    std::memcpy(&bits, row + i, sizeof bits);
+    std::memcpy(&mask, ink + i, sizeof mask);
+    bits &= mask;
+    std::memcpy(row + i, &bits, sizeof bits);
+  }
+}
+
+// ANDs one cell row's ink into its pixel rows already drawn.
+void AndCellRow(MonoImage& scheme, int y, const CellRowInk& ink, int drawnRows) {
+  for (int r = 0; r < kBlock && kBlock * y + r < drawnRows; ++r)
+    if (ink[static_cast<std::size_t>(r)] != nullptr)
+      AndRow(scheme.Row(kBlock * y + r), ink[static_cast<std::size_t>(r)], scheme.Stride());
+}
+
+// Where the rows copied from the first cell row come from: the scheme itself, or, where ink
+// goes on as the rows are drawn, a copy of them taken before the first cell row's ink.
 class FirstCellRow {
  public:
   const std::uint8_t* Row(const MonoImage& scheme, int r) const {
     return kept_.empty() ? scheme.Row(r) : kept_.data() + static_cast<std::size_t>(r) * scheme.Stride();
   }
 
-  // After cell row y: the rows done are told, the first cell row's kept aside first.
-  void CellRowDone(const RowPlan& plan, int y, const MonoImage& scheme) {
-    if (plan.drawn == nullptr) return;
-    const int done = std::min(kBlock * (y + 1), plan.drawnRows);
-    if (y == 0) kept_.assign(scheme.Row(0), scheme.Row(0) + static_cast<std::size_t>(done) * scheme.Stride());
-    (*plan.drawn)(done);
+  void Keep(const MonoImage& scheme, int rows) {
+    kept_.assign(scheme.Row(0), scheme.Row(0) + static_cast<std::size_t>(rows) * scheme.Stride());
   }
 
  private:
@@ -253,6 +277,8 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
   std::vector<std::uint16_t> pairs(static_cast<std::size_t>(plan.wholeGroups * kGroup / 2));
   FirstCellRow first;
   for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
+    CellRowInk ink{};
+    if (plan.ink != nullptr) (*plan.ink)(y, ink);
     const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
     for (std::size_t j = 0; j < pairs.size(); ++j)
       pairs[j] =
@@ -266,7 +292,9 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
                 pairs.data(), plan, row);
       }
     }
-    first.CellRowDone(plan, y, scheme);
+    if (plan.ink == nullptr) continue;
+    if (y == 0) first.Keep(scheme, std::min(kBlock, plan.drawnRows));
+    AndCellRow(scheme, y, ink, plan.drawnRows);
   }
 }
 
@@ -332,11 +360,12 @@ KANVIK_AVX512_TARGET inline __m512i GroupBytes(const GroupLayout& layout, __m512
   return _mm512_or_si512(bytes, _mm512_maskz_permutexvar_epi8(layout.shared, layout.sharedByte, lanes));
 }
 
-// Cell rows `from` to `to` - 1; the rows under every cell alike are copied from `firstRows`.
+// Cell rows `from` to `to` - 1, with `ink` (if any) ANDed in as each group is stored; the rows
+// under every cell alike are copied from `firstRows`.
 // `words` is work space of kGroup words for each whole group (a pointer and a count, which
 // the stores cannot be taken to change, unlike a vector's).
 KANVIK_AVX512_TARGET void DrawCellRangeAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme,
-                                              int from, int to, std::uint16_t* words,
+                                              int from, int to, std::uint16_t* words, const CellRowInk* ink,
                                               const std::uint8_t* firstRows) {
   const GroupLayout layout = MakeGroupLayout();
   __m512i patterns[kBlock];
@@ -360,17 +389,28 @@ KANVIK_AVX512_TARGET void DrawCellRangeAvx512(const PictureModel& model, const R
         _mm512_maskz_loadu_epi8(tailMask, cells + std::ptrdiff_t{kGroup} * plan.wholeGroups)));
     for (int r = 0; r < kBlock && kBlock * y + r < plan.drawnRows; ++r) {
       std::uint8_t* row = scheme.Row(kBlock * y + r);
+      const std::uint8_t* rowInk = ink != nullptr ? (*ink)[static_cast<std::size_t>(r)] : nullptr;
       if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
         std::memcpy(row, firstRows + static_cast<std::size_t>(r) * scheme.Stride(), scheme.Stride());
+        if (rowInk != nullptr) AndRow(row, rowInk, scheme.Stride());
         continue;
       }
       const __m512i rowPatterns = patterns[static_cast<std::size_t>(r)];
       std::uint8_t* out = row;
-      for (std::size_t g = 0; g < wordCount; g += kGroup, out += kGroupBytes)
-        _mm512_mask_storeu_epi8(out, kGroupByteMask, GroupBytes(layout, rowPatterns, _mm512_loadu_si512(words + g)));
+      if (rowInk == nullptr) {
+        for (std::size_t g = 0; g < wordCount; g += kGroup, out += kGroupBytes)
+          _mm512_mask_storeu_epi8(out, kGroupByteMask, GroupBytes(layout, rowPatterns, _mm512_loadu_si512(words + g)));
+      } else {
+        for (std::size_t g = 0; g < wordCount; g += kGroup, out += kGroupBytes)
+          _mm512_mask_storeu_epi8(out, kGroupByteMask,
+                                  _mm512_and_si512(GroupBytes(layout, rowPatterns, _mm512_loadu_si512(words + g)),
+                                                   _mm512_loadu_si512(rowInk + (out - row))));
+      }
       if (tailBits <= 0) continue;
       alignas(64) std::array<std::uint8_t, 64> last{};
-      _mm512_store_si512(last.data(), GroupBytes(layout, rowPatterns, tailGroup));
+      __m512i lastBytes = GroupBytes(layout, rowPatterns, tailGroup);
+      if (rowInk != nullptr) lastBytes = _mm512_and_si512(lastBytes, _mm512_loadu_si512(rowInk + (out - row)));
+      _mm512_store_si512(last.data(), lastBytes);
       std::memcpy(out, last.data(), tailBytes);
       if (tailLastBits != 0)
         out[tailBytes] = static_cast<std::uint8_t>((out[tailBytes] & ~tailLastMask) | (last[tailBytes] & tailLastMask));
@@ -378,19 +418,26 @@ KANVIK_AVX512_TARGET void DrawCellRangeAvx512(const PictureModel& model, const R
   }
 }
 
-// Every cell row in one go, or, for a caller told of the rows done, one at a time: a call there
-// leaves no vector register alive through the hot loop.
+// Every cell row in one go, or, where ink is asked for, one at a time: a call there leaves no
+// vector register alive through the hot loop. The first cell row is kept before its ink.
 void DrawCellRowsAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme) {
   std::vector<std::uint16_t> cellWords(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups));
   const int cellRows = (plan.drawnRows + kBlock - 1) / kBlock;
-  if (plan.drawn == nullptr) {
-    DrawCellRangeAvx512(model, plan, scheme, 0, cellRows, cellWords.data(), scheme.Row(0));
+  if (plan.ink == nullptr) {
+    DrawCellRangeAvx512(model, plan, scheme, 0, cellRows, cellWords.data(), nullptr, scheme.Row(0));
     return;
   }
   FirstCellRow first;
   for (int y = 0; y < cellRows; ++y) {
-    DrawCellRangeAvx512(model, plan, scheme, y, y + 1, cellWords.data(), first.Row(scheme, 0));
-    first.CellRowDone(plan, y, scheme);
+    CellRowInk ink{};
+    (*plan.ink)(y, ink);
+    if (y > 0) {
+      DrawCellRangeAvx512(model, plan, scheme, y, y + 1, cellWords.data(), &ink, first.Row(scheme, 0));
+      continue;
+    }
+    DrawCellRangeAvx512(model, plan, scheme, 0, 1, cellWords.data(), nullptr, scheme.Row(0));
+    first.Keep(scheme, std::min(kBlock, plan.drawnRows));
+    AndCellRow(scheme, 0, ink, plan.drawnRows);
   }
 }
 
@@ -417,13 +464,10 @@ bool HasSimdSchemeLoop() {
 }
 
 void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme,
-                SchemeLoop loop, const RowsDrawn& drawn) {
+                SchemeLoop loop, const InkOfCellRow& ink) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
-  if (columns <= 0 || rows <= 0 || scheme.Empty()) {
-    if (drawn) drawn(scheme.Height());
-    return;
-  }
+  if (columns <= 0 || rows <= 0 || scheme.Empty()) return;
 
   const RowPatterns patterns = MakeRowPatterns(glyphs);
   std::array<int, kPaletteSize> numbers{};
@@ -438,9 +482,9 @@ void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, cons
   for (std::size_t r = 0; r < plan.copyable.size(); ++r)
     plan.copyable[r] = SameForEveryCell(byEntry[r]) && plan.drawnWidth == scheme.Width();
   plan.wholeGroups = std::min(plan.usedColumns, plan.drawnWidth / kBlock) / kGroup;
-  // Where the border cells are drawn again at the end, no row is done before that.
+  // Where the border cells are drawn again at the end, the ink goes on after that.
   const bool bordersRedrawn = scheme.Width() > kBlock * columns || scheme.Height() > kBlock * rows;
-  plan.drawn = drawn && !bordersRedrawn ? &drawn : nullptr;
+  plan.ink = ink && !bordersRedrawn ? &ink : nullptr;
 #if KANVIK_SCHEME_AVX512
   if (loop == SchemeLoop::Fastest && HasAvx512Loop()) {
     DrawCellRowsAvx512(model, plan, scheme);
@@ -452,7 +496,12 @@ void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, cons
   DrawCellRowsPortable(model, plan, scheme);
 #endif
   RedrawBorderCells(model, symbols, glyphs, scheme);
-  if (drawn) drawn(scheme.Height());
+  if (!ink || !bordersRedrawn) return;
+  for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
+    CellRowInk rowsInk{};
+    ink(y, rowsInk);
+    AndCellRow(scheme, y, rowsInk, plan.drawnRows);
+  }
 }
 
 }  // namespace kanvik

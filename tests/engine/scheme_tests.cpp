@@ -112,19 +112,26 @@ TEST(SchemeImage, MatchesThePerCellBlitsOnRandomGrids) {
         MonoImage fast = blank;
         DrawScheme(model, symbols, glyphs, fast, loop);
         EXPECT_EQ(fast, reference);
-        // Rows told done are final: each is checked, then inked over as the outline pass would,
-        // and no later row may be drawn from them.
-        MonoImage told = blank;
-        int done = 0;
-        DrawScheme(model, symbols, glyphs, told, loop, [&](int rows) {
-          ASSERT_GE(rows, done);
-          ASSERT_LE(rows, told.Height());
-          for (; done < rows; ++done) {
-            EXPECT_TRUE(std::equal(told.Row(done), told.Row(done) + told.Stride(), reference.Row(done))) << "row " << done;
-            std::fill_n(told.Row(done), told.Stride(), std::uint8_t{0});
+        // Ink asked for each cell row in turn: random rows of bits, none for some pixel rows,
+        // ANDed into the 11 pixel rows of their cell row and nowhere else.
+        std::vector<std::vector<std::uint8_t>> inkRows;
+        MonoImage expected = reference;
+        MonoImage inked = blank;
+        int asked = 0;
+        DrawScheme(model, symbols, glyphs, inked, loop, [&](int cellRow, CellRowInk& ink) {
+          EXPECT_EQ(cellRow, asked++);
+          for (int r = 0; r < kCellPitch; ++r) {
+            if (random() % 3 == 0) continue;
+            std::vector<std::uint8_t>& row = inkRows.emplace_back(inked.Stride() + 64);
+            for (std::uint8_t& byte : row) byte = static_cast<std::uint8_t>(random() | random());
+            ink[static_cast<std::size_t>(r)] = row.data();
+            const int y = kCellPitch * cellRow + r;
+            if (y >= expected.Height()) continue;
+            for (std::size_t i = 0; i < expected.Stride(); ++i) expected.Row(y)[i] &= row[i];
           }
         });
-        EXPECT_EQ(done, told.Height());
+        EXPECT_EQ(asked, (std::min(blank.Height(), kCellPitch * height) + kCellPitch - 1) / kCellPitch);
+        EXPECT_EQ(inked, expected);
       }
     }
   }
