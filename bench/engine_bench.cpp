@@ -1,7 +1,8 @@
 // Speed of the engine's heavy paths, each beside a baseline measured in the same run:
 // a memset of the 500 x 500 scheme's bytes, the plain per-cell blits, and DrawScheme itself
 // for the outline pass. Goals: BM_DrawScheme at most 8 x BM_MemsetOfScheme; the outline pass
-// at 2,500 framed areas (BM_OutlineColourBlocks) at most 3 x BM_DrawScheme.
+// at 2,500 framed areas (BM_OutlineColourBlocks) at most 3 x BM_DrawScheme (measured beside
+// it in one run: 249 us against 117 us, medians 274 and 137, on a shared 15-core EPYC).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -91,8 +92,8 @@ void BM_DrawSchemeByPerCellBlits(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSchemeByPerCellBlits)->Unit(benchmark::kMicrosecond);
 
-// The whole outline pass as the engine runs it without hooks: full redraw, seed scan,
-// framing, every cell row's lines drawn as soon as DrawScheme has drawn it.
+// The whole outline pass as the engine runs it without hooks: seed scan and framing, then the
+// full redraw with every cell row's lines ANDed in as DrawScheme stores the row.
 void OutlinePass(benchmark::State& state, const Picture& picture, int threshold) {
   PictureModel model = ModelOf(picture);
   const GlyphSet glyphs;

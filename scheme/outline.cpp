@@ -365,27 +365,6 @@ namespace {
 // The side lines are laid over the scheme rows in chunks of 64 bytes (512 pixels).
 constexpr std::size_t kChunkBytes = 64;
 
-// ANDs `bytes` (a multiple of 4) bytes of `keep` into `pixels`, eight at a time.
-void KeepBytes(std::uint8_t* pixels, const std::uint8_t* keep, std::size_t bytes) {
-  std::size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    std::uint64_t bits = 0;
-    std::uint64_t mask = 0;
-    std::memcpy(&bits, pixels + i, sizeof bits);
-    std::memcpy(&mask, keep + i, sizeof mask);
-    bits &= mask;
-    std::memcpy(pixels + i, &bits, sizeof bits);
-  }
-  if (i < bytes) {
-    std::uint32_t bits = 0;
-    std::uint32_t mask = 0;
-    std::memcpy(&bits, pixels + i, sizeof bits);
-    std::memcpy(&mask, keep + i, sizeof mask);
-    bits &= mask;
-    std::memcpy(pixels + i, &bits, sizeof bits);
-  }
-}
-
 // Where one cell row's lines of one direction go: the scheme rows `top` to `bottom` - 1 keep
 // only the bits of `keep` in the chunks listed (the last chunk of a row may be cut by its end).
 struct LinesToLay {
@@ -401,7 +380,7 @@ void LayLines(MonoImage& scheme, const LinesToLay& lines) {
     std::uint8_t* row = scheme.Row(y);
     for (const std::uint32_t chunk : *lines.chunks) {
       const std::size_t from = kChunkBytes * chunk;
-      KeepBytes(row + from, lines.keep + from, std::min(kChunkBytes, stride - from));
+      AndBytes(row + from, lines.keep + from, std::min(kChunkBytes, stride - from));
     }
   }
 }
@@ -567,7 +546,7 @@ void Outliner::InkOfCellRow(int y, FrameLines& frames, CellRowInk& ink) {
       if (first == nullptr) {
         std::memcpy(joined, lineBits_.Row(row), bytes);
       } else {
-        KeepBytes(joined, lineBits_.Row(row), bytes);
+        AndBytes(joined, lineBits_.Row(row), bytes);
       }
       first = joined;
     }

@@ -212,32 +212,11 @@ struct RowPlan {
   const InkOfCellRow* ink;  // asked for each cell row's ink as it is drawn, if any
 };
 
-// ANDs `bytes` (a multiple of 4) bytes of `ink` into a pixel row, eight at a time.
-void AndRow(std::uint8_t* row, const std::uint8_t* ink, std::size_t bytes) {
-  std::size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    std::uint64_t bits = 0;
-    std::uint64_t mask = 0;
-    std::memcpy(&bits, row + i, sizeof bits);
-    std::memcpy(&mask, ink + i, sizeof mask);
-    bits &= mask;
-    std::memcpy(row + i, &bits, sizeof bits);
-  }
-  if (i < bytes) {
-    std::uint32_t bits = 0;
-    std::uint32_t mask = 0;
-    std::memcpy(&bits, row + i, sizeof bits);
-    std::memcpy(&mask, ink + i, sizeof mask);
-    bits &= mask;
-    std::memcpy(row + i, &bits, sizeof bits);
-  }
-}
-
 // ANDs one cell row's ink into its pixel rows already drawn.
 void AndCellRow(MonoImage& scheme, int y, const CellRowInk& ink, int drawnRows) {
   for (int r = 0; r < kBlock && kBlock * y + r < drawnRows; ++r)
     if (ink[static_cast<std::size_t>(r)] != nullptr)
-      AndRow(scheme.Row(kBlock * y + r), ink[static_cast<std::size_t>(r)], scheme.Stride());
+      AndBytes(scheme.Row(kBlock * y + r), ink[static_cast<std::size_t>(r)], scheme.Stride());
 }
 
 // Where the rows copied from the first cell row come from: the scheme itself, or, where ink
@@ -392,7 +371,7 @@ KANVIK_AVX512_TARGET void DrawCellRangeAvx512(const PictureModel& model, const R
       const std::uint8_t* rowInk = ink != nullptr ? (*ink)[static_cast<std::size_t>(r)] : nullptr;
       if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
         std::memcpy(row, firstRows + static_cast<std::size_t>(r) * scheme.Stride(), scheme.Stride());
-        if (rowInk != nullptr) AndRow(row, rowInk, scheme.Stride());
+        if (rowInk != nullptr) AndBytes(row, rowInk, scheme.Stride());
         continue;
       }
       const __m512i rowPatterns = patterns[static_cast<std::size_t>(r)];
