@@ -2,7 +2,8 @@
 // a memset of the 500 x 500 scheme's bytes, the plain per-cell blits, and DrawScheme itself
 // for the outline pass. Goals: BM_DrawScheme at most 8 x BM_MemsetOfScheme; the outline pass
 // at 2,500 framed areas (BM_OutlineColourBlocks) at most 3 x BM_DrawScheme (measured beside
-// it in one run: 249 us against 117 us, medians 274 and 137, on a shared 15-core EPYC).
+// it in one run on a shared 15-core EPYC: medians 281 us against 146 us, fastest 254 and 123;
+// before the pass was drawn with the scheme, 976 against 126).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
