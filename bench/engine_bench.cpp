@@ -1,7 +1,9 @@
 // Speed of the engine's heavy paths, each beside a baseline measured in the same run:
 // a memset of the 500 x 500 scheme's bytes, the plain per-cell blits, and DrawScheme itself
 // for the outline pass. Goals: BM_DrawScheme at most 8 x BM_MemsetOfScheme; the outline pass
-// at 2,500 framed areas (BM_OutlineColourBlocks) at most 3 x BM_DrawScheme.
+// at 2,500 framed areas (BM_OutlineColourBlocks) at most 3 x BM_DrawScheme (measured beside
+// it in one run on a shared 15-core EPYC: medians 281 us against 146 us, fastest 254 and 123;
+// before the pass was drawn with the scheme, 976 against 126).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -91,8 +93,8 @@ void BM_DrawSchemeByPerCellBlits(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSchemeByPerCellBlits)->Unit(benchmark::kMicrosecond);
 
-// The whole outline pass: flags cleared, full redraw, seed scan, framing. Without hooks, so
-// every line is drawn in one sweep.
+// The whole outline pass as the engine runs it without hooks: seed scan and framing, then the
+// full redraw with every cell row's lines ANDed in as DrawScheme stores the row.
 void OutlinePass(benchmark::State& state, const Picture& picture, int threshold) {
   PictureModel model = ModelOf(picture);
   const GlyphSet glyphs;
@@ -101,8 +103,7 @@ void OutlinePass(benchmark::State& state, const Picture& picture, int threshold)
   MonoImage scheme = MakeSchemeImage(model);
   int framed = 0;
   for (auto _ : state) {
-    DrawScheme(model, {}, glyphs, scheme);
-    framed = outliner.FrameAreas(model, glyphs, scheme, threshold, {}, frames);
+    framed = outliner.DrawAndFrame(model, {}, glyphs, scheme, threshold, frames);
     benchmark::DoNotOptimize(scheme.Data());
   }
   state.counters["areas_framed"] = framed;
@@ -130,6 +131,16 @@ void BM_OutlineColourBlocks(benchmark::State& state) {
               PictureOf([](int x, int y) { return static_cast<Colour>((x / 10 + 7 * (y / 10)) % 32) * 0x030201; }), 20);
 }
 BENCHMARK(BM_OutlineColourBlocks)->Unit(benchmark::kMicrosecond);
+
+// The same blocks slanted by a column a row, so that no row repeats the one above: the pass
+// without the help of bands of alike rows.
+void BM_OutlineSlantedBlocks(benchmark::State& state) {
+  OutlinePass(state, PictureOf([](int x, int y) {
+                return static_cast<Colour>(((x + y) / 10 + 7 * (y / 10)) % 32) * 0x030201;
+              }),
+              20);
+}
+BENCHMARK(BM_OutlineSlantedBlocks)->Unit(benchmark::kMicrosecond);
 
 // Decode, model, scheme and table for a 500 x 500, 32-colour, 24-bit BMP held in memory.
 void BM_OpenBmp500(benchmark::State& state) {

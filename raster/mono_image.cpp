@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace kanvik {
 namespace {
@@ -82,6 +83,26 @@ void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op)
       const int count = std::min(32, right - tx);
       WriteBits(to, tx, count, ReadBits(from, tx - x, count), op);
     }
+  }
+}
+
+void AndBytes(std::uint8_t* bits, const std::uint8_t* mask, std::size_t bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t word = 0;
+    std::uint64_t keep = 0;
+    std::memcpy(&word, bits + i, sizeof word);
+    std::memcpy(&keep, mask + i, sizeof keep);
+    word &= keep;
+    std::memcpy(bits + i, &word, sizeof word);
+  }
+  if (i < bytes) {
+    std::uint32_t word = 0;
+    std::uint32_t keep = 0;
+    std::memcpy(&word, bits + i, sizeof word);
+    std::memcpy(&keep, mask + i, sizeof keep);
+    word &= keep;
+    std::memcpy(bits + i, &word, sizeof word);
   }
 }
 

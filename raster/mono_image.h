@@ -55,6 +55,10 @@ enum class RasterOp { Copy, And };
 /// Draws `source` with its top-left corner at (x, y) of `target`, clipped to the target.
 void Blit(MonoImage& target, int x, int y, const MonoImage& source, RasterOp op);
 
+/// ANDs `bytes` (a multiple of 4) bytes of `mask` into `bits`, eight at a time: the ink of a
+/// row of bits added to a row of the image.
+void AndBytes(std::uint8_t* bits, const std::uint8_t* mask, std::size_t bytes);
+
 /// The black pixels of an image as few rectangles (RunRects of its ink), in reading order.
 std::vector<Rect> InkRects(const MonoImage& image);
 

@@ -57,12 +57,15 @@ OpenSummary Engine::Open(Pattern pattern, Picture source, SymbolSource symbols) 
   return {pattern_.Columns(), pattern_.Rows(), colours};
 }
 
+void Engine::MakeSchemeIfNone() {
+  if (hasScheme_) return;
+  // A swap before any picture draws the one-cell start model on a blank control-sized image.
+  scheme_ = MonoImage(kBlankSchemeWidth, kBlankSchemeHeight);
+  hasScheme_ = true;
+}
+
 void Engine::DrawScheme() {
-  if (!hasScheme_) {
-    // A swap before any picture draws the one-cell start model on a blank control-sized image.
-    scheme_ = MonoImage(kBlankSchemeWidth, kBlankSchemeHeight);
-    hasScheme_ = true;
-  }
+  MakeSchemeIfNone();
   SetCursor(Cursor::Hourglass);
   pattern_.frames.Clear();
   kanvik::DrawScheme(pattern_.model, pattern_.symbols, glyphs_, scheme_);
@@ -70,15 +73,18 @@ void Engine::DrawScheme() {
 }
 
 int Engine::OutlinePass(int threshold, const FramedHandler& onFramed) {
-  DrawScheme();
   pattern_.frameThreshold = threshold;
   if (!onFramed) {
-    // Nobody repaints between areas: every frame is drawn in one sweep, under one hourglass.
+    // Nobody repaints between areas: the scheme is redrawn with every frame drawn on each cell
+    // row as it is done, under one hourglass.
+    MakeSchemeIfNone();
     SetCursor(Cursor::Hourglass);
-    const int framed = outliner_.FrameAreas(pattern_.model, glyphs_, scheme_, threshold, {}, pattern_.frames);
+    const int framed =
+        outliner_.DrawAndFrame(pattern_.model, pattern_.symbols, glyphs_, scheme_, threshold, pattern_.frames);
     SetCursor(Cursor::Default);
     return framed;
   }
+  DrawScheme();
   // The hourglass shows while each area is framed; the caller repaints after each one.
   Outliner::Hooks hooks;
   hooks.framing = [this] { SetCursor(Cursor::Hourglass); };

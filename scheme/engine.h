@@ -108,6 +108,7 @@ class Engine {
 
  private:
   void SetCursor(Cursor cursor) const;
+  void MakeSchemeIfNone();
   void DrawTable();
 
   CursorHandler cursorHandler_;

@@ -8,6 +8,7 @@
 #include "raster/mono_image.h"
 #include "raster/rect.h"
 #include "scheme/picture_model.h"
+#include "scheme/scheme_image.h"
 
 namespace kanvik {
 
@@ -24,6 +25,16 @@ class FrameLines {
   void Reset(int columns, int rows);
   /// Marks one edge of the cell at (x, y) inside the grid.
   void Add(int x, int y, std::uint8_t side) { sides_[Index(x, y)] |= side; }
+  /// Marks one edge of `count` cells from (x, y) rightwards, all inside the grid.
+  void AddAlong(int x, int y, int count, std::uint8_t side) {
+    std::uint8_t* cells = sides_.data() + Index(x, y);
+    for (int i = 0; i < count; ++i) cells[i] |= side;
+  }
+  /// Marks one edge of the cells of row y at each of the columns `xs`, all inside the grid.
+  void AddAt(const std::vector<int>& xs, int y, std::uint8_t side) {
+    std::uint8_t* row = sides_.data() + Index(0, y);
+    for (const int x : xs) row[x] |= side;
+  }
   /// True when the edge `side` of the cell at (x, y) was drawn; false outside the grid.
   bool Has(int x, int y, std::uint8_t side) const;
   bool Empty() const { return sides_.empty(); }
@@ -57,12 +68,18 @@ class Outliner {
   /// pixels its lines touched. Cells are read by their entry (flag bits ignored). Every edge
   /// drawn is recorded in `frames`, which starts the pass empty. Returns the number of areas
   /// framed. Without hooks every area is framed first and all lines are drawn in one sweep
-  /// down the scheme, with the same pixels and lines as area by area.
+  /// down the scheme, with the same pixels and lines as area by area; `loop` chooses the
+  /// sweep's loop as it does DrawScheme's.
   int FrameAreas(const PictureModel& model, const GlyphSet& glyphs, MonoImage& scheme, int threshold,
-                 const Hooks& hooks, FrameLines& frames);
+                 const Hooks& hooks, FrameLines& frames, SchemeLoop loop = SchemeLoop::Fastest);
+
+  /// DrawScheme and then FrameAreas without hooks, to the same pixels and lines, but on a scheme
+  /// of the grid's own size the lines go on as DrawScheme's ink, as it draws each cell row.
+  int DrawAndFrame(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs,
+                   MonoImage& scheme, int threshold, FrameLines& frames, SchemeLoop loop = SchemeLoop::Fastest);
 
  private:
-  // Cells first to last of one row, all of one entry.
+  // Cells first to last of each row of a band (neighbouring rows alike), all of one entry.
   struct Run {
     int first;
     int last;
@@ -87,11 +104,12 @@ class Outliner {
     Edge edge;
   };
 
+  bool StartPass(const PictureModel& model, const GlyphSet& glyphs, FrameLines& frames);
   void FindRuns(const PictureModel& model);
   int Root(int run);
   void Join(int runA, int runB);
   template <typename Meet>
-  void WalkRows(int y, Meet meet) const;
+  void WalkBands(int band, Meet meet) const;
   void JoinAreas(const PictureModel& model);
   int RankFramedAreas(int columns, int threshold);
   void CollectEdges(int framed, int columns);
@@ -100,13 +118,20 @@ class Outliner {
   void DrawStretch(const Edge& stretch, MonoImage& scheme) const;
   bool PiecesShareTheirLines() const;
   int MarkFramedRuns(int threshold);
-  void SweepLines(MonoImage& scheme, FrameLines& frames);
+  void AddLine(int row, int from, int to, std::vector<std::uint32_t>& chunks);
+  void ClearLines(int row, std::vector<std::uint32_t>& chunks);
+  void GatherLines(int b, FrameLines& frames);
+  void BeginSweep(const MonoImage& scheme);
+  void SweepLines(MonoImage& scheme, FrameLines& frames, SchemeLoop loop);
+  bool LinesAreCellRowInk() const;
+  void InkOfCellRow(int y, FrameLines& frames, CellRowInk& ink);
 
   std::array<std::vector<Rect>, 4> pieceInk_;  // KW-L, KW-U, KW-R, KW-D as rectangles
-  std::vector<Run> runs_;                      // row by row, left to right
-  std::vector<int> rowStart_;                  // the first run of each row, and the end
-  std::vector<std::uint64_t> startBits_;       // per row, a bit for each column where a run starts
-  int rowWords_ = 0;                           // words of startBits_ a row
+  std::vector<Run> runs_;                      // band by band, left to right
+  std::vector<int> bandStart_;                 // the first run of each band, and the end
+  std::vector<int> bandTop_;                   // the first row of each band, and the rows
+  std::vector<std::uint64_t> startBits_;       // per band, a bit for each column where a run starts
+  int rowWords_ = 0;                           // words of startBits_ a band
   std::vector<int> parent_;                    // per run: a run of the same area, towards its root
   std::vector<Area> areas_;                    // per run, the area's while it is a root
   std::vector<int> rootRank_;                  // per root run: its place among the framed areas
@@ -119,8 +144,18 @@ class Outliner {
   std::vector<int> edgeStart_;    // the first edge of each framed area, and the end
   std::vector<std::size_t> sideAt_;  // per column: the side stretch last drawn there
   std::vector<std::uint8_t> framedRun_;  // per run: 1 when its area is framed (the sweep)
-  std::vector<std::uint8_t> keepBits_;   // one scheme row: 0 bits where a cell row's side lines go
-  std::vector<std::size_t> keepWords_;   // the words of four bytes of keepBits_ with such bits
+  // The sweep's lines of one band, as ink on rows of whole chunks of 64 bytes: the side lines,
+  // which every cell row of the band has, the upper lines of its first row, and that row's
+  // lines joined with the side lines of the band above, for DrawScheme's ink.
+  static constexpr int kSideRow = 0;
+  static constexpr int kUpperRow = 1;
+  static constexpr int kJoinedRow = 2;
+  MonoImage lineBits_;
+  int lineWidth_ = 0;                       // the scheme's width: lines end there
+  std::vector<std::uint32_t> sideChunks_;   // the chunks of the side row with ink
+  std::vector<std::uint32_t> upperChunks_;  // and of the upper row
+  std::vector<int> sideColumns_;           // the columns a band's side lines go before
+  int sweepBand_ = 0;                       // the band whose lines lineBits_ holds
 };
 
 }  // namespace kanvik

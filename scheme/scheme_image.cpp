@@ -8,17 +8,8 @@
 #include <utility>
 #include <vector>
 
-// The 32-cells-at-once loop needs AVX-512 (with VBMI) and is built where GCC or Clang target x86-64;
-// whether the processor has it is asked at run time.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define KANVIK_SCHEME_AVX512 1
-#else
-#define KANVIK_SCHEME_AVX512 0
-#endif
-
-#if KANVIK_SCHEME_AVX512
-#include <immintrin.h>
-#endif
+// The 32-cells-at-once loop needs AVX-512 with VBMI.
+#include "scheme/avx512.h"
 
 namespace kanvik {
 namespace {
@@ -218,6 +209,30 @@ struct RowPlan {
   int drawnWidth;   // pixels of each row drawn
   int drawnRows;
   int wholeGroups;  // groups of kGroup cells wholly inside the drawn width
+  const InkOfCellRow* ink;  // asked for each cell row's ink as it is drawn, if any
+};
+
+// ANDs one cell row's ink into its pixel rows already drawn.
+void AndCellRow(MonoImage& scheme, int y, const CellRowInk& ink, int drawnRows) {
+  for (int r = 0; r < kBlock && kBlock * y + r < drawnRows; ++r)
+    if (ink[static_cast<std::size_t>(r)] != nullptr)
+      AndBytes(scheme.Row(kBlock * y + r), ink[static_cast<std::size_t>(r)], scheme.Stride());
+}
+
+// Where the rows copied from the first cell row come from: the scheme itself, or, where ink
+// goes on as the rows are drawn, a copy of them taken before the first cell row's ink.
+class FirstCellRow {
+ public:
+  const std::uint8_t* Row(const MonoImage& scheme, int r) const {
+    return kept_.empty() ? scheme.Row(r) : kept_.data() + static_cast<std::size_t>(r) * scheme.Stride();
+  }
+
+  void Keep(const MonoImage& scheme, int rows) {
+    kept_.assign(scheme.Row(0), scheme.Row(0) + static_cast<std::size_t>(rows) * scheme.Stride());
+  }
+
+ private:
+  std::vector<std::uint8_t> kept_;
 };
 
 // One pixel row of the scheme: `drawnWidth` pixels from the cells' patterns for this row.
@@ -239,7 +254,10 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
   const int columns = model.lastColumn + 1;
   const PairPatterns pairPatterns = MakePairPatterns(*plan.byEntry);
   std::vector<std::uint16_t> pairs(static_cast<std::size_t>(plan.wholeGroups * kGroup / 2));
+  FirstCellRow first;
   for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
+    CellRowInk ink{};
+    if (plan.ink != nullptr) (*plan.ink)(y, ink);
     const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
     for (std::size_t j = 0; j < pairs.size(); ++j)
       pairs[j] =
@@ -247,12 +265,15 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
     for (int r = 0; r < kBlock && kBlock * y + r < plan.drawnRows; ++r) {
       std::uint8_t* row = scheme.Row(kBlock * y + r);
       if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
-        std::memcpy(row, scheme.Row(r), scheme.Stride());
+        std::memcpy(row, first.Row(scheme, r), scheme.Stride());
       } else {
         PackRow((*plan.byEntry)[static_cast<std::size_t>(r)], pairPatterns[static_cast<std::size_t>(r)].data(), cells,
                 pairs.data(), plan, row);
       }
     }
+    if (plan.ink == nullptr) continue;
+    if (y == 0) first.Keep(scheme, std::min(kBlock, plan.drawnRows));
+    AndCellRow(scheme, y, ink, plan.drawnRows);
   }
 }
 
@@ -262,7 +283,6 @@ void DrawCellRowsPortable(const PictureModel& model, const RowPlan& plan, MonoIm
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-#define KANVIK_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // 32 cells at once: one word permute looks up the 32 cells' 11-bit patterns in the row's table
 // of 32 (one register), a multiply-add joins neighbours into 22 bits, shifts join those into
@@ -319,7 +339,13 @@ KANVIK_AVX512_TARGET inline __m512i GroupBytes(const GroupLayout& layout, __m512
   return _mm512_or_si512(bytes, _mm512_maskz_permutexvar_epi8(layout.shared, layout.sharedByte, lanes));
 }
 
-KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme) {
+// Cell rows `from` to `to` - 1, with `ink` (if any) ANDed in as each group is stored; the rows
+// under every cell alike are copied from `firstRows`.
+// `words` is work space of kGroup words for each whole group (a pointer and a count, which
+// the stores cannot be taken to change, unlike a vector's).
+KANVIK_AVX512_TARGET void DrawCellRangeAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme,
+                                              int from, int to, std::uint16_t* words, const CellRowInk* ink,
+                                              const std::uint8_t* firstRows) {
   const GroupLayout layout = MakeGroupLayout();
   __m512i patterns[kBlock];
   for (std::size_t r = 0; r < kBlock; ++r) patterns[r] = _mm512_loadu_si512((*plan.byEntry)[r].single.data());
@@ -332,32 +358,65 @@ KANVIK_AVX512_TARGET void DrawCellRowsAvx512(const PictureModel& model, const Ro
   const int tailLastBits = tailBits % 8;
   const auto tailLastMask = static_cast<std::uint8_t>(0xFF00 >> tailLastBits);
   // Each cell row's colour indices widened to 16 bits once, for all its pixel rows.
-  std::vector<std::uint16_t> cellWords(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups));
-  for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
+  const std::size_t wordCount = static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups);
+  for (int y = from; y < to; ++y) {
     const std::uint8_t* cells = model.grid.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
-    for (std::size_t g = 0; g < cellWords.size(); g += kGroup)
-      _mm512_storeu_si512(cellWords.data() + g, _mm512_cvtepu8_epi16(_mm256_loadu_si256(
+    for (std::size_t g = 0; g < wordCount; g += kGroup)
+      _mm512_storeu_si512(words + g, _mm512_cvtepu8_epi16(_mm256_loadu_si256(
                                                     reinterpret_cast<const __m256i*>(cells + g))));
     const __m512i tailGroup = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(
         _mm512_maskz_loadu_epi8(tailMask, cells + std::ptrdiff_t{kGroup} * plan.wholeGroups)));
     for (int r = 0; r < kBlock && kBlock * y + r < plan.drawnRows; ++r) {
       std::uint8_t* row = scheme.Row(kBlock * y + r);
+      const std::uint8_t* rowInk = ink != nullptr ? (*ink)[static_cast<std::size_t>(r)] : nullptr;
       if (y > 0 && plan.copyable[static_cast<std::size_t>(r)]) {
-        std::memcpy(row, scheme.Row(r), scheme.Stride());
+        std::memcpy(row, firstRows + static_cast<std::size_t>(r) * scheme.Stride(), scheme.Stride());
+        if (rowInk != nullptr) AndBytes(row, rowInk, scheme.Stride());
         continue;
       }
       const __m512i rowPatterns = patterns[static_cast<std::size_t>(r)];
       std::uint8_t* out = row;
-      for (std::size_t g = 0; g < cellWords.size(); g += kGroup, out += kGroupBytes)
-        _mm512_mask_storeu_epi8(out, kGroupByteMask,
-                                GroupBytes(layout, rowPatterns, _mm512_loadu_si512(cellWords.data() + g)));
+      if (rowInk == nullptr) {
+        for (std::size_t g = 0; g < wordCount; g += kGroup, out += kGroupBytes)
+          _mm512_mask_storeu_epi8(out, kGroupByteMask, GroupBytes(layout, rowPatterns, _mm512_loadu_si512(words + g)));
+      } else {
+        for (std::size_t g = 0; g < wordCount; g += kGroup, out += kGroupBytes)
+          _mm512_mask_storeu_epi8(out, kGroupByteMask,
+                                  _mm512_and_si512(GroupBytes(layout, rowPatterns, _mm512_loadu_si512(words + g)),
+                                                   _mm512_loadu_si512(rowInk + (out - row))));
+      }
       if (tailBits <= 0) continue;
       alignas(64) std::array<std::uint8_t, 64> last{};
-      _mm512_store_si512(last.data(), GroupBytes(layout, rowPatterns, tailGroup));
+      __m512i lastBytes = GroupBytes(layout, rowPatterns, tailGroup);
+      if (rowInk != nullptr) lastBytes = _mm512_and_si512(lastBytes, _mm512_loadu_si512(rowInk + (out - row)));
+      _mm512_store_si512(last.data(), lastBytes);
       std::memcpy(out, last.data(), tailBytes);
       if (tailLastBits != 0)
         out[tailBytes] = static_cast<std::uint8_t>((out[tailBytes] & ~tailLastMask) | (last[tailBytes] & tailLastMask));
     }
+  }
+}
+
+// Every cell row in one go, or, where ink is asked for, one at a time: a call there leaves no
+// vector register alive through the hot loop. The first cell row is kept before its ink.
+void DrawCellRowsAvx512(const PictureModel& model, const RowPlan& plan, MonoImage& scheme) {
+  std::vector<std::uint16_t> cellWords(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(plan.wholeGroups));
+  const int cellRows = (plan.drawnRows + kBlock - 1) / kBlock;
+  if (plan.ink == nullptr) {
+    DrawCellRangeAvx512(model, plan, scheme, 0, cellRows, cellWords.data(), nullptr, scheme.Row(0));
+    return;
+  }
+  FirstCellRow first;
+  for (int y = 0; y < cellRows; ++y) {
+    CellRowInk ink{};
+    (*plan.ink)(y, ink);
+    if (y > 0) {
+      DrawCellRangeAvx512(model, plan, scheme, y, y + 1, cellWords.data(), &ink, first.Row(scheme, 0));
+      continue;
+    }
+    DrawCellRangeAvx512(model, plan, scheme, 0, 1, cellWords.data(), nullptr, scheme.Row(0));
+    first.Keep(scheme, std::min(kBlock, plan.drawnRows));
+    AndCellRow(scheme, 0, ink, plan.drawnRows);
   }
 }
 
@@ -384,7 +443,7 @@ bool HasSimdSchemeLoop() {
 }
 
 void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, const GlyphSet& glyphs, MonoImage& scheme,
-                SchemeLoop loop) {
+                SchemeLoop loop, const InkOfCellRow& ink) {
   const int columns = model.lastColumn + 1;
   const int rows = model.lastRow + 1;
   if (columns <= 0 || rows <= 0 || scheme.Empty()) return;
@@ -402,6 +461,9 @@ void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, cons
   for (std::size_t r = 0; r < plan.copyable.size(); ++r)
     plan.copyable[r] = SameForEveryCell(byEntry[r]) && plan.drawnWidth == scheme.Width();
   plan.wholeGroups = std::min(plan.usedColumns, plan.drawnWidth / kBlock) / kGroup;
+  // Where the border cells are drawn again at the end, the ink goes on after that.
+  const bool bordersRedrawn = scheme.Width() > kBlock * columns || scheme.Height() > kBlock * rows;
+  plan.ink = ink && !bordersRedrawn ? &ink : nullptr;
 #if KANVIK_SCHEME_AVX512
   if (loop == SchemeLoop::Fastest && HasAvx512Loop()) {
     DrawCellRowsAvx512(model, plan, scheme);
@@ -413,6 +475,12 @@ void DrawScheme(const PictureModel& model, const SymbolAssignment& symbols, cons
   DrawCellRowsPortable(model, plan, scheme);
 #endif
   RedrawBorderCells(model, symbols, glyphs, scheme);
+  if (!ink || !bordersRedrawn) return;
+  for (int y = 0; y * kBlock < plan.drawnRows; ++y) {
+    CellRowInk rowsInk{};
+    ink(y, rowsInk);
+    AndCellRow(scheme, y, rowsInk, plan.drawnRows);
+  }
 }
 
 }  // namespace kanvik

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <random>
 #include <tuple>
 
@@ -274,6 +277,120 @@ TEST(Outline, MatchesThePlainPassOnRandomPictures) {
       }
       EXPECT_EQ(RecordedEdges(frames, width, height), plainEdges);
     }
+  }
+}
+
+// Pictures of many kinds, sizes that are multiples of nothing, rows that repeat (bands) and rows
+// that never do: every way through the pass, with hooks, in one sweep on a drawn scheme, and
+// drawn and framed together, in both loops, against the plain pass.
+struct PictureCase {
+  const char* name;
+  int width;
+  int height;
+  std::function<Colour(int, int)> colourOf;
+};
+
+std::vector<PictureCase> OutlineCases() {
+  auto random = std::make_shared<std::mt19937>(2026);
+  const auto pick = [random](unsigned colours) { return static_cast<Colour>((*random)() % colours) * 0x010203; };
+  // Random rows of few colours, each row repeated in the next with even odds.
+  auto repeated = std::make_shared<std::vector<Colour>>();
+  const auto bandsOf = [random, repeated, pick](int width, unsigned colours) {
+    return [random, repeated, pick, width, colours](int x, int y) {
+      if (x == 0 && (y == 0 || (*random)() % 2 == 0)) {
+        repeated->clear();
+        Colour current = pick(colours);
+        for (int i = 0; i < width; ++i) {
+          if ((*random)() % 4 == 0) current = pick(colours);
+          repeated->push_back(current);
+        }
+      }
+      return (*repeated)[static_cast<std::size_t>(x)];
+    };
+  };
+  return {
+      {"checkerboard", 37, 23, [](int x, int y) { return (x + y) % 2 ? kWhite : kBlack; }},
+      {"blocks of 10", 83, 61, [](int x, int y) { return static_cast<Colour>((x / 10 + 7 * (y / 10)) % 32) * 0x030201; }},
+      {"slanted blocks", 77, 41, [](int x, int y) { return static_cast<Colour>(((x + y) / 5 + 3 * (y / 5)) % 9); }},
+      {"random few colours in bands", 71, 45, bandsOf(71, 3)},
+      {"random bands over several words", 200, 9, bandsOf(200, 2)},
+      {"random few colours", 66, 35, [pick](int, int) { return pick(3); }},
+      {"one-cell areas", 40, 40, [pick](int, int) { return pick(32); }},
+      {"thin rows", 50, 30, [](int, int y) { return y % 2 ? kWhite : kBlack; }},
+      {"thin columns", 129, 13, [](int x, int) { return x % 2 ? kWhite : kBlack; }},
+      {"a small area in a wide picture", 300, 9,
+       [](int x, int y) { return x >= 100 && x < 105 && y >= 2 && y < 6 ? kBlack : kWhite; }},
+      {"one cell", 1, 1, [](int, int) { return kBlack; }},
+      {"one column", 1, 70, [](int, int y) { return static_cast<Colour>(y / 3 % 2); }},
+      {"one row", 130, 1, [](int x, int) { return static_cast<Colour>(x / 3 % 2); }},
+  };
+}
+
+TEST(Outline, EveryWayThroughThePassMatchesThePlainPass) {
+  if (!HasSimdSchemeLoop()) std::cout << "This processor has no faster sweep loop: the portable one is tested twice.\n";
+  const GlyphSet glyphs;
+  Outliner outliner;
+  FrameLines frames;
+  MonoImage previous;  // a scheme framed before, to be drawn over
+  for (const PictureCase& picture : OutlineCases()) {
+    PictureModel model;
+    BuildPaletteAndGrid(test::MakePicture(picture.width, picture.height, picture.colourOf), model);
+    MonoImage drawn = MakeSchemeImage(model);
+    DrawScheme(model, {}, glyphs, drawn);
+    for (const int threshold : {0, 1, 20}) {
+      SCOPED_TRACE(std::string(picture.name) + ", threshold " + std::to_string(threshold));
+      const PlainPass plain = PlainOutline(model, glyphs, drawn, threshold);
+      std::vector<std::array<int, 3>> plainEdges = plain.edges;
+      std::sort(plainEdges.begin(), plainEdges.end(), [](const auto& a, const auto& b) {
+        return std::tie(a[1], a[0], a[2]) < std::tie(b[1], b[0], b[2]);
+      });
+      plainEdges.erase(std::unique(plainEdges.begin(), plainEdges.end()), plainEdges.end());
+      const auto matches = [&](const MonoImage& scheme, int framed) {
+        EXPECT_EQ(framed, plain.framed);
+        EXPECT_EQ(scheme, plain.scheme);
+        EXPECT_EQ(RecordedEdges(frames, picture.width, picture.height), plainEdges);
+      };
+
+      MonoImage hooked = drawn;
+      std::vector<Rect> changed;
+      int framing = 0;
+      Outliner::Hooks hooks;
+      hooks.framing = [&] { ++framing; };
+      hooks.framed = [&](const Rect& rect) { changed.push_back(rect); };
+      matches(hooked, outliner.FrameAreas(model, glyphs, hooked, threshold, hooks, frames));
+      EXPECT_EQ(changed, plain.changed);
+      EXPECT_EQ(framing, plain.framed);
+
+      for (const SchemeLoop loop : {SchemeLoop::Fastest, SchemeLoop::Portable}) {
+        SCOPED_TRACE(loop == SchemeLoop::Fastest ? "fastest loop" : "portable loop");
+        MonoImage swept = drawn;
+        matches(swept, outliner.FrameAreas(model, glyphs, swept, threshold, {}, frames, loop));
+        MonoImage together = previous.Width() == drawn.Width() && previous.Height() == drawn.Height() ? previous : drawn;
+        matches(together, outliner.DrawAndFrame(model, {}, glyphs, together, threshold, frames, loop));
+        previous = together;
+      }
+    }
+  }
+}
+
+// Where the scheme reaches past the grid (the blank control before any picture), the border
+// cells are drawn again at the end: the lines go on after that, as on a scheme drawn first.
+TEST(Outline, DrawingAndFramingTogetherOnASchemeLargerThanTheGrid) {
+  const GlyphSet glyphs;
+  Outliner outliner;
+  FrameLines frames;
+  PictureModel model;
+  BuildPaletteAndGrid(test::MakePicture(9, 7, [](int x, int y) { return static_cast<Colour>((x / 3 + y / 2) % 3); }),
+                      model);
+  for (const SchemeLoop loop : {SchemeLoop::Fastest, SchemeLoop::Portable}) {
+    MonoImage apart(601, 257);
+    DrawScheme(model, {}, glyphs, apart, loop);
+    const int framed = outliner.FrameAreas(model, glyphs, apart, 2, {}, frames, loop);
+    const std::vector<std::array<int, 3>> edges = RecordedEdges(frames, 9, 7);
+    MonoImage together(601, 257);
+    EXPECT_EQ(outliner.DrawAndFrame(model, {}, glyphs, together, 2, frames, loop), framed);
+    EXPECT_EQ(together, apart);
+    EXPECT_EQ(RecordedEdges(frames, 9, 7), edges);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 
@@ -107,9 +108,30 @@ TEST(SchemeImage, MatchesThePerCellBlitsOnRandomGrids) {
       MonoImage reference = blank;
       test::DrawSchemeByBlits(model, symbols, glyphs, reference);
       for (const SchemeLoop loop : {SchemeLoop::Fastest, SchemeLoop::Portable}) {
+        SCOPED_TRACE(loop == SchemeLoop::Fastest ? "fastest loop" : "portable loop");
         MonoImage fast = blank;
         DrawScheme(model, symbols, glyphs, fast, loop);
-        EXPECT_EQ(fast, reference) << (loop == SchemeLoop::Fastest ? "fastest loop" : "portable loop");
+        EXPECT_EQ(fast, reference);
+        // Ink asked for each cell row in turn: random rows of bits, none for some pixel rows,
+        // ANDed into the 11 pixel rows of their cell row and nowhere else.
+        std::vector<std::vector<std::uint8_t>> inkRows;
+        MonoImage expected = reference;
+        MonoImage inked = blank;
+        int asked = 0;
+        DrawScheme(model, symbols, glyphs, inked, loop, [&](int cellRow, CellRowInk& ink) {
+          EXPECT_EQ(cellRow, asked++);
+          for (int r = 0; r < kCellPitch; ++r) {
+            if (random() % 3 == 0) continue;
+            std::vector<std::uint8_t>& row = inkRows.emplace_back(inked.Stride() + 64);
+            for (std::uint8_t& byte : row) byte = static_cast<std::uint8_t>(random() | random());
+            ink[static_cast<std::size_t>(r)] = row.data();
+            const int y = kCellPitch * cellRow + r;
+            if (y >= expected.Height()) continue;
+            for (std::size_t i = 0; i < expected.Stride(); ++i) expected.Row(y)[i] &= row[i];
+          }
+        });
+        EXPECT_EQ(asked, (std::min(blank.Height(), kCellPitch * height) + kCellPitch - 1) / kCellPitch);
+        EXPECT_EQ(inked, expected);
       }
     }
   }
