@@ -221,9 +221,9 @@ TEST(JpegReader, DamagedFileIsNotValid) {
 // The bytes in a scratch file, from `at` on after as many zero bytes, the file at `at`.
 FileHandle FileHolding(const std::vector<std::uint8_t>& bytes, long at = 0) {
   FileHandle file(std::tmpfile());
-  const std::vector<std::uint8_t> before(static_cast<std::size_t>(at), 0);
-  std::fwrite(before.data(), 1, before.size(), file.get());
-  std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+  std::vector<std::uint8_t> content(static_cast<std::size_t>(at), 0);
+  content.insert(content.end(), bytes.begin(), bytes.end());
+  if (!content.empty()) std::fwrite(content.data(), 1, content.size(), file.get());
   std::fseek(file.get(), at, SEEK_SET);
   return file;
 }
