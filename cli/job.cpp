@@ -104,6 +104,7 @@ std::string RunJob(const Options& options) {
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
   SetThreads(engine, options);
   const int framed = options.outline ? engine.OutlinePass(*options.outline) : 0;
+  if (pdfWriter.valid()) pdfWriter.wait();  // loaded, or its failure left for the PDF to report
   const std::vector<std::string> written = WriteOutputs(engine, options);
   if (!intake.dropped.empty()) std::cerr << OxsDroppedLine(intake.dropped) << "\n";
 

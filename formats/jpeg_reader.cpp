@@ -226,15 +226,19 @@ long CoefficientBytes(const jpeg_decompress_struct& info) {
   return bytes;
 }
 
+// The 8 x 8 blocks of all the picture's components.
+std::uint64_t BlocksOf(const jpeg_decompress_struct& info) {
+  std::uint64_t blocks = 0;
+  for (int c = 0; c < info.num_components; ++c)
+    blocks += std::uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
+  return blocks;
+}
+
 // Every block of every component carries a Huffman-coded DC value of at least one bit, so a
 // file of fewer bits than blocks cannot hold its picture: it is refused as cut before the
 // picture's memory is taken. (Arithmetic coding can take less than a bit.)
 void CheckFileCanHoldPicture(std::uint64_t fileBytes, const jpeg_decompress_struct& info) {
-  if (info.arith_code) return;
-  std::uint64_t blocks = 0;
-  for (int c = 0; c < info.num_components; ++c)
-    blocks += std::uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
-  if (fileBytes * 8 < blocks) throw Error(kStreamReadError);
+  if (!info.arith_code && fileBytes * 8 < BlocksOf(info)) throw Error(kStreamReadError);
 }
 
 // Photoshop and most others write CMYK inverted (0 = full ink) and mark it with an Adobe
