@@ -30,10 +30,15 @@ std::vector<std::uint8_t> ReadAtMost(std::FILE* in, std::size_t limit, std::uint
 
 }  // namespace
 
-std::vector<std::uint8_t> LoadFileBytes(const std::string& fileName, std::size_t limit) {
+FileHandle OpenFileForReading(const std::string& fileName) {
   std::string reason;
-  const FileHandle in = OpenRegularFileForReading(fileName, reason);
+  FileHandle in = OpenRegularFileForReading(fileName, reason);
   if (!in) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
+  return in;
+}
+
+std::vector<std::uint8_t> LoadFileBytes(const std::string& fileName, std::size_t limit) {
+  const FileHandle in = OpenFileForReading(fileName);
   // The size is only a hint: it may be unknown (then -1, taken as 0) or change while reading.
   std::error_code noSize;
   const std::uintmax_t size = std::filesystem::file_size(fileName, noSize);

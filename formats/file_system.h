@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -25,6 +26,9 @@ using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
 /// blocks. On refusal the handle is empty and `reason` holds why, in the system's words (kNotARegularFile
 /// where it has none).
 FileHandle OpenRegularFileForReading(const std::string& fileName, std::string& reason);
+
+/// The bytes from where `file` stands to its end; nullopt when the system cannot tell.
+std::optional<std::uint64_t> BytesLeftIn(std::FILE* file);
 
 /// Makes the file system set aside room for the first `size` bytes of `file`, so that writing them
 /// cannot run out of space; the file grows to `size` if it was shorter. 0 when the room is there,

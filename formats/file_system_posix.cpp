@@ -86,6 +86,13 @@ bool ResizeFile(std::FILE* file, std::uint64_t size) {
   return std::fflush(file) == 0 && ::ftruncate(::fileno(file), static_cast<off_t>(size)) == 0;
 }
 
+std::optional<std::uint64_t> BytesLeftIn(std::FILE* file) {
+  struct stat status{};
+  const long at = std::ftell(file);
+  if (::fstat(::fileno(file), &status) != 0 || at < 0 || status.st_size < at) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size - at);
+}
+
 // The data and what reading it back needs (its size); the file's times need not reach the disk
 // before the rename that publishes it.
 bool SyncFileToDisk(std::FILE* file) { return ::fdatasync(::fileno(file)) == 0; }

@@ -10,8 +10,6 @@
 #include <jerror.h>
 // clang-format on
 
-#include <sys/stat.h>
-
 #include <array>
 #include <bit>
 #include <memory>
@@ -20,6 +18,7 @@
 
 #include "formats/byte_cursor.h"
 #include "formats/exif_orientation.h"
+#include "formats/file_system.h"
 #include "formats/photo_pixels.h"
 #include "raster/error.h"
 
@@ -91,7 +90,6 @@ void OnProgress(j_common_ptr info) {
   if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) Stop(info, {kNotValid});
 }
 
-// The library's decompressor with its error and progress hooks; destroyed however decoding ends.
 // A file read as the decoder goes: the library's source manager (first, so that the library's
 // pointer to it is one to this) over a buffer of the file's next bytes, at most `left` more.
 struct FileSource {
@@ -301,10 +299,7 @@ void ReadHeader(Decompressor& decompressor, std::uint64_t fileBytes, const Pictu
 
 // What a stream may still give: the rest of its file, within the bytes allowed.
 std::uint64_t BytesLeftIn(const JpegStream& stream) {
-  struct stat status{};
-  const long at = std::ftell(stream.file);
-  if (fstat(fileno(stream.file), &status) != 0 || at < 0 || status.st_size < at) return stream.maxBytes;
-  return std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size - at), stream.maxBytes);
+  return std::min<std::uint64_t>(kanvik::BytesLeftIn(stream.file).value_or(stream.maxBytes), stream.maxBytes);
 }
 
 JpegSize ShownSize(Decompressor& decompressor, std::uint64_t fileBytes, const PictureLimits& limits) {

@@ -1,6 +1,7 @@
 #include "intake/intake.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <utility>
 
@@ -74,21 +75,20 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
   pattern.cloth = settings.cloth;
   // The reduction says which thread each of its colours is (the cloth's colour is none) and
   // how far each lies from the picture's colours it took.
-  const auto reducedOf = [&](std::size_t entry) -> const ReducedColour* {
-    for (const ReducedColour& used : reduction.colours)
-      if (used.colour == pattern.model.palette[entry]) return &used;
-    return nullptr;
-  };
+  std::array<int, kPaletteSize> threads{};
+  threads.fill(-1);
   EntryErrors errors{};
-  for (std::size_t e = 0; e < errors.size(); ++e)
-    if (const ReducedColour* used = reducedOf(e)) errors[e] = used->deltaE;
+  for (std::size_t e = 0; e < errors.size(); ++e) {
+    for (const ReducedColour& used : reduction.colours) {
+      if (used.colour != pattern.model.palette[e]) continue;
+      threads[e] = used.thread;
+      errors[e] = used.deltaE;
+      break;
+    }
+  }
   NameThreads(
       pattern, range, ThreadSource::Reduction,
-      [&](int entry) {
-        const ReducedColour* used = reducedOf(static_cast<std::size_t>(entry));
-        return used != nullptr ? used->thread : -1;
-      },
-      &errors);
+      [&threads](int entry) { return threads[static_cast<std::size_t>(entry)]; }, &errors);
   GiveBlankToCloth(pattern);
   ChooseReadableSymbols(pattern.model, pattern.symbols);
   return pattern;

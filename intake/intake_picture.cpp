@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "formats/byte_cursor.h"
+#include "formats/file_read.h"
 #include "formats/jpeg_reader.h"
-#include "raster/error.h"
 #include "formats/picture_file.h"
+#include "raster/error.h"
 #include "scheme/picture_model.h"
 
 namespace kanvik {
@@ -29,6 +30,11 @@ bool AtMostChartColours(const Picture& picture) {
 // A JPEG is read with the photo limits whatever was asked, as every photo kind is.
 const ReadOptions kJpegOptions{true};
 
+PictureLimits JpegLimits() { return LimitsFor(PictureKind::Jpeg, kJpegOptions); }
+
+// The open JPEG read from where it stands, as far as a picture file may be read.
+JpegStream StreamOf(std::FILE* file) { return {file, MaxPictureFileBytes(PictureKind::Jpeg, kJpegOptions)}; }
+
 }  // namespace
 
 IntakePicture::IntakePicture(Picture picture) : width_(picture.width), height_(picture.height) {
@@ -44,11 +50,8 @@ IntakePicture::IntakePicture(FileHandle stream, int width, int height)
 IntakePicture IntakePicture::Open(const std::string& fileName, bool photoLimits) {
   const PictureKind kind = KindForName(fileName);
   if (kind != PictureKind::Jpeg) return Read(fileName, photoLimits);
-  std::string reason;
-  FileHandle file = OpenRegularFileForReading(fileName, reason);
-  if (!file) throw Error(FormatMessage("Cannot open file %s", fileName), reason);
-  const JpegSize size =
-      ReadJpegSize(JpegStream{file.get(), MaxPictureFileBytes(kind, kJpegOptions)}, LimitsFor(kind, kJpegOptions));
+  FileHandle file = OpenFileForReading(fileName);
+  const JpegSize size = ReadJpegSize(StreamOf(file.get()), JpegLimits());
   return {std::move(file), size.width, size.height};
 }
 
@@ -58,7 +61,7 @@ IntakePicture IntakePicture::Read(const std::string& fileName, bool photoLimits)
   options.photoLimits = photoLimits;
   if (kind != PictureKind::Jpeg) return IntakePicture(LoadPictureFile(fileName, options));
   std::vector<std::uint8_t> file = LoadPictureBytes(fileName, kind, kJpegOptions);
-  const JpegSize size = ReadJpegSize(file, LimitsFor(kind, kJpegOptions));
+  const JpegSize size = ReadJpegSize(file, JpegLimits());
   return {std::move(file), size.width, size.height};
 }
 
@@ -73,10 +76,9 @@ bool IntakePicture::IsChart() {
 }
 
 Picture IntakePicture::DecodeJpegAt(const JpegScaling& least) const {
-  const PictureLimits limits = LimitsFor(PictureKind::Jpeg, kJpegOptions);
-  if (!stream_) return DecodeJpeg(jpeg_, limits, least);
+  if (!stream_) return DecodeJpeg(jpeg_, JpegLimits(), least);
   if (std::fseek(stream_.get(), 0, SEEK_SET) != 0) throw Error(kStreamReadError);
-  return DecodeJpeg(JpegStream{stream_.get(), MaxPictureFileBytes(PictureKind::Jpeg, kJpegOptions)}, limits, least);
+  return DecodeJpeg(StreamOf(stream_.get()), JpegLimits(), least);
 }
 
 std::shared_ptr<const Picture> IntakePicture::For(StitchSize size) {
