@@ -56,8 +56,11 @@ struct Pattern {
   /// The picture at stitch size before it was reduced to thread colours; empty when the
   /// picture was opened as it is.
   Picture stitchPicture;
-  /// The picture's file name, for titles.
+  /// The pattern's title (the picture's file name unless given), author and copyright line,
+  /// for the PDF's headings and the OXS properties; author and copyright empty unless given.
   std::string title;
+  std::string author;
+  std::string copyright;
 
   int Columns() const { return model.lastColumn + 1; }
   int Rows() const { return model.lastRow + 1; }
