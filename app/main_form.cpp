@@ -116,6 +116,10 @@ void TMainForm::FormCreate() {
   entryMenu_ = new QMenu(TABimage);
   connect(entryMenu_->addAction(Tr(texts::kChooseThreadItem)), &QAction::triggered, this,
           [this] { ChooseThread(menuEntry_); });
+  clothItem_ = entryMenu_->addAction(Tr(texts::kClothItem));
+  clothItem_->setObjectName(QStringLiteral("ClothItem"));
+  clothItem_->setCheckable(true);
+  connect(clothItem_, &QAction::triggered, this, [this](bool checked) { MarkCloth(menuEntry_, checked); });
 
   NSos = new QLabel(Tr(texts::kThresholdLabel) + QString::number(kThresholdStart), client_);
   NSos->setObjectName(QStringLiteral("NSos"));
@@ -301,7 +305,20 @@ void TMainForm::TABimageMenu(QPoint position, QPoint globalPosition) {
   const Pattern& pattern = engine_.GetPattern();
   if (entry < 0 || pattern.CellsPerEntry()[static_cast<std::size_t>(entry)] == 0) return;
   menuEntry_ = entry;
+  clothItem_->setChecked(entry == pattern.ClothEntry());
   entryMenu_->popup(globalPosition);
+}
+
+void TMainForm::MarkCloth(int entry, bool cloth) {
+  Guarded([this, entry, cloth] {
+    engine_.MarkCloth(cloth ? entry : -1);
+    // An entry that was the cloth from the start has no thread yet: it takes its nearest.
+    const Pattern& pattern = engine_.GetPattern();
+    if (cloth || pattern.threads.at(static_cast<std::size_t>(entry))) return;
+    const ThreadRange& range = DmcRange();
+    const int nearest = range.Nearest(pattern.model.palette[static_cast<std::size_t>(entry)]).thread;
+    engine_.SetThread(entry, ThreadForEntry(pattern, entry, range, nearest, ThreadSource::Nearest));
+  });
 }
 
 void TMainForm::ChooseThread(int entry) {

@@ -80,6 +80,9 @@ class TMainForm : public QScrollArea {
   void TABimageMouseUp(QPoint position);
   /// The table entry's own menu: choosing the entry's thread by hand.
   void TABimageMenu(QPoint position, QPoint globalPosition);
+  /// «Ткань» in the entry menu: marks the entry as the cloth, or unmarks it so that every entry
+  /// is stitched.
+  void MarkCloth(int entry, bool cloth);
   void ChooseThread(int entry);
 
   /// The scheme question; asks before it replaces a file this window did not write.
@@ -100,6 +103,7 @@ class TMainForm : public QScrollArea {
   QString pictureFile_;  // the full name of the file the open picture came from
   QMenu* entryMenu_;
   int menuEntry_ = -1;  // the entry the entry menu was opened on
+  QAction* clothItem_ = nullptr;  // «Ткань» in the entry menu, checked on the cloth's entry
   PhotoSettings photoSettings_;
   WrittenFiles written_;
 };

@@ -527,7 +527,8 @@ namespace {
 OpenedPicture TakenAsItIs(Picture picture, const std::string& title, const PhotoSettings& settings) {
   IntakeSettings intake;
   intake.stash = settings.stash;
-  Pattern pattern = PatternOfPicture(picture, SelectedThreads(intake, DmcRange()));
+  intake.cloth = settings.cloth;
+  Pattern pattern = PatternOfPicture(picture, intake);
   pattern.title = title;
   return OpenedPicture{std::move(pattern), std::move(picture)};
 }

@@ -17,9 +17,16 @@ constexpr QPoint kNowhere(-1, -1);
 QString ThreadLine(const Pattern& pattern, const EntryThread& used) {
   if (used.cloth) return Tr(texts::kClothLine);
   if (!used.thread) return {};
-  return Tr(texts::kThreadLine)
-      .arg(QString::fromStdString(pattern.brand), QString::fromStdString(used.thread->number),
-           QString::fromStdString(used.thread->name), QString::number(used.stitches), QString::number(used.skeins));
+  QString line = Tr(texts::kThreadLine)
+                     .arg(QString::fromStdString(pattern.brand), QString::fromStdString(used.thread->number),
+                          QString::fromStdString(used.thread->name), QString::number(used.stitches),
+                          QString::number(used.skeins));
+  // The scheme shows it blank, as it shows the cloth; the printed chart gives it a symbol.
+  if (pattern.symbols.SymbolNumber(used.entry) == kBlankSymbol) {
+    line += u'\n' + Tr(texts::kBlankStitchedLine);
+    if (pattern.ClothEntry() >= 0) line += u'\n' + Tr(texts::kBlankToClothLine);
+  }
+  return line;
 }
 
 }  // namespace

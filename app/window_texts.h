@@ -98,6 +98,12 @@ inline constexpr const char* kPreviewEnding = QT_TRANSLATE_NOOP("Kanvik", "-пр
 
 // The table's hint: a second line naming the entry's thread.
 inline constexpr const char* kClothLine = QT_TRANSLATE_NOOP("Kanvik", "Ткань (не вышивается)");
+inline constexpr const char* kClothItem = QT_TRANSLATE_NOOP("Kanvik", "Ткань");
+// Over an entry that the scheme shows blank but that is stitched.
+inline constexpr const char* kBlankStitchedLine =
+    QT_TRANSLATE_NOOP("Kanvik", "Этот цвет вышивается, хотя в схеме его клетки пустые");
+inline constexpr const char* kBlankToClothLine = QT_TRANSLATE_NOOP(
+    "Kanvik", "Перетащите пустой значок на ткань, и схема совпадёт с вышивкой");
 inline constexpr const char* kThreadLine = QT_TRANSLATE_NOOP("Kanvik", "%1 %2 %3: крестиков %4, мотков %5");
 
 // The thread dialog.

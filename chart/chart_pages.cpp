@@ -57,7 +57,7 @@ void DrawSymbols(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
   for (int r = 0; r < page.rows; ++r) {
     for (int c = 0; c < page.columns; ++c) {
       const int entry = source.model->grid.EntryAt(page.column + c, page.row + r);
-      symbols[static_cast<std::size_t>(c)] = source.symbols->SymbolNumber(entry);
+      symbols[static_cast<std::size_t>(c)] = (*source.symbols)[static_cast<std::size_t>(entry)];
       if (source.fills != nullptr)
         inks[static_cast<std::size_t>(c)] = SymbolInkOn((*source.fills)[static_cast<std::size_t>(entry)]);
     }
@@ -325,7 +325,7 @@ void DrawOverlap(cairo_t* cr, const ChartSource& source, const ChartPage& page, 
   for (int row = shown.row; row < shown.row + shown.rows; ++row)
     for (int column = shown.column; column < shown.column + shown.columns; ++column) {
       if (Owns(page, column, row)) continue;
-      source.repeated->Show(cr, source.symbols->SymbolNumber(source.model->grid.EntryAt(column, row)),
+      source.repeated->Show(cr, (*source.symbols)[static_cast<std::size_t>(source.model->grid.EntryAt(column, row))],
                             grid.Left(column - page.column), grid.Top(row - page.row));
     }
 }
@@ -339,7 +339,7 @@ RepeatedSymbols::RepeatedSymbols(double cell) {
   const double offset = (cell - pixel * kSymbolSize) / 2;
   const cairo_rectangle_t extents{0, 0, cell, cell};
   for (std::size_t symbol = 0; symbol < recordings_.size(); ++symbol) {
-    const GlyphRows& glyph = kSymbolRows[symbol];
+    const GlyphRows& glyph = PrintedSymbolRows(static_cast<int>(symbol));
     const auto inked = [&glyph](int x, int y) {
       return ((glyph.rows[static_cast<std::size_t>(y)] >> (glyph.size - 1 - x)) & 1) != 0;
     };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chart/symbol_font.h"
-#include "glyphs/symbol_assignment.h"
+#include "glyphs/glyph_data.h"
 #include "raster/rect.h"
 #include "scheme/outline.h"
 #include "scheme/picture_model.h"
@@ -82,13 +82,14 @@ class RepeatedSymbols {
   void Show(cairo_t* cr, int symbol, double x, double y) const;
 
  private:
-  std::array<cairo_surface_t*, kSymbolCount> recordings_{};
+  std::array<cairo_surface_t*, kPrintedSymbolCount> recordings_{};
 };
 
 /// What a chart page draws from.
 struct ChartSource {
   const PictureModel* model = nullptr;
-  const SymbolAssignment* symbols = nullptr;
+  /// Each entry's printed symbol (Pattern::PrintedSymbols).
+  const std::array<int, kPaletteSize>* symbols = nullptr;
   const FrameLines* frames = nullptr;
   const SymbolFont* font = nullptr;
   const RepeatedSymbols* repeated = nullptr;

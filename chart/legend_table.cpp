@@ -45,7 +45,7 @@ const double kNameRoom = Mm(63);
 
 // A symbol drawn from its pixels as shapes, so that the text layer keeps one symbol a row.
 void DrawSymbolShape(cairo_t* cr, int symbol, double x, double top, double side) {
-  const GlyphRows& glyph = kSymbolRows.at(static_cast<std::size_t>(symbol));
+  const GlyphRows& glyph = PrintedSymbolRows(symbol);
   const double pixel = side / kSymbolSize;
   for (int row = 0; row < kSymbolSize; ++row)
     for (int column = 0; column < kSymbolSize; ++column)
@@ -57,17 +57,17 @@ void DrawSymbolShape(cairo_t* cr, int symbol, double x, double top, double side)
   cairo_stroke(cr);
 }
 
-// The name of a thread that another entry has too, then the other entry's symbol.
-void ShowNameAndTwin(cairo_t* cr, const std::string& name, int twinSymbol, double cell, double left,
-                     double baseline, double top) {
+// The thread's name, then a note at the end of its column, and after it the symbol it names, if any.
+void ShowNameAndNote(cairo_t* cr, const std::string& name, const std::string& note, const int* noteSymbol,
+                     double cell, double left, double baseline, double top) {
   const double x = left + kLegendColumns[3].x;
   const double end = x + kNameRoom;
-  const std::string note = "та же нитка, что у символа";
-  const double noteX = end - cell - Mm(1) - TextWidth(cr, note);
+  const double noteEnd = noteSymbol != nullptr ? end - cell - Mm(1) : end;
+  const double noteX = noteEnd - TextWidth(cr, note);
   ShowFitted(cr, x, baseline, name, 8, noteX - x - Mm(2));
   SelectTextFont(cr, 8);
   ShowText(cr, noteX, baseline, note);
-  DrawSymbolShape(cr, twinSymbol, end - cell, top, cell);
+  if (noteSymbol != nullptr) DrawSymbolShape(cr, *noteSymbol, end - cell, top, cell);
 }
 
 // Another entry stitched in the same thread, if any.
@@ -109,8 +109,10 @@ void DrawRow(cairo_t* cr, const EntryThread& used, const EntryThread* twin, Colo
   for (std::size_t i = 0; i < std::size(cells); ++i) {
     const LegendColumn& column = kLegendColumns[i + 2];
     if (poor && i + 1 == std::size(cells)) SelectTextFont(cr, 8, true);
-    if (i == 1 && twin != nullptr)
-      ShowNameAndTwin(cr, cells[i], twin->symbol, cell, left, baseline, top);
+    if (i == 1 && used.blankInScheme)
+      ShowNameAndNote(cr, cells[i], "в схеме BMP — пустая клетка", nullptr, cell, left, baseline, top);
+    else if (i == 1 && twin != nullptr)
+      ShowNameAndNote(cr, cells[i], "та же нитка, что у символа", &twin->symbol, cell, left, baseline, top);
     else
       ShowText(cr, left + column.x, baseline, cells[i], column.align);
   }

@@ -111,7 +111,7 @@ std::vector<std::uint8_t> LookPng(const Pattern& pattern, int scale) {
   const PictureModel& model = pattern.model;
   const int columns = pattern.Columns();
   // One tile for each entry that occurs; each row of the picture is copied from them.
-  const Colour cloth = pattern.cloth.value_or(kWhite);
+  const Colour cloth = pattern.ClothColour();
   std::array<std::vector<std::uint8_t>, kPaletteSize> tiles;
   for (const EntryThread& used : EntryThreads(pattern, {})) {
     const std::optional<Colour> thread =

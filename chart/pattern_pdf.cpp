@@ -75,7 +75,8 @@ std::vector<std::uint8_t> PatternPdf(const Pattern& pattern, const PdfSettings& 
     cairo_show_page(cr);
 
     const pdf::RepeatedSymbols repeated(layout.cell);
-    const pdf::ChartSource source{&pattern.model, &pattern.symbols, &pattern.frames, &font, &repeated,
+    const std::array<int, kPaletteSize> printed = pattern.PrintedSymbols();
+    const pdf::ChartSource source{&pattern.model, &printed, &pattern.frames, &font, &repeated,
                                   settings.colour ? &content.threadColours : nullptr};
     for (std::size_t i = 0; i < layout.pages.size(); ++i) {
       pdf::DrawChartPage(cr, source, layout, i, size);

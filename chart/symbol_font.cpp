@@ -54,7 +54,7 @@ SymbolFont::SymbolFont() {
     FreeLoadedFace(loaded);
     FontFailed();
   }
-  for (int k = 0; k < kSymbolCount; ++k) {
+  for (int k = 0; k < kPrintedSymbolCount; ++k) {
     if (FT_Get_Char_Index(loaded->face, kFirstSymbolCharacter + static_cast<FT_ULong>(k)) != GlyphOf(k)) {
       FreeLoadedFace(loaded);
       FontFailed();

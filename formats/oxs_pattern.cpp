@@ -22,6 +22,7 @@ OxsChart OxsChartOf(const Pattern& pattern, int fabricCount, int strands) {
 
   const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
   const int clothEntry = pattern.ClothEntry();
+  const std::array<int, kPaletteSize> printed = pattern.PrintedSymbols();
   std::array<int, kPaletteSize> palindex{};  // 0: no stitch
   for (int entry = 0; entry < kPaletteSize; ++entry) {
     const auto e = static_cast<std::size_t>(entry);
@@ -36,7 +37,7 @@ OxsChart OxsChartOf(const Pattern& pattern, int fabricCount, int strands) {
       thread.colour = pattern.model.palette[e];  // a colour no thread names yet
     }
     thread.strands = strands;
-    thread.symbol = kOxsFirstSymbolCode + pattern.symbols.SymbolNumber(entry);
+    thread.symbol = kOxsFirstSymbolCode + printed[e];
     thread.symbolFont = kOxsSymbolFont;
     chart.palette.push_back(std::move(thread));
     palindex[e] = static_cast<int>(chart.palette.size());

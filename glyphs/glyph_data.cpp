@@ -46,6 +46,14 @@ const std::array<GlyphRows, kFrameCount> kFrameRows = {{
     // KWADR: the vertical pair of dots lies at rows 8 and 9, the horizontal pair at columns 10, 11.
     {12, {0xAAB, 0x000, 0x801, 0x000, 0x801, 0x000, 0x801, 0x000, 0x801, 0x801, 0x000, 0xAAB}},
 }};
+
+const GlyphRows kExtraSymbolRows =
+    {10, {0x000, 0x198, 0x198, 0x066, 0x066, 0x198, 0x198, 0x066, 0x066, 0x000}};  // checker
 // clang-format on
+
+const GlyphRows& PrintedSymbolRows(int n) {
+  if (n == kExtraSymbol) return kExtraSymbolRows;
+  return kSymbolRows.at(static_cast<std::size_t>(n));
+}
 
 }  // namespace kanvik

@@ -22,6 +22,16 @@ constexpr int kFrameCount = 5;
 
 /// K0 to K31.
 extern const std::array<GlyphRows, kSymbolCount> kSymbolRows;
+
+/// The printed chart knows one symbol more than the scheme: an entry that the scheme shows blank
+/// but that is stitched needs a symbol of its own on paper, and when every one of the 32 is taken
+/// it gets this one (a checker, unlike any of the 32).
+constexpr int kExtraSymbol = kSymbolCount;
+constexpr int kPrintedSymbolCount = kSymbolCount + 1;
+extern const GlyphRows kExtraSymbolRows;
+/// The rows of printed symbol n: Kn, or the extra symbol for kExtraSymbol. Throws std::out_of_range
+/// past it.
+const GlyphRows& PrintedSymbolRows(int n);
 /// KW-L, KW-U, KW-R, KW-D, KWADR.
 extern const std::array<GlyphRows, kFrameCount> kFrameRows;
 

@@ -10,25 +10,24 @@
 #include "formats/picture_file.h"
 #include "intake/oxs_intake.h"
 #include "scheme/symbol_contrast.h"
+#include "threads/cloth_entry.h"
 #include "threads/pattern_threads.h"
 #include "threads/stash.h"
 
 namespace kanvik {
 namespace {
 
-// The cloth's entry is the one whose colour no thread has; failing that, an unused entry.
-int ClothEntryFor(const Pattern& pattern) {
-  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
-  for (std::size_t e = 0; e < cells.size(); ++e)
-    if (cells[e] > 0 && !pattern.threads[e] && pattern.cloth) return static_cast<int>(e);
-  for (std::size_t e = 0; e < cells.size(); ++e)
-    if (cells[e] == 0) return static_cast<int>(e);
-  return -1;
-}
-
+// The blank symbol goes to the cloth's entry, or where every entry is stitched to an unused one,
+// so that the scheme shows blank only what is left unstitched.
 void GiveBlankToCloth(Pattern& pattern) {
-  const int entry = ClothEntryFor(pattern);
-  if (entry >= 0) pattern.symbols.Exchange(pattern.ClothEntry(), entry);
+  int entry = pattern.ClothEntry();
+  if (entry < 0) {
+    const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
+    const auto unused = std::find(cells.begin(), cells.end(), 0);
+    if (unused == cells.end()) return;
+    entry = static_cast<int>(unused - cells.begin());
+  }
+  pattern.symbols.Exchange(pattern.symbols.EntryShowing(kBlankSymbol), entry);
 }
 
 }  // namespace
@@ -49,7 +48,8 @@ Picture SizedToStitches(const Picture& picture, StitchSize size) {
 
 ReductionSettings ReductionSettingsFor(const IntakeSettings& settings) {
   ReductionSettings asked;
-  asked.colours = settings.cloth ? settings.colours : std::min(settings.colours, kPaletteSize - 1);
+  asked.colours = settings.cloth ? std::min(settings.colours + 1, kPaletteSize)
+                                 : std::min(settings.colours, kPaletteSize - 1);
   asked.minArea = settings.minArea;
   asked.dither = settings.dither;
   asked.cloth = settings.cloth;
@@ -65,14 +65,24 @@ ThreadSelection SelectedThreads(const IntakeSettings& settings, const ThreadRang
   return settings.stash.empty() ? ThreadSelection(range) : ThreadSelection(range, settings.stash);
 }
 
-Pattern PatternOfPicture(const Picture& sized, const ThreadSelection& threads) { return PatternOf(sized, threads); }
+Pattern PatternOfPicture(const Picture& sized, const IntakeSettings& settings) {
+  Pattern pattern = PatternOf(sized, SelectedThreads(settings, DmcRange()));
+  FindCloth(pattern, settings.cloth);
+  return pattern;
+}
+
+Pattern PatternOfChart(const Picture& sized, const IntakeSettings& settings) {
+  Pattern pattern = PatternOfPicture(sized, settings);
+  GiveBlankToCloth(pattern);
+  ChooseReadableSymbols(pattern.model, pattern.symbols);
+  return pattern;
+}
 
 Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const IntakeSettings& settings,
                            const ThreadRange& range) {
   Pattern pattern;
   BuildPaletteAndGrid(reduction.picture, pattern.model);
   pattern.stitchPicture = std::move(sized);
-  pattern.cloth = settings.cloth;
   // The reduction says which thread each of its colours is (the cloth's colour is none) and
   // how far each lies from the picture's colours it took.
   std::array<int, kPaletteSize> threads{};
@@ -89,6 +99,7 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
   NameThreads(
       pattern, range, ThreadSource::Reduction,
       [&threads](int entry) { return threads[static_cast<std::size_t>(entry)]; }, &errors);
+  FindCloth(pattern, settings.cloth);
   GiveBlankToCloth(pattern);
   ChooseReadableSymbols(pattern.model, pattern.symbols);
   return pattern;
@@ -110,10 +121,12 @@ Intake TakeInOxs(const std::string& fileName, const IntakeSettings& settings) {
   Picture picture = SizedToStitches(read, intake.size);
   if (settings.colours != 0) {
     IntakeSettings onCloth = settings;
-    onCloth.cloth = oxs.clothCells ? std::optional<Colour>(oxs.cloth) : std::nullopt;
+    // The cloth is the file's, unless the pattern is to be stitched all over.
+    onCloth.cloth = oxs.clothCells && settings.cloth ? std::optional<Colour>(oxs.cloth) : std::nullopt;
     Reduction reduction = ReduceForIntake(picture, onCloth);
     intake.cleanedStitches = reduction.cleanedStitches;
     intake.pattern = PatternOfReduction(reduction, std::move(picture), onCloth, DmcRange());
+    intake.pattern.clothColour = oxs.cloth;
     intake.picture = std::move(reduction.picture);
   } else {
     intake.pattern = PatternOfOxs(picture, oxs, SelectedThreads(settings, DmcRange()));
@@ -153,9 +166,14 @@ Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
     intake.pattern = PatternOfReduction(reduction, std::move(sized), settings, DmcRange());
     intake.picture = std::move(reduction.picture);
     intake.symbols = Engine::SymbolSource::FromPattern;
-  } else {
-    intake.pattern = PatternOfPicture(sized, SelectedThreads(settings, DmcRange()));
+  } else if (KindForName(fileName) == PictureKind::Bitmap) {
+    // A BMP opened as it is keeps the symbols the engine shows, swaps included.
+    intake.pattern = PatternOfPicture(sized, settings);
     intake.picture = std::move(sized);
+  } else {
+    intake.pattern = PatternOfChart(sized, settings);
+    intake.picture = std::move(sized);
+    intake.symbols = Engine::SymbolSource::FromPattern;
   }
   intake.pattern.title = PatternTitle(fileName);
   return intake;

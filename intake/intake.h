@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,12 +42,15 @@ StitchSize IntakeStitchSize(IntakePicture& picture, int width, int height);
 Picture SizedToStitches(const Picture& picture, StitchSize size);
 
 /// What the reduction is asked for: the colours, clean-up and dithering, the cloth and the stash.
-/// Without a cloth at most 31 threads are chosen, so that an entry is left for the blank symbol.
+/// `colours` counts threads: with a cloth one colour more is asked for, which the cloth may take
+/// (at most 32 in all); without one at most 31 threads, so that an entry is left for the blank.
 ReductionSettings ReductionSettingsFor(const IntakeSettings& settings);
 
 /// The reduction to thread colours the settings ask for (settings.colours above 0), through
-/// `reduce` (ReduceToThreads, or a ReductionCache's Reduce). Should 32 threads come without the
-/// cloth, it is asked again for 31, so that no stitched colour has to show the blank symbol.
+/// `reduce` (ReduceToThreads, or a ReductionCache's Reduce): at most settings.colours threads
+/// and the cloth. Should the colour meant for the cloth go to a thread, it is asked again
+/// without it, so that the count of threads is the one asked for and no stitched colour has to
+/// show the blank symbol.
 template <typename Reduce>
 Reduction ReduceKeepingTheBlank(const IntakeSettings& settings, Reduce&& reduce);
 
@@ -56,8 +60,13 @@ Reduction ReduceForIntake(const Picture& sized, const IntakeSettings& settings);
 /// The threads the settings allow: the stash, or the whole range.
 ThreadSelection SelectedThreads(const IntakeSettings& settings, const ThreadRange& range);
 
-/// The pattern of a sized picture as it is, each colour named by its nearest allowed thread.
-Pattern PatternOfPicture(const Picture& sized, const ThreadSelection& threads);
+/// The pattern of a sized picture as it is, each colour named by its nearest thread among those
+/// the settings allow, the cloth found by its colour. The symbols are left as they start.
+Pattern PatternOfPicture(const Picture& sized, const IntakeSettings& settings);
+/// PatternOfPicture for a chart that is not a BMP (a PNG or GIF, taken as it is): the blank
+/// goes to the cloth's entry, or else to an unused one, and the other symbols go where touching
+/// colours show symbols that look unlike.
+Pattern PatternOfChart(const Picture& sized, const IntakeSettings& settings);
 /// The pattern of a reduction: each colour named by the thread the reduction chose, the
 /// picture at stitch size kept for colour errors. The blank symbol goes to the cloth's entry,
 /// or where there is none to an unused entry, so that no stitched colour shows it; the inked
@@ -83,8 +92,9 @@ Reduction ReduceKeepingTheBlank(const IntakeSettings& settings, Reduce&& reduce)
   ReductionSettings asked = ReductionSettingsFor(settings);
   Reduction reduction = reduce(asked);
   const bool clothUsed = !reduction.colours.empty() && reduction.colours.front().thread < 0;
-  if (reduction.colours.size() < static_cast<std::size_t>(kPaletteSize) || clothUsed) return reduction;
-  asked.colours = kPaletteSize - 1;
+  const auto threads = static_cast<int>(reduction.colours.size()) - (clothUsed ? 1 : 0);
+  if (threads <= std::min(settings.colours, kPaletteSize - 1)) return reduction;
+  asked.colours = std::min(settings.colours, kPaletteSize - 1);
   return reduce(asked);
 }
 

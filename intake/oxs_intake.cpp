@@ -80,6 +80,7 @@ Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadSe
   };
   const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
   int blankEntry = -1;
+  pattern.clothColour = oxs.cloth;
   for (int entry = 0; entry < kPaletteSize; ++entry) {
     const auto e = static_cast<std::size_t>(entry);
     if (cells[e] == 0) {
@@ -87,16 +88,18 @@ Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadSe
       continue;
     }
     const Colour colour = pattern.model.palette[e];
+    // The file says which cells are the cloth: those without a stitch. A thread of the cloth's
+    // colour is still stitched, so no thread of the file is lost.
     if (oxs.clothCells && colour == oxs.clothPixel) {
       blankEntry = entry;
+      pattern.clothEntry = entry;
       pattern.threads[e].reset();
     } else if (const int thread = rangeThreadOf(colour); thread >= 0) {
       // The file's own thread, where the nearest by colour may be another of the same colour.
       pattern.threads[e] = ThreadForEntry(pattern, entry, range, thread, ThreadSource::Nearest);
     }
   }
-  pattern.cloth = oxs.cloth;
-  if (blankEntry >= 0) pattern.symbols.Exchange(pattern.ClothEntry(), blankEntry);
+  if (blankEntry >= 0) pattern.symbols.Exchange(pattern.symbols.EntryShowing(kBlankSymbol), blankEntry);
   return pattern;
 }
 

@@ -110,6 +110,13 @@ void Engine::ChooseReadableSymbols() {
 void Engine::SetThread(int entry, PatternThread thread) {
   if (entry < 0 || entry >= kPaletteSize) throw Error(kRangeCheckError);
   pattern_.threads[static_cast<std::size_t>(entry)] = std::move(thread);
+  if (entry == pattern_.clothEntry) pattern_.clothEntry = -1;
+}
+
+void Engine::MarkCloth(int entry) {
+  if (entry < -1 || entry >= kPaletteSize) throw Error(kRangeCheckError);
+  pattern_.clothEntry = entry;
+  if (entry >= 0) pattern_.clothColour = pattern_.model.palette[static_cast<std::size_t>(entry)];
 }
 
 void Engine::DrawTable() {

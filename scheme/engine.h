@@ -74,9 +74,14 @@ class Engine {
   /// ChooseReadableSymbols in scheme/symbol_contrast.h), then redraws the scheme and the table.
   /// The blank stays where it is, and with it the cloth.
   void ChooseReadableSymbols();
-  /// Names the thread an entry is stitched in. The scheme and the table do not change: they
-  /// show the picture's colours. Throws Error kRangeCheckError past entry 31.
+  /// Names the thread an entry is stitched in; the cloth's entry so named is stitched from then
+  /// on. The scheme and the table do not change: they show the picture's colours. Throws Error
+  /// kRangeCheckError past entry 31.
   void SetThread(int entry, PatternThread thread);
+  /// Marks an entry as the cloth, its cells left unstitched and the cloth of its colour; -1 marks
+  /// none, so that every entry is stitched. The scheme and the table do not change. Throws Error
+  /// kRangeCheckError past entry 31.
+  void MarkCloth(int entry);
 
   /// The table entry under a table-image position, or -1.
   int EntryAt(int x, int y) const { return kanvik::EntryAt(tableCells_, x, y); }

@@ -50,9 +50,13 @@ struct Pattern {
   std::string brand;
   /// The thread of each entry that occurs; none for unused entries.
   std::array<std::optional<PatternThread>, kPaletteSize> threads;
-  /// The cloth's colour where the stitcher chose one (the photo path); otherwise the cloth is
-  /// the colour of the entry that shows the blank symbol.
-  std::optional<Colour> cloth;
+  /// The cloth's colour: the fabric the pattern is stitched on, white unless chosen (an OXS
+  /// pattern's own). The look shows it between the stitches and the OXS file names it.
+  Colour clothColour = kWhite;
+  /// The entry whose cells are the cloth, left unstitched, or -1 when every entry is stitched.
+  /// It is decided by colour when the picture is taken in (the entry within CIEDE2000 2 of the
+  /// cloth's colour), or by the stitcher; never by the symbol the scheme shows for it.
+  int clothEntry = -1;
   /// The picture at stitch size before it was reduced to thread colours; empty when the
   /// picture was opened as it is.
   Picture stitchPicture;
@@ -66,10 +70,15 @@ struct Pattern {
   int Rows() const { return model.lastRow + 1; }
   /// True when there is no cell to stitch (no picture, or an empty one).
   bool Empty() const { return Columns() <= 0 || Rows() <= 0; }
-  /// The entry whose cells are the cloth: the one showing the blank symbol.
-  int ClothEntry() const { return symbols.EntryShowing(kBlankSymbol); }
-  /// The colour the cloth cells show.
-  Colour ClothColour() const { return cloth.value_or(model.palette[static_cast<std::size_t>(ClothEntry())]); }
+  /// The entry whose cells are the cloth, or -1.
+  int ClothEntry() const { return clothEntry; }
+  /// The colour of the cloth.
+  Colour ClothColour() const { return clothColour; }
+  /// The symbol each entry has on the printed chart (the PDF, the OXS, the thread list): the
+  /// blank for the cloth's entry, whatever the scheme shows for it; for a stitched entry that the
+  /// scheme shows blank, the first of the 32 symbols that no entry of the picture shows, or
+  /// kExtraSymbol when all are taken; for every other entry the symbol the scheme shows.
+  std::array<int, kPaletteSize> PrintedSymbols() const;
   /// The number of cells of each entry.
   std::array<long, kPaletteSize> CellsPerEntry() const;
 };

@@ -67,6 +67,7 @@ std::vector<EntryThread> EntryThreads(const Pattern& pattern, const ThreadUseSet
   std::vector<EntryThread> entries;
   const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
   const int clothEntry = pattern.ClothEntry();
+  const std::array<int, kPaletteSize> printed = pattern.PrintedSymbols();
   const EntryAreas shapes = CountEntryAreas(pattern);
   for (int entry = 0; entry < kPaletteSize; ++entry) {
     const auto e = static_cast<std::size_t>(entry);
@@ -75,7 +76,8 @@ std::vector<EntryThread> EntryThreads(const Pattern& pattern, const ThreadUseSet
     const long stitches = cloth ? 0 : cells[e];
     const long areas = cloth ? 0 : shapes.areas[e];
     const double metres = ThreadMetres(stitches, areas, settings);
-    entries.push_back({entry, pattern.symbols.SymbolNumber(entry), cloth, cloth ? std::nullopt : pattern.threads[e],
+    const bool blankInScheme = !cloth && pattern.symbols.SymbolNumber(entry) == kBlankSymbol;
+    entries.push_back({entry, printed[e], cloth, blankInScheme, cloth ? std::nullopt : pattern.threads[e],
                        cells[e], stitches, areas, cloth ? 0 : shapes.lone[e], metres, Skeins(metres)});
   }
   return entries;

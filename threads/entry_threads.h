@@ -12,9 +12,12 @@ namespace kanvik {
 /// One palette entry that occurs in the pattern, with its thread and what it takes.
 struct EntryThread {
   int entry;   // palette index 0-31
-  int symbol;  // the glyph the entry shows now, after swaps
-  /// True for the entry showing the blank symbol: its cells are the cloth, not stitches.
+  int symbol;  // its symbol on the printed chart (Pattern::PrintedSymbols), kExtraSymbol included
+  /// True for the cloth's entry: its cells are the cloth, not stitches.
   bool cloth;
+  /// True for a stitched entry that the scheme shows blank, as it shows the cloth: the printed
+  /// chart gives it `symbol` instead.
+  bool blankInScheme;
   std::optional<PatternThread> thread;  // none for the cloth
   long cells;                           // cells of this entry
   long stitches;                        // cells stitched: 0 for the cloth

@@ -33,14 +33,16 @@ TEST(LegendCsv, ListsTheEntriesOfASmallPictureWithTheirThreadsSymbolsAndUse) {
       EngineWith(test::PictureFromArt({"aaab", "abbc", "dddc"}, {kBetweenReds, kBlack, kNearBlack, kWhite}));
   engine.SwapSymbols(1, 3);
   engine.OutlinePass(1);
-  // Entry 0 shows the blank symbol: its cells are the cloth, in the picture's own colour. Entry 1
-  // is two areas (its top right cell stands alone), so it takes more than entry 3's one row.
+  // The white entry 3 is the cloth, whatever the scheme shows for it: no thread, the cloth's
+  // colour. Entry 0, which the scheme shows blank, is stitched under the first symbol no entry
+  // shows. Entry 1 is two areas (its top right cell stands alone), so it takes more than entry
+  // 2's two cells in a row.
   EXPECT_EQ(LegendCsv(engine.GetPattern(), {}),
             "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
-            "0,0,,,200,40,64,,0,0.00,0\r\n"
+            "0,4,321,Red,199,43,59,1.76,4,0.34,1\r\n"
             "1,3,310,Black,0,0,0,0.00,3,0.45,1\r\n"
             "2,2,310,Black,0,0,0,0.16,2,0.29,1\r\n"
-            "3,1,B5200,Snow White,255,255,255,0.00,3,0.31,1\r\n");
+            "3,0,,,255,255,255,,0,0.00,0\r\n");
 }
 
 TEST(LegendCsv, RoundsMetresAndCountsSkeinsForLargeAreasAndOtherSettings) {
@@ -148,7 +150,7 @@ TEST(LookPng, IsEachStitchACrossOfItsThreadOverTheClothAndTheClothBare) {
   };
   check(engine.GetPattern(), kWhite);
   Pattern onDarkCloth = engine.GetPattern();
-  onDarkCloth.cloth = MakeColour(30, 40, 50);
+  onDarkCloth.clothColour = MakeColour(30, 40, 50);
   check(onDarkCloth, MakeColour(30, 40, 50));
 }
 

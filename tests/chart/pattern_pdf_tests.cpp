@@ -79,6 +79,9 @@ Colour EntryColour(int k) {
                     static_cast<std::uint8_t>((k * 53) % 256));
 }
 
+// The cloth of the pictures made of EntryColour: entry 0's colour.
+const Colour kBandsCloth = EntryColour(0);
+
 // A picture of diagonal bands of `colours` colours.
 Picture Bands(int width, int height, int colours) {
   return test::MakePicture(width, height, [colours](int x, int y) { return EntryColour((x / 3 + y / 4) % colours); });
@@ -160,7 +163,7 @@ TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontAsTrueTypeOnce) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdffonts");
   Engine engine;
-  test::OpenWithThreads(engine, Bands(61, 89, 20));
+  test::OpenWithThreads(engine, Bands(61, 89, 20), kBandsCloth);
   engine.OutlinePass(5);
   PdfSettings settings;
   settings.title = "узор.bmp";
@@ -217,7 +220,8 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
   // Pure primaries and greys lie far from some threads and near others.
   const Colour colours[] = {MakeColour(0, 255, 0),     MakeColour(255, 0, 255),   MakeColour(0, 0, 0),
                             MakeColour(255, 255, 255), MakeColour(128, 128, 128), MakeColour(0, 255, 255)};
-  test::OpenWithThreads(engine, test::MakePicture(30, 20, [&](int x, int y) { return colours[std::min(5, (x + y) / 8)]; }));
+  test::OpenWithThreads(engine, test::MakePicture(30, 20, [&](int x, int y) { return colours[std::min(5, (x + y) / 8)]; }),
+                        std::nullopt);
   engine.SwapSymbols(2, 9);
   engine.SwapSymbols(0, 20);  // every colour stitched: the blank on an unused entry
   const std::string cover = PageText(Write(engine), 1, 1);
@@ -282,10 +286,12 @@ const pdf::PageSize kA4{pdf::Mm(210), pdf::Mm(297)};
 TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  test::OpenWithThreads(engine, Bands(130, 120, 24));
-  engine.SwapSymbols(0, 17);
+  test::OpenWithThreads(engine, Bands(130, 120, 24), kBandsCloth);
+  engine.SwapSymbols(0, 17);  // the cloth shows K17 in the scheme, and entry 17 the blank
   engine.SwapSymbols(3, 31);
   engine.OutlinePass(8);
+  const std::array<int, kPaletteSize> printed = engine.GetPattern().PrintedSymbols();
+  ASSERT_EQ(printed[17], 3) << "the first symbol no entry shows in the scheme";
   const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
   ASSERT_EQ(layout.pages.size(), 6U) << "3 across and 2 down, each with its neighbours' overlap";
   for (const bool colour : {false, true}) {
@@ -299,7 +305,7 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes)
       for (int y = own.row; y < own.row + own.rows; ++y)
         for (int x = own.column; x < own.column + own.columns; ++x) {
           // The cloth's cells carry no character.
-          const int symbol = engine.Symbols().SymbolNumber(engine.Model().grid.At(x, y));
+          const int symbol = printed[static_cast<std::size_t>(engine.Model().grid.EntryAt(x, y))];
           if (symbol != kBlankSymbol) expected.push_back(symbol);
         }
       const int number = static_cast<int>(page) + 2;  // after the cover
@@ -343,9 +349,10 @@ TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
   constexpr int kColumns = 40;
   constexpr int kRows = 50;
   Engine engine;
-  test::OpenWithThreads(engine, Bands(kColumns, kRows, 24));
+  test::OpenWithThreads(engine, Bands(kColumns, kRows, 24), kBandsCloth);
   engine.SwapSymbols(0, 17);
   engine.SwapSymbols(3, 31);
+  const std::array<int, kPaletteSize> printed = engine.GetPattern().PrintedSymbols();
   const CellGrid grid = ChartGridOf(kColumns, kRows);
   for (const bool colour : {false, true}) {
     PdfSettings settings;
@@ -379,14 +386,14 @@ TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
       if (!own && ++misplaced <= 3)
         ADD_FAILURE() << reader << " colour " << colour << ": cell " << column << "," << row << " box " << left << " "
                       << top << " " << right << " " << bottom << ", the cell's " << cellLeft << " " << cellTop;
-      EXPECT_EQ(symbol, engine.Symbols().SymbolNumber(engine.Model().grid.EntryAt(column, row)))
+      EXPECT_EQ(symbol, printed[static_cast<std::size_t>(engine.Model().grid.EntryAt(column, row))])
           << reader << " cell " << column << "," << row;
     }
     EXPECT_EQ(misplaced, 0) << reader << " colour " << colour;
     // Every stitched cell's symbol once; the cloth's cells (the blank symbol) carry none.
     for (int row = 0; row < kRows; ++row)
       for (int column = 0; column < kColumns; ++column) {
-        const bool cloth = engine.Symbols().SymbolNumber(engine.Model().grid.EntryAt(column, row)) == kBlankSymbol;
+        const bool cloth = engine.Model().grid.EntryAt(column, row) == engine.GetPattern().ClothEntry();
         EXPECT_EQ(found[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)], cloth ? 0 : 1)
             << reader << " colour " << colour << " cell " << column << "," << row;
       }
@@ -402,11 +409,12 @@ TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIs
   REQUIRE_PYTHON("pdfminer");
   REQUIRE_PYTHON("fontTools");
   Engine engine;
-  test::OpenWithThreads(engine, Bands(30, 30, 12));
+  test::OpenWithThreads(engine, Bands(30, 30, 12), kBandsCloth);
   engine.SwapSymbols(0, 20);
   engine.SwapSymbols(2, 31);
   engine.SwapSymbols(5, 9);
   const std::string pdf = Write(engine);
+  const std::array<int, kPaletteSize> printed = engine.GetPattern().PrintedSymbols();
   const fs::path original = folder_ / "KanvikSymbols.ttf";
   const std::span<const unsigned char> font = SymbolFontBytes();
   std::ofstream(original, std::ios::binary)
@@ -417,7 +425,7 @@ TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIs
   std::string expected;
   for (int k = 0; k < kSymbolCount; ++k) {
     bool used = false;
-    for (int entry = 0; entry < 12; ++entry) used = used || engine.Symbols().SymbolNumber(entry) == k;
+    for (int entry = 0; entry < 12; ++entry) used = used || printed[static_cast<std::size_t>(entry)] == k;
     expected += std::to_string(k) + (used ? " same\n" : " unmapped\n");
   }
   EXPECT_EQ(cmap.text, expected + "name KanvikSymbols\n");
@@ -437,7 +445,7 @@ TEST_P(PdfBreakTest, TakesTheFewestEvenPagesBreakingOnTensOfCells) {
   REQUIRE_TOOL("pdftotext");
   const BreakCase& c = GetParam();
   Engine engine;
-  test::OpenWithThreads(engine, Bands(c.width, c.height, 32));
+  test::OpenWithThreads(engine, Bands(c.width, c.height, 32), kBandsCloth);
   PdfSettings settings;
   settings.paper = c.paper;
   const std::string pdf = Write(engine, settings);
@@ -471,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PatternPdfTest, CoverGivesTheClothToCutWithItsMargin) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  test::OpenWithThreads(engine, Bands(100, 101, 4));
+  test::OpenWithThreads(engine, Bands(100, 101, 4), kBandsCloth);
   const struct {
     double margin;
     const char* cloth;
@@ -490,7 +498,7 @@ TEST_F(PatternPdfTest, CoverGivesTheClothToCutWithItsMargin) {
 TEST_F(PatternPdfTest, LegendSaysWhatTheFramesAreOnlyWhenThereAreSome) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  test::OpenWithThreads(engine, Bands(40, 30, 3));
+  test::OpenWithThreads(engine, Bands(40, 30, 3), kBandsCloth);
   const auto note = [&] {
     const std::string cover = PageText(Write(engine), 1, 1, "-layout");
     const std::size_t at = cover.find("обводка участков больше ");
@@ -529,7 +537,7 @@ TEST_F(PatternPdfTest, PageMapNumbersFitTheirPagesBoxes) {
   // 400 x 60: seven pages in one band, the map as wide as its half of the cover allows, so
   // that its scale is known: 86 mm for 400 cells, from 109 mm.
   Engine engine;
-  test::OpenWithThreads(engine, Bands(400, 60, 8));
+  test::OpenWithThreads(engine, Bands(400, 60, 8), kBandsCloth);
   const pdf::ChartLayout layout = pdf::LayOutChart(400, 60, kA4);
   ASSERT_EQ(layout.pages.size(), 7U);
   const std::vector<PlacedWord> words = PlacedWords(PageText(Write(engine), 1, 1, "-bbox"));
@@ -552,7 +560,7 @@ TEST_F(PatternPdfTest, PageMapNumbersFitTheirPagesBoxes) {
 TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  test::OpenWithThreads(engine, Bands(130, 120, 32));
+  test::OpenWithThreads(engine, Bands(130, 120, 32), kBandsCloth);
   ASSERT_GT(engine.OutlinePass(10), 0);
   for (const Paper paper : {Paper::A4, Paper::Letter}) {
     PdfSettings settings;
@@ -655,7 +663,8 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
   REQUIRE_TOOL("pdftoppm");
   // Row 2 holds entries 1 to 31 in columns 1 to 31; everything else is entry 0 (empty glyph).
   Engine engine;
-  test::OpenWithThreads(engine, test::MakePicture(40, 12, [](int x, int y) { return EntryColour(y == 2 && x < 32 ? x : 0); }));
+  test::OpenWithThreads(engine, test::MakePicture(40, 12, [](int x, int y) { return EntryColour(y == 2 && x < 32 ? x : 0); }),
+                        kBandsCloth);
   engine.SwapSymbols(1, 2);
   engine.SwapSymbols(5, 30);
   const RenderedPage page = RenderChart(engine, 40);
@@ -670,7 +679,7 @@ TEST_F(RenderedChartTest, ShowsBoldLinesEveryTenCellsAndTheSchemesGlyphs) {
   }
 
   for (int x = 0; x < 32; ++x) {
-    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(x))];
+    const GlyphRows& glyph = PrintedSymbolRows(engine.GetPattern().PrintedSymbols()[static_cast<std::size_t>(x)]);
     // The glyphs' outer ring of pixels is always paper and lies under the grid lines.
     for (int gy = 1; gy + 1 < kSymbolSize; ++gy)
       for (int gx = 1; gx + 1 < kSymbolSize; ++gx) {
@@ -689,7 +698,7 @@ TEST_F(RenderedChartTest, ShowsTheLastOutlinePassFramesUntilARedraw) {
   // A 6 x 6 square of entry 1 in columns and rows 4 to 9 on entry 0.
   Engine engine;
   test::OpenWithThreads(engine, test::MakePicture(
-      20, 20, [](int x, int y) { return EntryColour(x >= 4 && x <= 9 && y >= 4 && y <= 9 ? 1 : 0); }));
+      20, 20, [](int x, int y) { return EntryColour(x >= 4 && x <= 9 && y >= 4 && y <= 9 ? 1 : 0); }), kBandsCloth);
   engine.OutlinePass(5);
   const RenderedPage framed = RenderChart(engine, 20);
   ASSERT_GT(framed.width, 0);
@@ -715,7 +724,8 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThread
   Engine engine;
   test::OpenWithThreads(engine, test::MakePicture(20, 20, [&](int x, int y) {
                           return colours[static_cast<std::size_t>(y == 0 && x < 6 ? x : 0)];
-                        }));
+                        }),
+                        colours[0]);
   const RenderedPage page = RenderChart(engine, 20, true);
   ASSERT_EQ(page.channels, 3);
   std::vector<Colour> fills;
@@ -729,7 +739,7 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThread
     fills.push_back(shown);
     // The symbol's ink: white on the four dark threads, black on the light yellow.
     if (cell == 0) continue;
-    const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(cell))];
+    const GlyphRows& glyph = PrintedSymbolRows(engine.GetPattern().PrintedSymbols()[static_cast<std::size_t>(cell)]);
     const bool light = cell == 5;
     for (int gy = 0; gy < kSymbolSize; ++gy)
       for (int gx = 0; gx < kSymbolSize; ++gx) {
@@ -748,7 +758,8 @@ TEST_F(PatternPdfTest, RepeatsTheNeighboursEdgesShadedWithTheirSymbolsInGrey) {
   REQUIRE_TOOL("pdftoppm");
   // Entry 0 (the empty glyph) everywhere but a band of entry 1 across the first page's right edge.
   Engine engine;
-  test::OpenWithThreads(engine, test::MakePicture(130, 120, [](int x, int) { return EntryColour(x >= 36 && x < 46 ? 1 : 0); }));
+  test::OpenWithThreads(engine, test::MakePicture(130, 120, [](int x, int) { return EntryColour(x >= 36 && x < 46 ? 1 : 0); }),
+                        kBandsCloth);
   const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
   const pdf::ChartPage& own = layout.pages.at(0);
   const pdf::ChartPage shown = pdf::ShownArea(layout, own);
@@ -770,7 +781,7 @@ TEST_F(PatternPdfTest, RepeatsTheNeighboursEdgesShadedWithTheirSymbolsInGrey) {
     return page.Grey(static_cast<int>(left + cell * (column + (gx + 1.0) / 11)),
                      static_cast<int>(kGridTop + cell * (row + (gy + 1.0) / 11)));
   };
-  const GlyphRows& glyph = kSymbolRows[static_cast<std::size_t>(engine.Symbols().SymbolNumber(1))];
+  const GlyphRows& glyph = PrintedSymbolRows(engine.GetPattern().PrintedSymbols()[1]);
   for (int gy = 0; gy < kSymbolSize; ++gy)
     for (int gx = 0; gx < kSymbolSize; ++gx) {
       const bool ink = ((glyph.rows[static_cast<std::size_t>(gy)] >> (kSymbolSize - 1 - gx)) & 1U) != 0;
@@ -821,7 +832,7 @@ TEST_F(PatternPdfTest, ATitleThatIsNotUtf8OrTooLongStillPrints) {
   REQUIRE_TOOL("qpdf");
   REQUIRE_TOOL("pdftotext");
   Engine engine;
-  test::OpenWithThreads(engine, Bands(5, 5, 2));
+  test::OpenWithThreads(engine, Bands(5, 5, 2), kBandsCloth);
   PdfSettings settings;
   settings.title = "рисунок\xFF\xC0\xAF" + std::string(200, 'w') + ".bmp";
   const std::string pdf = Write(engine, settings);

@@ -382,14 +382,18 @@ TEST_F(CliTest, SummaryCountsInTheSingular) {
 TEST_F(CliTest, APhotoThatFitsKeepsOneStitchAPixel) {
   Put("blocks.bmp", Blocks());
   PutPng("blocks.png", Blocks());
-  ASSERT_EQ(Run("blocks.bmp --scheme bmp.scheme.bmp --table bmp.table.bmp").exitCode, 0);
-  const Result result = Run("blocks.png");
+  ASSERT_EQ(Run("blocks.bmp --scheme bmp.scheme.bmp --legend bmp.csv").exitCode, 0);
+  const Result result = Run("blocks.png --scheme blocks.scheme.bmp --legend png.csv");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "40 x 30 pixels, 25 colours, 0 areas framed; wrote blocks.scheme.bmp and blocks.table.bmp\n");
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()),
-            test::ReadBytes((folder_ / "bmp.scheme.bmp").string()));
-  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.table.bmp").string()),
-            test::ReadBytes((folder_ / "bmp.table.bmp").string()));
+  EXPECT_EQ(result.out, "40 x 30 pixels, 25 colours, 0 areas framed; wrote blocks.scheme.bmp and png.csv\n");
+  // The same cells as the BMP's; a chart that is no BMP has its symbols chosen to read, the blank
+  // on an entry no cell has, since none of these colours is the cloth.
+  EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()).size(),
+            test::ReadBytes((folder_ / "bmp.scheme.bmp").string()).size());
+  const std::string legend = TextOf(folder_ / "png.csv");
+  EXPECT_EQ(std::count(legend.begin(), legend.end(), '\n'), 26);
+  EXPECT_EQ(legend.find("\n0,0,"), std::string::npos) << legend;
+  EXPECT_NE(legend, TextOf(folder_ / "bmp.csv"));
 }
 
 TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {

@@ -16,11 +16,11 @@ namespace {
 
 const std::string kPictures = KANVIK_SYMBOL_PICTURES;
 
-// The symbols in entry order with the blank given to the cloth, as they were handed out before
-// they were chosen to read.
+// The symbols in entry order with the blank where the pattern has it (on the cloth, or on an
+// unused entry), as they were handed out before they were chosen to read.
 SymbolAssignment InEntryOrder(const Pattern& pattern) {
   SymbolAssignment symbols;
-  symbols.Exchange(kBlankSymbol, pattern.ClothEntry());
+  symbols.Exchange(kBlankSymbol, pattern.symbols.EntryShowing(kBlankSymbol));
   return symbols;
 }
 
@@ -46,7 +46,9 @@ TEST(ReadableSymbols, LookAlikesTouchOnAtMostOnePercentOfTheEdgesBetweenColours)
       std::printf("%-20s %2d colours%s: look-alike edges %5.2f %% in entry order, %5.2f %% chosen\n", name, colours,
                   dither ? ", dithered" : "", 100 * before, 100 * after);
       EXPECT_LE(after, 0.01) << name << " at " << colours << " colours" << (dither ? ", dithered" : "");
-      EXPECT_NE(pattern.symbols.SymbolNumber(pattern.ClothEntry()), -1);
+      if (pattern.ClothEntry() >= 0) {
+        EXPECT_EQ(pattern.symbols.SymbolNumber(pattern.ClothEntry()), kBlankSymbol);
+      }
     }
   }
 }

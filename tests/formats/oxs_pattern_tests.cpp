@@ -89,10 +89,10 @@ TEST_F(OxsPatternTrip, ReducedPhotoOnClothComesBackStitchForStitch) {
   IntakeSettings settings;
   settings.colours = 4;
   const Pattern written = Opened(Path("mixed.bmp"), settings, false);
-  ASSERT_TRUE(written.cloth.has_value());
+  ASSERT_GE(written.ClothEntry(), 0);
   const Intake read = ThroughOxs(written);
   EXPECT_EQ(StitchesOf(read.pattern), StitchesOf(written));
-  EXPECT_EQ(read.pattern.cloth, written.cloth);
+  EXPECT_EQ(read.pattern.ClothColour(), written.ClothColour());
 }
 
 TEST_F(OxsPatternTrip, WhatIsWrittenIsWhatThePatternShows) {
@@ -113,11 +113,11 @@ TEST_F(OxsPatternTrip, WhatIsWrittenIsWhatThePatternShows) {
     EXPECT_EQ(thread.strands, 3);
     EXPECT_EQ(thread.symbolFont, kOxsSymbolFont);
   }
-  // Each thread's symbol is the one its entry shows after the swap of 1 and 2.
+  // Each thread's symbol is the one its entry has on the printed chart after the swap of 1 and 2.
+  const std::array<int, kPaletteSize> printed = pattern.PrintedSymbols();
   for (const OxsStitch& stitch : chart.stitches) {
-    const int entry = pattern.model.grid.EntryAt(stitch.x, stitch.y);
-    EXPECT_EQ(chart.palette[static_cast<std::size_t>(stitch.palindex - 1)].symbol,
-              kOxsFirstSymbolCode + pattern.symbols.SymbolNumber(entry));
+    const auto entry = static_cast<std::size_t>(pattern.model.grid.EntryAt(stitch.x, stitch.y));
+    EXPECT_EQ(chart.palette[static_cast<std::size_t>(stitch.palindex - 1)].symbol, kOxsFirstSymbolCode + printed[entry]);
   }
 }
 

@@ -56,15 +56,16 @@ TEST(PhotoDialogThreads, TheClothIsLeftUnstitchedUnlessNoneIsChosen) {
   PhotoDialog dialog(IntakePicture(Drawing()), PhotoSettings{});
   ASSERT_EQ(dialog.ClothBox->currentText(), QStringLiteral("белая"));
   const Pattern onWhite = dialog.ResultPattern();
-  ASSERT_EQ(onWhite.cloth, kWhite);
+  ASSERT_EQ(onWhite.ClothColour(), kWhite);
+  ASSERT_GE(onWhite.ClothEntry(), 0);
   EXPECT_EQ(onWhite.model.palette[static_cast<std::size_t>(onWhite.ClothEntry())], kWhite);
   EXPECT_FALSE(ThreadNumbers(onWhite).contains("B5200"));
 
   Choose(dialog.ClothBox, ClothIndex(dialog.ClothBox, QStringLiteral("нет")));
   const Pattern allOver = dialog.ResultPattern();
-  EXPECT_FALSE(allOver.cloth);
+  EXPECT_EQ(allOver.ClothEntry(), -1);
   EXPECT_TRUE(ThreadNumbers(allOver).contains("B5200"));
-  EXPECT_EQ(allOver.CellsPerEntry()[static_cast<std::size_t>(allOver.ClothEntry())], 0)
+  EXPECT_EQ(allOver.CellsPerEntry()[static_cast<std::size_t>(allOver.symbols.EntryShowing(kBlankSymbol))], 0)
       << "no stitched colour shows the blank";
   EXPECT_FALSE(dialog.Settings().cloth);
 

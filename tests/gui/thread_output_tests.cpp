@@ -257,12 +257,17 @@ TEST_F(TableHintTest, OverAnEntryTheHintNamesItsThreadOnASecondLine) {
   const std::string legend = LegendCsv(TheEngine().GetPattern(), {});
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
   QTest::qWait(50);
-  // Entry 0 shows the blank symbol: its cells are the cloth.
+  // Entry 0, the purple, shows the blank symbol but is stitched: the hint says so, and how to
+  // make the scheme agree.
   EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause),
-            tableHint + QStringLiteral("\nТкань (не вышивается)"));
+            tableHint + u'\n' + ThreadLineFromLegend(legend, 0) +
+                QStringLiteral("\nЭтот цвет вышивается, хотя в схеме его клетки пустые"
+                               "\nПеретащите пустой значок на ткань, и схема совпадёт с вышивкой"));
   // Straight on to the next entry: its own thread, after the short pause.
   EXPECT_EQ(TableHintAt(Form().TABimage, {45, 20}, 4 * HintController::kShortPause),
             tableHint + u'\n' + ThreadLineFromLegend(legend, 1));
+  // Entry 2, the white, is the cloth.
+  EXPECT_EQ(Form().TABimage->HintAt({70, 20}), tableHint + QStringLiteral("\nТкань (не вышивается)"));
   // Between the entries, and over an entry the picture does not use: the table's own hint alone.
   EXPECT_EQ(Form().TABimage->HintAt({100, 55}), tableHint);
   EXPECT_EQ(Form().TABimage->HintAt({13 + 25 * 15, 100}), tableHint);

@@ -214,26 +214,31 @@ TEST(EntryAreas, CountsFourConnectedAreasAndLoneCellsOfEachEntry) {
   EXPECT_EQ(CountEntryAreas(empty.GetPattern()).areas[0], 0);
 }
 
-TEST(EntryThreads, CountsEachEntryWithItsThreadAndTheSymbolItShowsNowAndTheBlankIsTheCloth) {
+TEST(EntryThreads, CountsEachEntryWithItsThreadAndPrintedSymbolAndTheClothByItsColour) {
   Engine engine;
   EXPECT_TRUE(EntryThreads(engine.GetPattern(), {}).empty());
 
-  // a: Black 310, b: Red 321, c: a colour between threads, d: the background.
+  // a: Black 310, b: Red 321, c: a colour between threads, d: the white background.
   const Colour between = MakeColour(200, 40, 64);
   test::OpenWithThreads(engine, test::PictureFromArt({"daab", "dabb", "dcab"},
                                                      {ColourOf("310"), ColourOf("321"), between, kWhite}));
-  engine.SwapSymbols(0, 2);  // entry 0 shows K2; entry 2 (between) now shows the blank
+  engine.SwapSymbols(0, 2);  // entry 0 (white) shows K2; entry 2 (321) now shows the blank
   engine.OutlinePass(1);     // the frames must not change what is counted
 
   // Entries by first appearance: d (white) 0, a (310) 1, b (321) 2, c (between) 3.
   const std::vector<EntryThread> entries = EntryThreads(engine.GetPattern(), {});
   ASSERT_EQ(entries.size(), 4U);
+  // The white entry is the cloth, whatever the scheme shows for it: no thread, nothing to stitch,
+  // blank on paper.
   EXPECT_EQ(entries[0].entry, 0);
-  EXPECT_EQ(entries[0].symbol, 2);
-  EXPECT_FALSE(entries[0].cloth);
-  ASSERT_TRUE(entries[0].thread);
-  EXPECT_EQ(entries[0].thread->number, "B5200");
-  EXPECT_EQ(entries[0].stitches, 3);
+  EXPECT_EQ(entries[0].symbol, kBlankSymbol);
+  EXPECT_TRUE(entries[0].cloth);
+  EXPECT_FALSE(entries[0].blankInScheme);
+  EXPECT_FALSE(entries[0].thread);
+  EXPECT_EQ(entries[0].cells, 3);
+  EXPECT_EQ(entries[0].stitches, 0);
+  EXPECT_EQ(entries[0].metres, 0.0);
+  EXPECT_EQ(entries[0].skeins, 0);
   EXPECT_EQ(entries[1].symbol, 1);
   ASSERT_TRUE(entries[1].thread);
   EXPECT_EQ(entries[1].thread->number, "310");
@@ -243,15 +248,14 @@ TEST(EntryThreads, CountsEachEntryWithItsThreadAndTheSymbolItShowsNowAndTheBlank
   EXPECT_EQ(entries[1].loneStitches, 1);
   EXPECT_DOUBLE_EQ(entries[1].metres, ThreadMetres(4, 2, {}));
   EXPECT_EQ(entries[1].skeins, 1);
-  // The blank symbol's cells are the cloth: no thread and nothing to stitch.
+  // The red the scheme shows blank is stitched, under the first symbol no entry shows.
   EXPECT_EQ(entries[2].entry, 2);
-  EXPECT_EQ(entries[2].symbol, 0);
-  EXPECT_TRUE(entries[2].cloth);
-  EXPECT_FALSE(entries[2].thread);
-  EXPECT_EQ(entries[2].cells, 4);
-  EXPECT_EQ(entries[2].stitches, 0);
-  EXPECT_EQ(entries[2].metres, 0.0);
-  EXPECT_EQ(entries[2].skeins, 0);
+  EXPECT_EQ(entries[2].symbol, 4);
+  EXPECT_FALSE(entries[2].cloth);
+  EXPECT_TRUE(entries[2].blankInScheme);
+  ASSERT_TRUE(entries[2].thread);
+  EXPECT_EQ(entries[2].thread->number, "321");
+  EXPECT_EQ(entries[2].stitches, 4);
   ASSERT_TRUE(entries[3].thread);
   EXPECT_EQ(entries[3].thread->number, std::string(DmcRange().At(DmcRange().Nearest(between).thread).number));
   EXPECT_GT(entries[3].thread->deltaE, 0.0);
