@@ -17,7 +17,8 @@ namespace {
 constexpr std::string_view kUsageSettings =
     "                  [--paper a4|letter] [--pdf-colour] [--margin CM] [--look-scale K]\n"
     "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
-    "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither] [--cloth RRGGBB|none]\n"
+    "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
+    "                  [--cloth RRGGBB|#RRGGBB|none]\n"
     "\n"
     "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
     "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
@@ -46,8 +47,9 @@ constexpr std::string_view kUsageOptions =
     "  --min-area K      with --colours: recolour every area of fewer than K stitches (1 to 100,\n"
     "                    default 1: off)\n"
     "  --dither          with --colours: diffuse the colour error\n"
-    "  --cloth RRGGBB    with --colours: the cloth's colour, left unstitched (default FFFFFF,\n"
-    "                    white Aida); none for a pattern stitched all over\n"
+    "  --cloth RRGGBB    the cloth's colour (or #RRGGBB; default FFFFFF, white Aida): the\n"
+    "                    colour within CIEDE2000 2 of it is left unstitched; none for a\n"
+    "                    pattern stitched all over\n"
     "\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
@@ -253,10 +255,11 @@ std::optional<Colour> Cloth(const RawCommandLine& raw) {
   const auto text = raw.Once("--cloth");
   if (!text) return kWhite;
   if (*text == "none") return std::nullopt;
+  const std::string_view hex = text->starts_with('#') ? std::string_view(*text).substr(1) : std::string_view(*text);
   unsigned value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value, 16);
-  if (text->size() != 6 || error != std::errc() || end != text->data() + text->size())
-    throw UsageError("--cloth takes a colour as RRGGBB or none, not " + Quoted(*text));
+  const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+  if (hex.size() != 6 || error != std::errc() || end != hex.data() + hex.size())
+    throw UsageError("--cloth takes a colour as RRGGBB, #RRGGBB or none, not " + Quoted(*text));
   return MakeColour(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
                     static_cast<std::uint8_t>(value));
 }
@@ -299,7 +302,6 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   const bool reduced = options.intake.colours != 0;
   refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
   refuseWithout("--dither", options.intake.dither, reduced, "--colours");
-  refuseWithout("--cloth", raw.Given("--cloth"), reduced, "--colours");
 }
 
 /// Every output must be a file of its own: writing one over the picture or over another

@@ -346,8 +346,8 @@ TEST_F(CliTest, TheClothIsLeftUnstitchedAndNoStitchedColourShowsTheBlank) {
   }
   const Result bad = Run("drawing.png --colours 6 --cloth white");
   EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')), "kanvik-cli: --cloth takes a colour as RRGGBB or none, not \"white\"");
-  EXPECT_EQ(Run("drawing.png --cloth none").exitCode, 2) << "--cloth has no effect without --colours";
+  EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')),
+            "kanvik-cli: --cloth takes a colour as RRGGBB, #RRGGBB or none, not \"white\"");
 }
 
 TEST_F(CliTest, HelpAndVersionCountOnlyWhereAnOptionIsExpected) {
