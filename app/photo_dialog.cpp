@@ -193,6 +193,8 @@ void PhotoDialog::MakeControls() {
   for (const ClothChoice& choice : kClothChoices) ClothBox->addItem(Tr(choice.text));
   StashCheck = new QCheckBox(Tr(texts::kStashCaption), this);
   StashCheck->setToolTip(Tr(texts::kStashHint));
+  CountLabel = new QLabel(this);
+  CountLabel->setToolTip(Tr(texts::kCountHint));
   ErrorLabel = new QLabel(this);
   ErrorLabel->setToolTip(Tr(texts::kErrorHint));
   ConfettiLabel = new QLabel(this);
@@ -224,6 +226,7 @@ void PhotoDialog::LayOut() {
   form->addRow(Tr(texts::kClothLabel), ClothBox);
   form->addRow(StashCheck);
   form->addRow(Tr(texts::kZoomLabel), ZoomBox);
+  form->addRow(CountLabel);
   form->addRow(ErrorLabel);
   form->addRow(ConfettiLabel);
 
@@ -388,6 +391,7 @@ void PhotoDialog::SettingsChanged() {
   const IntakeSettings intake = ChosenIntake();
   ShowSketch(size, intake.colours);
   // The figures are the last exact result's until the new one comes: greyed meanwhile.
+  CountLabel->setEnabled(false);
   ErrorLabel->setEnabled(false);
   ConfettiLabel->setEnabled(false);
   const int generation = ++generation_;
@@ -472,8 +476,12 @@ void PhotoDialog::ShowExact(PreviewWork work) {
   pending_ = false;
   PreviewImage->SetPicture(reduction_.picture);
   if (resized) CentrePreview();
+  const bool cloth = !reduction_.colours.empty() && reduction_.colours.front().thread < 0;
+  const auto threads = static_cast<int>(reduction_.colours.size()) - (cloth ? 1 : 0);
+  CountLabel->setText(Tr(cloth ? texts::kThreadsAndClothText : texts::kThreadsText).arg(threads));
   ErrorLabel->setText(Tr(texts::kErrorText).arg(Decimal(reduction_.meanDeltaE, 2)));
   ConfettiLabel->setText(Tr(texts::kConfettiText).arg(Decimal(100 * reduction_.confettiShare, 1)));
+  CountLabel->setEnabled(true);
   ErrorLabel->setEnabled(true);
   ConfettiLabel->setEnabled(true);
 }

@@ -86,6 +86,7 @@ class PhotoDialog : public QDialog {
   QComboBox* ZoomBox;
   QComboBox* ClothBox;
   QCheckBox* StashCheck;
+  QLabel* CountLabel;  // the threads the result takes, and the cloth when it shows
   QLabel* ErrorLabel;
   QLabel* ConfettiLabel;
   QDialogButtonBox* Buttons;

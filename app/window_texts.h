@@ -79,6 +79,10 @@ inline constexpr const char* kZoomWhole = QT_TRANSLATE_NOOP("Kanvik", "вся в
 inline constexpr const char* kZoomPixels = QT_TRANSLATE_NOOP("Kanvik", "%1 %2 на крестик");
 inline constexpr const char* kPixelsFew = QT_TRANSLATE_NOOP("Kanvik", "точки");
 inline constexpr const char* kPixelsMany = QT_TRANSLATE_NOOP("Kanvik", "точек");
+inline constexpr const char* kCountHint =
+    QT_TRANSLATE_NOOP("Kanvik", "Сколько ниток понадобится; клетки цвета ткани не вышиваются");
+inline constexpr const char* kThreadsAndClothText = QT_TRANSLATE_NOOP("Kanvik", "Ниток: %1 и ткань");
+inline constexpr const char* kThreadsText = QT_TRANSLATE_NOOP("Kanvik", "Ниток: %1");
 inline constexpr const char* kErrorHint = QT_TRANSLATE_NOOP("Kanvik", "Насколько в среднем цвета ниток отличаются от цветов картинки");
 inline constexpr const char* kErrorText = QT_TRANSLATE_NOOP("Kanvik", "Средняя ошибка цвета (CIEDE2000): %1");
 inline constexpr const char* kConfettiHint = QT_TRANSLATE_NOOP("Kanvik", "Доля крестиков без соседа того же цвета");

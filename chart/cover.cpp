@@ -37,6 +37,7 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
   }
   const auto stitched =
       std::count_if(c.threads.begin(), c.threads.end(), [](const EntryThread& used) { return !used.cloth; });
+  const bool clothShown = static_cast<std::size_t>(stitched) < c.threads.size();
   // Over the stitches: the mean colour error, and how many stand alone among their neighbours.
   double errorSum = 0;
   long lone = 0;
@@ -48,7 +49,7 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
   const FabricSize fabric = FabricFor(c.columns, c.rows, use.fabricCount, settings.clothMargin);
   const std::string lines[] = {
       "Размер: " + std::to_string(c.columns) + " \u00D7 " + std::to_string(c.rows) +
-          " крестиков, цветов: " + std::to_string(stitched) + ", средняя ΔE: " + Decimal(errorSum * perStitch, 2) +
+          " крестиков, ниток: " + std::to_string(stitched) + (clothShown ? " и ткань" : "") + ", средняя ΔE: " + Decimal(errorSum * perStitch, 2) +
           ", одиночных крестиков: " + Decimal(100.0 * static_cast<double>(lone) * perStitch) + " %",
       "Готовая работа: " + Decimal(fabric.designWidth) + " \u00D7 " + Decimal(fabric.designHeight) +
           " см на канве " + std::to_string(use.fabricCount) + " клеток на дюйм",

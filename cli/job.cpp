@@ -1,6 +1,7 @@
 #include "cli/job.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -34,6 +35,14 @@ std::string Listed(const std::vector<std::string>& names) {
     text += names[i];
   }
   return text;
+}
+
+/// "7 threads and the cloth", or "8 threads" for a pattern stitched all over: the cover's count.
+std::string ThreadsText(const Pattern& pattern) {
+  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
+  const auto entries = static_cast<long>(std::count_if(cells.begin(), cells.end(), [](long n) { return n > 0; }));
+  const bool cloth = pattern.ClothEntry() >= 0;
+  return Counted(entries - (cloth ? 1 : 0), "thread", "threads") + (cloth ? " and the cloth" : "");
 }
 
 std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
@@ -99,7 +108,7 @@ std::string RunJob(const Options& options) {
   const std::future<void> pdfWriter = PdfWriterLoading(options);
   Engine engine;
   Intake intake = TakeIn(Absolute(options.picture), IntakeWithStash(options));
-  const OpenSummary summary = engine.Open(std::move(intake.pattern), intake.picture, intake.symbols);
+  engine.Open(std::move(intake.pattern), intake.picture, intake.symbols);
   if (options.contrastSymbols) engine.ChooseReadableSymbols();
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
   SetThreads(engine, options);
@@ -108,7 +117,7 @@ std::string RunJob(const Options& options) {
   const std::vector<std::string> written = WriteOutputs(engine, options);
   if (!intake.dropped.empty()) std::cerr << OxsDroppedLine(intake.dropped) << "\n";
 
-  std::string line = SizingText(intake, options) + ", " + Counted(summary.colours, "colour", "colours");
+  std::string line = SizingText(intake, options) + ", " + ThreadsText(engine.GetPattern());
   if (options.intake.minArea > 1) {
     line += ", " + Counted(intake.cleanedStitches, "stitch", "stitches") + " changed by --min-area " +
             std::to_string(options.intake.minArea);

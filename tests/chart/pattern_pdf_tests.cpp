@@ -274,7 +274,7 @@ TEST_F(PatternPdfTest, CoverTellsTwinThreadsMeanErrorAndLoneStitches) {
     EXPECT_EQ(line.find("та же нитка, что у символа") != std::string::npos, used.thread->number == "310") << line;
   }
   EXPECT_GT(errors, 0.0);
-  EXPECT_NE(cover.find("цветов: 3, средняя ΔE: " + pdf::Decimal(errors / 13, 2) + ", одиночных крестиков: 7,7 %"),
+  EXPECT_NE(cover.find("ниток: 3 и ткань, средняя ΔE: " + pdf::Decimal(errors / 13, 2) + ", одиночных крестиков: 7,7 %"),
             std::string::npos)
       << "13 stitches, 1 alone\n"
       << cover;

@@ -86,7 +86,7 @@ TEST_F(CliTest, WritesWhatTheEngineDrawsForTheSameActions) {
   const std::string picture = Put("blocks.bmp", Blocks());
   const Result result = Run("blocks.bmp --swap 0:3 --swap 3:17 --outline 20");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp and blocks.table.bmp\n");
+  EXPECT_EQ(result.out, "40 x 30 pixels, 25 threads, 25 areas framed; wrote blocks.scheme.bmp and blocks.table.bmp\n");
 
   Engine engine;
   engine.Open(LoadPictureFile(picture));
@@ -245,7 +245,7 @@ TEST_F(CliTest, NamedOutputsAreWrittenAloneAndTheBmpsOnlyByDefault) {
   Put("ok.bmp", Blocks());
   const Result pdf = Run("ok.bmp --pdf p.pdf");
   ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
-  EXPECT_EQ(pdf.out, "40 x 30 pixels, 25 colours, 0 areas framed; wrote p.pdf\n");
+  EXPECT_EQ(pdf.out, "40 x 30 pixels, 25 threads, 0 areas framed; wrote p.pdf\n");
   EXPECT_EQ(Files(), (std::set<std::string>{"ok.bmp", "p.pdf"}));
   const Result table = Run("ok.bmp --table t.bmp --legend k.csv");
   ASSERT_EQ(table.exitCode, 0) << table.err;
@@ -376,7 +376,7 @@ TEST_F(CliTest, SummaryCountsInTheSingular) {
   Put("one.bmp", test::MakePicture(1, 1, [](int, int) { return MakeColour(10, 20, 30); }));
   const Result result = Run("one.bmp --outline 0");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "1 x 1 pixels, 1 colour, 1 area framed; wrote one.scheme.bmp and one.table.bmp\n");
+  EXPECT_EQ(result.out, "1 x 1 pixels, 1 thread, 1 area framed; wrote one.scheme.bmp and one.table.bmp\n");
 }
 
 TEST_F(CliTest, APhotoThatFitsKeepsOneStitchAPixel) {
@@ -385,7 +385,7 @@ TEST_F(CliTest, APhotoThatFitsKeepsOneStitchAPixel) {
   ASSERT_EQ(Run("blocks.bmp --scheme bmp.scheme.bmp --legend bmp.csv").exitCode, 0);
   const Result result = Run("blocks.png --scheme blocks.scheme.bmp --legend png.csv");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "40 x 30 pixels, 25 colours, 0 areas framed; wrote blocks.scheme.bmp and png.csv\n");
+  EXPECT_EQ(result.out, "40 x 30 pixels, 25 threads, 0 areas framed; wrote blocks.scheme.bmp and png.csv\n");
   // The same cells as the BMP's; a chart that is no BMP has its symbols chosen to read, the blank
   // on an entry no cell has, since none of these colours is the cloth.
   EXPECT_EQ(test::ReadBytes((folder_ / "blocks.scheme.bmp").string()).size(),
@@ -404,7 +404,7 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
           "--fabric 16 --strands 3 --waste 10");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
-            "40 x 30 pixels, 25 colours, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp, k.csv, k.png, "
+            "40 x 30 pixels, 25 threads, 25 areas framed; wrote blocks.scheme.bmp, blocks.table.bmp, k.csv, k.png, "
             "l.png and k.pdf\n");
 
   Engine engine;

@@ -61,11 +61,11 @@ TEST_F(OxsCli, WrittenPatternReadsBackToTheSameStitchesAndThreads) {
   const test::ToolResult second = Run("four.oxs --oxs again.oxs --legend again.csv");
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(second.err, "");
-  EXPECT_EQ(second.out, "6 x 4 pixels, 4 colours, 0 areas framed; wrote again.csv and again.oxs\n");
+  EXPECT_EQ(second.out, "6 x 4 pixels, 3 threads and the cloth, 0 areas framed; wrote again.csv and again.oxs\n");
   const OxsChart written = ChartIn("four.oxs");
   EXPECT_EQ(written.stitchesPerInchX, 16);
   EXPECT_EQ(written.palette.front().strands, 3);
-  EXPECT_EQ(written.stitches.size(), 18U);  // the first colour's entry shows the blank: the cloth
+  EXPECT_EQ(written.stitches.size(), 18U);  // the white is the cloth
   EXPECT_EQ(StitchList(ChartIn("again.oxs")), StitchList(written));
   EXPECT_EQ(ChartIn("again.oxs").cloth, written.cloth);
 }
@@ -74,7 +74,7 @@ TEST_F(OxsCli, OtherWritersFileOpensAndWhatWasDroppedIsOneLine) {
   Put("ursa.oxs", test::OxsFile("ursa-style.oxs"));
   const test::ToolResult result = Run("ursa.oxs --preview ursa.png");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, "5 x 4 pixels, 4 colours, 0 areas framed; wrote ursa.png\n");
+  EXPECT_EQ(result.out, "5 x 4 pixels, 3 threads and the cloth, 0 areas framed; wrote ursa.png\n");
   EXPECT_EQ(result.err,
             "Из схемы OXS не перенесено: частичные стежки: 2; бэкстич: 1; французские узелки: 1; бисер: 1; "
             "прочие элементы: 1\n");
