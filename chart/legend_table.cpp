@@ -63,10 +63,12 @@ void ShowNameAndNote(cairo_t* cr, const std::string& name, const std::string& no
   const double x = left + kLegendColumns[3].x;
   const double end = x + kNameRoom;
   const double noteEnd = noteSymbol != nullptr ? end - cell - Mm(1) : end;
+  // The note a size smaller than the name, which it must leave room for.
+  SelectTextFont(cr, 7);
   const double noteX = noteEnd - TextWidth(cr, note);
+  ShowText(cr, noteX, baseline, note);
   ShowFitted(cr, x, baseline, name, 8, noteX - x - Mm(2));
   SelectTextFont(cr, 8);
-  ShowText(cr, noteX, baseline, note);
   if (noteSymbol != nullptr) DrawSymbolShape(cr, *noteSymbol, end - cell, top, cell);
 }
 
