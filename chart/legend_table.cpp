@@ -63,11 +63,13 @@ void ShowNameAndNote(cairo_t* cr, const std::string& name, const std::string& no
   const double x = left + kLegendColumns[3].x;
   const double end = x + kNameRoom;
   const double noteEnd = noteSymbol != nullptr ? end - cell - Mm(1) : end;
-  // The note a size smaller than the name, which it must leave room for.
+  // The note a size smaller than the name, which it must leave room for; the name comes first in
+  // the text, so that the row reads as symbol, number, name.
   SelectTextFont(cr, 7);
   const double noteX = noteEnd - TextWidth(cr, note);
-  ShowText(cr, noteX, baseline, note);
   ShowFitted(cr, x, baseline, name, 8, noteX - x - Mm(2));
+  SelectTextFont(cr, 7);
+  ShowText(cr, noteX, baseline, note);
   SelectTextFont(cr, 8);
   if (noteSymbol != nullptr) DrawSymbolShape(cr, *noteSymbol, end - cell, top, cell);
 }
