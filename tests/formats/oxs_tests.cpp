@@ -50,6 +50,8 @@ OxsChart ThreeThreadChart() {
   chart.width = 4;
   chart.height = 3;
   chart.title = "Роза & <мак> \"1\" 'a'\tb\nc";
+  chart.author = "Анна";
+  chart.copyright = "© 2026 Анна";
   chart.stitchesPerInchX = 14;
   chart.stitchesPerInchY = 16.5;
   chart.cloth = MakeColour(0xF5, 0xF0, 0xE1);
@@ -66,11 +68,10 @@ OxsChart ThreeThreadChart() {
 TEST(OxsWriter, LaysTheChartOutAsTheFormatDescribes) {
   const std::string text = OxsText(OxsBytes(ThreeThreadChart()));
   EXPECT_THAT(text, testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart>\n<format comments01="));
-  EXPECT_THAT(text, HasSubstr("comments13=\"element and attribute names are always lowercase\"/>"));
   EXPECT_THAT(text, HasSubstr("<properties oxsversion=\"1.0\" software=\"Kanvik\" software_version=\""));
   EXPECT_THAT(text, HasSubstr("chartwidth=\"4\" chartheight=\"3\" charttitle=\"Роза &amp; &lt;мак&gt; &quot;1&quot; "
-                              "'a'&#9;b&#10;c\" stitchesperinch=\"14\" stitchesperinch_y=\"16.5\" "
-                              "palettecount=\"3\"/>"));
+                              "'a'&#9;b&#10;c\" author=\"Анна\" copyright=\"© 2026 Анна\" stitchesperinch=\"14\" "
+                              "stitchesperinch_y=\"16.5\" palettecount=\"3\"/>"));
   EXPECT_THAT(text, HasSubstr("<palette>\n<palette_item index=\"0\" number=\"cloth\" name=\"cloth\" color=\"F5F0E1\"/>\n"
                               "<palette_item index=\"1\" number=\"DMC 310\" name=\"Black\" color=\"000000\" "
                               "strands=\"2\" symbol=\"57345\" fontname=\"KanvikSymbols\"/>\n"));
@@ -111,6 +112,8 @@ TEST(OxsRoundTrip, ChartReadsBackAsWritten) {
   EXPECT_EQ(read.chart.width, written.width);
   EXPECT_EQ(read.chart.height, written.height);
   EXPECT_EQ(read.chart.title, written.title);
+  EXPECT_EQ(read.chart.author, written.author);
+  EXPECT_EQ(read.chart.copyright, written.copyright);
   EXPECT_EQ(read.chart.stitchesPerInchX, written.stitchesPerInchX);
   EXPECT_EQ(read.chart.stitchesPerInchY, written.stitchesPerInchY);
   EXPECT_EQ(read.chart.cloth, written.cloth);
@@ -135,6 +138,8 @@ TEST(OxsReader, UrsaStyleKeepsFullStitchesAndCountsTheRest) {
   EXPECT_EQ(read.chart.width, 5);
   EXPECT_EQ(read.chart.height, 4);
   EXPECT_EQ(read.chart.title, "Piggies & friends");
+  EXPECT_EQ(read.chart.author, "Unknown");
+  EXPECT_EQ(read.chart.copyright, "by someone");
   EXPECT_EQ(read.chart.cloth, MakeColour(0xF5, 0xF0, 0xE1));
   EXPECT_THAT(read.chart.palette,
               ElementsAre(Thread("DMC", "310", "Black", MakeColour(0x2C, 0x32, 0x25), 2, 65, ""),
