@@ -176,6 +176,30 @@ TEST(OxsReader, BareStyleTakesTheDefaultsAndSkipsStitchesItCannotPlace) {
   EXPECT_THAT(read.dropped, ElementsAre("стежки за краем схемы: 2", "стежки нитки, которой нет в палитре: 1"));
 }
 
+TEST(OxsReader, FlossCrossStylePlaceholdersAreNoStitchesLost) {
+  const OxsRead read = ReadOxs(OxsFile("flosscross-style.oxs"));
+  EXPECT_EQ(read.chart.title, "Cat");
+  EXPECT_EQ(read.chart.author, "M. Stitcher");
+  EXPECT_THAT(read.chart.stitches, ElementsAre(OxsStitch{0, 0, 1}, OxsStitch{1, 0, 2}, OxsStitch{3, 2, 1}));
+  // Beside the empty placeholders, the one real back stitch is still said.
+  EXPECT_THAT(read.dropped, ElementsAre("бэкстич: 1"));
+}
+
+TEST(OxsReader, AnItemIsAPlaceholderOnlyWhenItSaysNothing) {
+  const auto droppedFrom = [](const std::string& items) {
+    return ReadOxs(test::Bytes(R"(<chart><properties chartwidth="2" chartheight="2"/><palette>
+        <palette_item index="1" number="DMC 310" color="000000"/></palette><fullstitches><stitch/></fullstitches>)" +
+                               items + "</chart>"))
+        .dropped;
+  };
+  EXPECT_THAT(droppedFrom(R"(<partstitches><partstitch x="" y="" palindex1=""/></partstitches>
+      <ornaments_inc_knots_and_beads><object></object></ornaments_inc_knots_and_beads>)"),
+              IsEmpty());
+  EXPECT_THAT(droppedFrom(R"(<partstitches><partstitch direction="1"/></partstitches>
+      <ornaments_inc_knots_and_beads><object objecttype="knot"/></ornaments_inc_knots_and_beads>)"),
+              ElementsAre("частичные стежки: 1", "французские узелки: 1"));
+}
+
 TEST(OxsReader, PaletteIndicesOfTheFileAreRenumbered) {
   // Indices with gaps and out of order; a second item of one index is left out.
   const OxsRead read = ReadOxs(test::Bytes(R"(<chart><properties chartwidth="2" chartheight="1"/><palette>
