@@ -58,7 +58,7 @@ std::vector<std::pair<Colour, int>> OurSymbols(const OxsChart& chart, const std:
   return symbols;
 }
 
-bool HasLetters(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }
+bool HasVisibleText(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }
 
 // The entry of the cloth's cells, or -1 where every cell is stitched.
 int ClothCellsEntry(const Pattern& pattern, const OxsPicture& oxs) {
@@ -96,7 +96,7 @@ OxsPicture PictureOfOxs(const OxsRead& read, const ThreadRange& range) {
     threadOfCell[static_cast<std::size_t>(stitch.y) * static_cast<std::size_t>(chart.width) +
                  static_cast<std::size_t>(stitch.x)] = stitch.palindex - 1;
   oxs.symbols = OurSymbols(chart, threadColours);
-  if (HasLetters(chart.title)) oxs.title = chart.title;
+  if (HasVisibleText(chart.title)) oxs.title = chart.title;
   oxs.author = chart.author;
   oxs.copyright = chart.copyright;
   oxs.cloth = chart.cloth;
