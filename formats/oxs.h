@@ -28,7 +28,8 @@ inline constexpr std::size_t kOxsMaxPaletteItems = 4096;
 inline constexpr std::size_t kOxsMaxStitchesPerCell = 4;
 /// The deepest elements may nest: a chart's own elements lie three deep.
 inline constexpr int kOxsMaxDepth = 32;
-/// The longest text kept from a file (a title, a thread's number, name or symbol font).
+/// The longest text kept from a file (a title, author or copyright line, a thread's number, name
+/// or symbol font).
 inline constexpr std::size_t kOxsMaxTextBytes = 4096;
 
 /// One thread of an OXS palette.
@@ -50,12 +51,14 @@ struct OxsStitch {
   int palindex = 1;
 };
 
-/// What an OXS file holds that the program can keep: the chart's size, its cloth, the threads
-/// and the full stitches.
+/// What an OXS file holds that the program can keep: the chart's size, who made it, its cloth,
+/// the threads and the full stitches.
 struct OxsChart {
   int width = 0;
   int height = 0;
-  std::string title;
+  std::string title;  // empty when the file gives none
+  std::string author;
+  std::string copyright;
   double stitchesPerInchX = 14;
   double stitchesPerInchY = 14;
   Colour cloth = kWhite;
@@ -70,10 +73,11 @@ struct OxsRead {
   std::vector<std::string> dropped;
 };
 
-/// The chart as an OXS file: UTF-8 XML with the format's comment lines, the properties, the cloth
-/// as palette item 0 and then one item per thread, the full stitches, and the back stitches, part
-/// stitches and ornaments empty. Throws Error "Range check error" when a stitch names no thread
-/// of the palette or lies outside the chart.
+/// The chart as an OXS file: UTF-8 XML with a few comment lines on what it holds, the properties
+/// (the title, author and copyright line among them), the cloth as palette item 0 and then one
+/// item per thread, the full stitches, and the back stitches, part stitches and ornaments empty.
+/// Throws Error "Range check error" when a stitch names no thread of the palette or lies outside
+/// the chart.
 std::vector<std::uint8_t> OxsBytes(const OxsChart& chart);
 
 /// Reads an OXS file held in memory. No DTD entity is expanded nor any external one read: a file
@@ -83,7 +87,8 @@ std::vector<std::uint8_t> OxsBytes(const OxsChart& chart);
 /// kept), throws Error kOxsInvalidMessage.
 /// Stitches on the cloth are no stitches; those outside the chart or of a thread the palette
 /// lacks are skipped, and a blended thread keeps its first thread: these, and the part stitches,
-/// back stitches and ornaments, are listed in `dropped`.
+/// back stitches and ornaments, are listed in `dropped`. An item of these sections whose attributes
+/// are all empty, or which has none, is a placeholder: neither kept nor listed.
 OxsRead ReadOxs(std::span<const std::uint8_t> file);
 
 }  // namespace kanvik

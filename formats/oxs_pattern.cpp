@@ -16,6 +16,8 @@ OxsChart OxsChartOf(const Pattern& pattern, int fabricCount, int strands) {
   chart.width = pattern.Columns();
   chart.height = pattern.Rows();
   chart.title = pattern.title;
+  chart.author = pattern.author;
+  chart.copyright = pattern.copyright;
   chart.stitchesPerInchX = chart.stitchesPerInchY = fabricCount;
   chart.cloth = pattern.ClothColour();
   if (pattern.Empty()) return chart;

@@ -82,6 +82,12 @@ class Attributes {
     return std::nullopt;
   }
   std::string_view Text(std::string_view name) const { return Find(name).value_or(std::string_view()); }
+  /// True when no attribute has a value.
+  bool Empty() const {
+    for (const XML_Char** a = list_; *a != nullptr; a += 2)
+      if (*a[1] != '\0') return false;
+    return true;
+  }
 
  private:
   const XML_Char** list_;
@@ -171,9 +177,11 @@ class OxsParser {
   }
 
   void StartItem(std::string_view name, const Attributes& attributes) {
-    if (section_ == "palette" && name == "palette_item") {
-      ReadPaletteItem(attributes);
-    } else if (section_ == "fullstitches" && name == "stitch") {
+    if (section_ == "palette" && name == "palette_item") return ReadPaletteItem(attributes);
+    // A stitch that says nothing (FlossCross writes an empty one into each section it leaves
+    // empty) is no stitch, neither kept nor lost.
+    if (attributes.Empty()) return;
+    if (section_ == "fullstitches" && name == "stitch") {
       ReadStitch(attributes);
     } else if (section_ == "partstitches" && name == "partstitch") {
       ++losses_.partStitches;
@@ -205,6 +213,8 @@ class OxsParser {
     chart_.width = *width;
     chart_.height = *height;
     chart_.title = KeptText(attributes, "charttitle");
+    chart_.author = KeptText(attributes, "author");
+    chart_.copyright = KeptText(attributes, "copyright");
     // Stitches per inch only describe the cloth: a value that is no count keeps the default.
     chart_.stitchesPerInchX = ClothCount(attributes.Text("stitchesperinch"), kDefaultStitchesPerInch);
     chart_.stitchesPerInchY = ClothCount(attributes.Text("stitchesperinch_y"), chart_.stitchesPerInchX);

@@ -1,4 +1,5 @@
-// The OXS writer: the chart as the format's public description lays it out, every text escaped.
+// The OXS writer: the sections other programs look for, in the order they are usually written,
+// every text escaped.
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -16,22 +17,13 @@
 namespace kanvik {
 namespace {
 
-// The format's own description of itself, which every writer puts at the head of the file.
-constexpr std::array<std::string_view, 13> kFormatComments = {
-    "Designed to allow interchange of basic pattern data between any cross stitch style software",
-    "the 'properties' section establishes size, copyright, authorship and software used",
-    "The features of each software package varies, but using XML each can pick out the things it can deal with, "
-    "while ignoring others",
-    "The basic items are :",
-    "'palette'..a set of colors used in the design: palettecount excludes cloth color, which is item 0",
-    "'fullstitches'.. simple crosses",
-    "'backstitches'.. lines/objects with a start and end point",
-    "(There is a wide variety of ways of treating part stitches, knots, beads and so on.)",
-    "Colors are expressed in hex RGB format.",
-    "Decimal numbers use US/UK format where '.' is the indicator - eg 0.5 is 'half'",
-    "For readability, please use words not enumerations",
-    "The properties, fullstitches, and backstitches elements should be considered mandatory, even if empty",
-    "element and attribute names are always lowercase",
+// What a reader of the file finds in it, for anyone who opens it as text; programs skip these.
+constexpr std::array<std::string_view, 5> kFormatComments = {
+    "A cross-stitch chart written by Kanvik, of full stitches only",
+    "palette: item 0 is the cloth, each further item a thread; palettecount counts the threads",
+    "fullstitches: one stitch a stitched cell, x and y counted from 0 at the top left",
+    "symbol: the code of the thread's symbol in the font fontname names, from U+E000",
+    "colours are RRGGBB in hexadecimal, and a decimal number has a point",
 };
 
 class XmlOut {
@@ -97,6 +89,8 @@ void WriteProperties(XmlOut& out, const OxsChart& chart) {
   out.Attribute("chartwidth", chart.width);
   out.Attribute("chartheight", chart.height);
   out.Attribute("charttitle", chart.title);
+  out.Attribute("author", chart.author);
+  out.Attribute("copyright", chart.copyright);
   out.Attribute("stitchesperinch", DecimalText(chart.stitchesPerInchX));
   out.Attribute("stitchesperinch_y", DecimalText(chart.stitchesPerInchY));
   out.Attribute("palettecount", static_cast<long long>(chart.palette.size()));

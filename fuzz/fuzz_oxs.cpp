@@ -69,9 +69,10 @@ void RequireRoundTrip(const OxsChart& chart) {
   const OxsRead again = ReadOxs(OxsBytes(chart));
   const OxsChart& back = again.chart;
   Require(again.dropped.empty(), "nothing dropped from a chart written by us");
-  Require(back.width == chart.width && back.height == chart.height && back.title == chart.title &&
-              back.cloth == chart.cloth,
-          "size, title and cloth read back");
+  Require(back.width == chart.width && back.height == chart.height && back.cloth == chart.cloth,
+          "size and cloth read back");
+  Require(back.title == chart.title && back.author == chart.author && back.copyright == chart.copyright,
+          "title, author and copyright read back");
   Require(back.stitchesPerInchX == chart.stitchesPerInchX && back.stitchesPerInchY == chart.stitchesPerInchY,
           "cloth counts read back");
   Require(SameThreads(chart, back), "threads read back");

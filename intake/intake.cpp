@@ -133,6 +133,9 @@ Intake TakeInOxs(const std::string& fileName, const IntakeSettings& settings) {
     intake.picture = std::move(picture);
   }
   intake.symbols = Engine::SymbolSource::FromPattern;
+  intake.pattern.title = oxs.title;
+  intake.pattern.author = oxs.author;
+  intake.pattern.copyright = oxs.copyright;
   return intake;
 }
 
@@ -150,7 +153,7 @@ std::vector<int> LoadStash(const std::string& fileName, const ThreadRange& range
 Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
   if (IsOxsFileName(fileName)) {
     Intake intake = TakeInOxs(fileName, settings);
-    intake.pattern.title = PatternTitle(fileName);
+    if (intake.pattern.title.empty()) intake.pattern.title = PatternTitle(fileName);
     return intake;
   }
   const bool reshaped = settings.width != 0 || settings.height != 0 || settings.colours != 0;

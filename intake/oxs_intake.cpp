@@ -1,10 +1,13 @@
 #include "intake/oxs_intake.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <string_view>
 
+#include "glyphs/glyph_data.h"
+#include "scheme/symbol_contrast.h"
 #include "threads/pattern_threads.h"
 
 namespace kanvik {
@@ -34,6 +37,45 @@ Colour FreeClothPixel(Colour cloth, const std::vector<Colour>& threadColours) {
   return cloth;  // not reached: threadColours.size() + 1 distinct candidates
 }
 
+// The symbol number a thread of ours shows in the scheme, or -1 for a symbol not ours. The 33rd
+// symbol is printed for an entry that shows the blank; the blank itself is never printed for a
+// thread, so a thread naming it is no chart of ours.
+int OurSymbolNumber(const OxsThread& thread) {
+  if (thread.symbolFont != kOxsSymbolFont) return -1;
+  const int number = thread.symbol - kOxsFirstSymbolCode;
+  if (number == kSymbolCount) return kBlankSymbol;
+  return number > kBlankSymbol && number < kSymbolCount ? number : -1;
+}
+
+// Each thread colour's symbol number, in the palette's order, where every thread is ours.
+std::vector<std::pair<Colour, int>> OurSymbols(const OxsChart& chart, const std::vector<Colour>& threadColours) {
+  std::vector<std::pair<Colour, int>> symbols;
+  for (std::size_t i = 0; i < chart.palette.size(); ++i) {
+    const int number = OurSymbolNumber(chart.palette[i]);
+    if (number < 0) return {};
+    symbols.emplace_back(threadColours[i], number);
+  }
+  return symbols;
+}
+
+bool HasVisibleText(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }
+
+// The entry of the cloth's cells, or -1 where every cell is stitched.
+int ClothCellsEntry(const Pattern& pattern, const OxsPicture& oxs) {
+  if (!oxs.clothCells) return -1;
+  const auto& palette = pattern.model.palette;
+  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
+  for (std::size_t e = 0; e < palette.size(); ++e)
+    if (cells[e] > 0 && palette[e] == oxs.clothPixel) return static_cast<int>(e);
+  return -1;
+}
+
+// Exchanges symbols until each entry shows the one it is given (a permutation of them all).
+void AssignSymbols(SymbolAssignment& symbols, const std::array<int, kPaletteSize>& given) {
+  for (int entry = 0; entry < kPaletteSize; ++entry)
+    symbols.Exchange(entry, symbols.EntryShowing(given[static_cast<std::size_t>(entry)]));
+}
+
 }  // namespace
 
 OxsPicture PictureOfOxs(const OxsRead& read, const ThreadRange& range) {
@@ -53,6 +95,10 @@ OxsPicture PictureOfOxs(const OxsRead& read, const ThreadRange& range) {
   for (const OxsStitch& stitch : chart.stitches)
     threadOfCell[static_cast<std::size_t>(stitch.y) * static_cast<std::size_t>(chart.width) +
                  static_cast<std::size_t>(stitch.x)] = stitch.palindex - 1;
+  oxs.symbols = OurSymbols(chart, threadColours);
+  if (HasVisibleText(chart.title)) oxs.title = chart.title;
+  oxs.author = chart.author;
+  oxs.copyright = chart.copyright;
   oxs.cloth = chart.cloth;
   oxs.clothCells = std::find(threadOfCell.begin(), threadOfCell.end(), -1) != threadOfCell.end();
   std::vector<Colour> usedColours;
@@ -100,7 +146,42 @@ Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadSe
     }
   }
   if (blankEntry >= 0) pattern.symbols.Exchange(pattern.symbols.EntryShowing(kBlankSymbol), blankEntry);
+  if (!KeepChartSymbols(pattern, oxs)) ChooseReadableSymbols(pattern.model, pattern.symbols);
   return pattern;
+}
+
+bool KeepChartSymbols(Pattern& pattern, const OxsPicture& oxs) {
+  if (oxs.symbols.empty()) return false;
+  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
+  const int clothEntry = ClothCellsEntry(pattern, oxs);
+  constexpr int kNone = -1;
+  std::array<int, kPaletteSize> given{};
+  given.fill(kNone);
+  std::array<bool, kSymbolCount> taken{};
+  for (int entry = 0; entry < kPaletteSize; ++entry) {
+    const auto e = static_cast<std::size_t>(entry);
+    if (cells[e] == 0 || entry == clothEntry) continue;
+    // Threads of one colour are one entry: the first listed gives it its symbol.
+    const auto found = std::find_if(oxs.symbols.begin(), oxs.symbols.end(),
+                                    [&](const auto& pair) { return pair.first == pattern.model.palette[e]; });
+    if (found == oxs.symbols.end() || taken[static_cast<std::size_t>(found->second)]) return false;
+    given[e] = found->second;
+    taken[static_cast<std::size_t>(found->second)] = true;
+  }
+  if (clothEntry >= 0 && !taken[kBlankSymbol]) {
+    given[static_cast<std::size_t>(clothEntry)] = kBlankSymbol;
+    taken[kBlankSymbol] = true;
+  }
+  // The cloth's entry, should a thread have the blank, and the entries without cells.
+  std::size_t next = 0;
+  for (int& symbol : given) {
+    if (symbol != kNone) continue;
+    while (taken[next]) ++next;
+    symbol = static_cast<int>(next);
+    taken[next] = true;
+  }
+  AssignSymbols(pattern.symbols, given);
+  return true;
 }
 
 std::string OxsDroppedLine(const std::vector<std::string>& dropped) {

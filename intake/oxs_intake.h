@@ -24,6 +24,14 @@ struct OxsPicture {
   Colour clothPixel = kWhite;
   /// The pixel colours that are a thread of the range (index into it).
   std::vector<std::pair<Colour, int>> rangeThreads;
+  /// The symbol number each thread's colour shows, where every thread of the chart names one of
+  /// ours (see kOxsSymbolFont): the 33rd symbol, printed for an entry that shows the blank in the
+  /// scheme, as the blank. Empty for a chart of another program, whose symbols are its own.
+  std::vector<std::pair<Colour, int>> symbols;
+  /// The chart's title (empty when it gives none, or only spaces), author and copyright line.
+  std::string title;
+  std::string author;
+  std::string copyright;
   /// What the file held that could not be kept (see ReadOxs).
   std::vector<std::string> dropped;
 };
@@ -37,8 +45,16 @@ OxsPicture PictureOfOxs(const OxsRead& read, const ThreadRange& range);
 /// that is a thread of the range named by that thread, every other by its nearest among
 /// `threads` (the whole range or a stash). The blank
 /// symbol goes to the cloth's entry, which has no thread, or where no cell is the cloth to an
-/// unused entry, so that no stitched colour shows it. Throws TooManyColoursError past 32 colours.
+/// unused entry, so that no stitched colour shows it. The symbols are the chart's own where it
+/// is one of ours (see KeepChartSymbols), else chosen to read (ChooseReadableSymbols). Throws
+/// TooManyColoursError past 32 colours.
 Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadSelection& threads);
+
+/// Gives each stitched entry the symbol a chart of ours names for its colour, the cloth's entry
+/// (the cloth's cells) the blank unless a thread has it, and the entries without cells the
+/// symbols left, in order. Returns false, the symbols as they were, when the chart's symbols are
+/// not ours, or a stitched colour has none, or two name the same.
+bool KeepChartSymbols(Pattern& pattern, const OxsPicture& oxs);
 
 /// The line the tool writes for what was dropped, «Из схемы OXS не перенесено: ...»; empty
 /// when nothing was.

@@ -42,20 +42,27 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-ThreadRange::ThreadRange(std::string_view brand, std::span<const Thread> threads)
-    : brand_(brand), threads_(threads), labs_(LabsOf(threads)), matcher_(labs_) {}
+ThreadRange::ThreadRange(std::string_view brand, std::span<const Thread> threads,
+                         std::span<const ThreadAlias> aliases)
+    : brand_(brand), threads_(threads), aliases_(aliases), labs_(LabsOf(threads)), matcher_(labs_) {}
 
 int ThreadRange::Find(std::string_view number) const {
   number = Trimmed(number);
   if (number.size() > brand_.size() && SameNumber(number.substr(0, brand_.size()), brand_))
     number = Trimmed(number.substr(brand_.size()));
+  for (const ThreadAlias& alias : aliases_)
+    if (SameNumber(alias.alias, number)) number = alias.number;
   for (std::size_t i = 0; i < threads_.size(); ++i)
     if (SameNumber(threads_[i].number, number)) return static_cast<int>(i);
   return -1;
 }
 
+// DMC's White is "Blanc" on its labels and in the files of Ursa's and DP Software's programs;
+// matched by colour instead, it would become B5200, another thread.
+constexpr ThreadAlias kDmcAliases[] = {{"Blanc", "White"}};
+
 const ThreadRange& DmcRange() {
-  static const ThreadRange range("DMC", DmcThreads());
+  static const ThreadRange range("DMC", DmcThreads(), kDmcAliases);
   return range;
 }
 

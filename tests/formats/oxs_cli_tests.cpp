@@ -1,8 +1,12 @@
 // OXS in kanvik-cli, through the real binary: --oxs written and read back by the tool, files of
 // other writers opened with what was dropped said on one line, and the refusals with their exits.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,41 @@ TEST_F(OxsCli, WrittenPatternReadsBackToTheSameStitchesAndThreads) {
   EXPECT_EQ(written.stitches.size(), 18U);  // the white is the cloth
   EXPECT_EQ(StitchList(ChartIn("again.oxs")), StitchList(written));
   EXPECT_EQ(ChartIn("again.oxs").cloth, written.cloth);
+}
+
+// The legend's symbol of each thread: "DMC 310" -> 4.
+std::map<std::string, std::string> SymbolsByThread(const std::string& csv) {
+  std::map<std::string, std::string> symbols;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+    if (fields.size() > 2 && !fields[2].empty()) symbols[fields[2]] = fields[1];
+  }
+  return symbols;
+}
+
+TEST_F(OxsCli, SwappedSymbolsAreTheSameInTheLegendOfTheFileWritten) {
+  Put("four.bmp", test::Make24BitBmp(FourColours()));
+  ASSERT_EQ(Run("four.bmp --swap 1:2 --swap 3:17 --oxs four.oxs --legend four.csv").exitCode, 0);
+  ASSERT_EQ(Run("four.oxs --legend again.csv").exitCode, 0);
+  const auto written = SymbolsByThread(test::FileText(folder_ / "four.csv"));
+  EXPECT_EQ(written.size(), 3U);
+  EXPECT_EQ(SymbolsByThread(test::FileText(folder_ / "again.csv")), written);
+}
+
+TEST_F(OxsCli, BlancIsDmcWhiteInAFileAndInSetThread) {
+  Put("blanc.oxs", test::Bytes(R"(<chart><properties chartwidth="2" chartheight="1"/><palette>
+      <palette_item index="1" number="DMC BLANC" color="FFFFFF"/><palette_item index="2" number="DMC 310"/>
+      </palette><fullstitches><stitch x="0" y="0" palindex="1"/><stitch x="1" y="0" palindex="2"/></fullstitches>
+      </chart>)"));
+  ASSERT_EQ(Run("blanc.oxs --oxs white.oxs").exitCode, 0);
+  EXPECT_THAT(StitchList(ChartIn("white.oxs")), testing::ElementsAre("0,0 DMC White", "1,0 DMC 310"));
+  ASSERT_EQ(Run("blanc.oxs --set-thread 1:blanc --oxs set.oxs").exitCode, 0);
+  EXPECT_THAT(StitchList(ChartIn("set.oxs")), testing::ElementsAre("0,0 DMC White", "1,0 DMC White"));
 }
 
 TEST_F(OxsCli, OtherWritersFileOpensAndWhatWasDroppedIsOneLine) {

@@ -40,6 +40,26 @@ std::vector<std::string> StitchesOf(const Pattern& pattern) {
   return stitches;
 }
 
+// The symbol each cell has on the printed chart, the one an OXS file carries. (Where a stitched
+// colour shows the blank in the BMP scheme, the scheme's symbols cannot come back from the file.)
+std::vector<int> SymbolsOf(const Pattern& pattern) {
+  const std::array<int, kPaletteSize> printed = pattern.PrintedSymbols();
+  std::vector<int> symbols;
+  for (int y = 0; y < pattern.Rows(); ++y)
+    for (int x = 0; x < pattern.Columns(); ++x)
+      symbols.push_back(printed[static_cast<std::size_t>(pattern.model.grid.EntryAt(x, y))]);
+  return symbols;
+}
+
+// The symbol each cell shows in the scheme.
+std::vector<int> SchemeSymbolsOf(const Pattern& pattern) {
+  std::vector<int> symbols;
+  for (int y = 0; y < pattern.Rows(); ++y)
+    for (int x = 0; x < pattern.Columns(); ++x)
+      symbols.push_back(pattern.symbols.SymbolNumber(pattern.model.grid.EntryAt(x, y)));
+  return symbols;
+}
+
 // A picture of DMC's own colours and others beside them, 7 x 5.
 Picture MixedPicture() {
   const std::vector<Colour> colours = {MakeColour(0, 0, 0),       MakeColour(255, 255, 255), MakeColour(0x12, 0x80, 0x3A),
@@ -71,6 +91,13 @@ class OxsPatternTrip : public testing::Test {
     return TakeIn(file, {});
   }
 
+  // The pattern written as OXS, then opened as the programs open it.
+  Pattern Reopened(const Pattern& pattern) {
+    Intake read = ThroughOxs(pattern);
+    engine_.Open(std::move(read.pattern), read.picture, read.symbols);
+    return engine_.GetPattern();
+  }
+
   fs::path folder_;
   Engine engine_;
 };
@@ -84,6 +111,49 @@ TEST_F(OxsPatternTrip, PictureTakenAsItIsComesBackStitchForStitch) {
   EXPECT_TRUE(read.dropped.empty());
 }
 
+TEST_F(OxsPatternTrip, SymbolsSwappedBeforeSavingComeBack) {
+  test::WriteBytes(Path("mixed.bmp"), test::Make24BitBmp(MixedPicture()));
+  Opened(Path("mixed.bmp"), {}, true);
+  engine_.SwapSymbols(3, 20);  // a symbol no entry of the picture showed
+  const Pattern written = engine_.GetPattern();
+  const Pattern read = Reopened(written);
+  EXPECT_EQ(StitchesOf(read), StitchesOf(written));
+  EXPECT_EQ(SymbolsOf(read), SymbolsOf(written));
+}
+
+TEST_F(OxsPatternTrip, TitleAuthorAndCopyrightComeBack) {
+  test::WriteBytes(Path("mixed.bmp"), test::Make24BitBmp(MixedPicture()));
+  Pattern written = Opened(Path("mixed.bmp"), {}, false);
+  written.title = "Маки";
+  written.author = "Анна К.";
+  written.copyright = "© 2026 Анна К.";
+  const Intake read = ThroughOxs(written);
+  EXPECT_EQ(read.pattern.title, "Маки");  // not the name of the file, trip.oxs
+  EXPECT_EQ(read.pattern.author, written.author);
+  EXPECT_EQ(read.pattern.copyright, written.copyright);
+}
+
+TEST_F(OxsPatternTrip, AChartWithoutATitleTakesTheFilesName) {
+  const std::string chart = R"(<chart><properties chartwidth="1" chartheight="1" %s/></chart>)";
+  for (const std::string title : {"", R"(charttitle="")", R"(charttitle="   ")"}) {
+    std::string text = chart;
+    text.replace(text.find("%s"), 2, title);
+    test::WriteBytes(Path("untitled.oxs"), test::Bytes(text));
+    const Intake read = TakeIn(Path("untitled.oxs"), {});
+    EXPECT_EQ(read.pattern.title, "untitled.oxs") << title;
+    EXPECT_EQ(read.pattern.author, "") << title;
+  }
+  test::WriteBytes(Path("piggies.oxs"), test::OxsFile("ursa-style.oxs"));
+  IntakeSettings reduced;
+  reduced.colours = 2;
+  for (const IntakeSettings& settings : {IntakeSettings{}, reduced}) {
+    const Intake read = TakeIn(Path("piggies.oxs"), settings);
+    EXPECT_EQ(read.pattern.title, "Piggies & friends");
+    EXPECT_EQ(read.pattern.author, "Unknown");
+    EXPECT_EQ(read.pattern.copyright, "by someone");
+  }
+}
+
 TEST_F(OxsPatternTrip, ReducedPhotoOnClothComesBackStitchForStitch) {
   test::WriteBytes(Path("mixed.bmp"), test::Make24BitBmp(MixedPicture()));
   IntakeSettings settings;
@@ -93,6 +163,8 @@ TEST_F(OxsPatternTrip, ReducedPhotoOnClothComesBackStitchForStitch) {
   const Intake read = ThroughOxs(written);
   EXPECT_EQ(StitchesOf(read.pattern), StitchesOf(written));
   EXPECT_EQ(read.pattern.ClothColour(), written.ClothColour());
+  // The symbols chosen to read for the photo, not chosen again for the chart.
+  EXPECT_EQ(SymbolsOf(Reopened(written)), SymbolsOf(written));
 }
 
 TEST_F(OxsPatternTrip, WhatIsWrittenIsWhatThePatternShows) {
@@ -169,6 +241,58 @@ TEST(OxsPicture, PastThirtyTwoColoursGetsTheDesignedRefusal) {
       EXPECT_THROW(PatternOfOxs(oxs.picture, oxs, ThreadSelection(DmcRange())), TooManyColoursError);
     }
   }
+}
+
+TEST(OxsPicture, BlancIsDmcWhiteNotTheWhiterB5200) {
+  const OxsRead read = ReadOxs(test::Bytes(R"(<chart><properties chartwidth="2" chartheight="1"/><palette>
+      <palette_item index="0" number="cloth" color="FFFFFF"/>
+      <palette_item index="1" number="DMC    BLANC" name="White" color="FFFFFF"/></palette>
+      <fullstitches><stitch x="0" y="0" palindex="1"/></fullstitches></chart>)"));
+  const OxsPicture oxs = PictureOfOxs(read, DmcRange());
+  const Pattern pattern = PatternOfOxs(oxs.picture, oxs, ThreadSelection(DmcRange()));
+  EXPECT_EQ(StitchOf(pattern, 0, 0), "DMC White");
+  EXPECT_EQ(StitchOf(pattern, 1, 0), "cloth");
+}
+
+// A 3 x 1 chart on white: DMC 310, DMC 321, the cloth; `items` are the two threads' symbol and
+// font attributes, and a third item of 310's colour, stitched in the last cell when `third`.
+Pattern PatternOfSymbols(const std::array<std::string, 3>& items, bool third = false) {
+  const OxsRead read = ReadOxs(test::Bytes(
+      R"(<chart><properties chartwidth="3" chartheight="1"/><palette><palette_item index="1" number="DMC 310" )" +
+      items[0] + R"(/><palette_item index="2" number="DMC 321" )" + items[1] +
+      R"(/><palette_item index="3" number="310" )" + items[2] +
+      R"(/></palette><fullstitches><stitch x="0" y="0" palindex="1"/><stitch x="1" y="0" palindex="2"/>)" +
+      (third ? R"(<stitch x="2" y="0" palindex="3"/>)" : "") + "</fullstitches></chart>"));
+  const OxsPicture oxs = PictureOfOxs(read, DmcRange());
+  return PatternOfOxs(oxs.picture, oxs, ThreadSelection(DmcRange()));
+}
+
+std::string OurSymbol(int number) {
+  return R"(fontname="KanvikSymbols" symbol=")" + std::to_string(kOxsFirstSymbolCode + number) + R"(")";
+}
+
+TEST(OxsSymbols, AChartOfOursShowsItsOwnSymbols) {
+  const Pattern ours = PatternOfSymbols({OurSymbol(5), OurSymbol(9), OurSymbol(7)});
+  EXPECT_EQ(SchemeSymbolsOf(ours), (std::vector<int>{5, 9, kBlankSymbol}));
+  // The 33rd symbol is printed for an entry that shows the blank in the scheme.
+  EXPECT_EQ(SchemeSymbolsOf(PatternOfSymbols({OurSymbol(32), OurSymbol(9), OurSymbol(7)})),
+            (std::vector<int>{kBlankSymbol, 9, 1}));
+  // Two threads of one colour are one entry, with the first one's symbol.
+  EXPECT_EQ(SchemeSymbolsOf(PatternOfSymbols({OurSymbol(5), OurSymbol(9), OurSymbol(7)}, true)),
+            (std::vector<int>{5, 9, 5}));
+}
+
+TEST(OxsSymbols, SymbolsThatAreNotOursAreChosenAsForAnyChart) {
+  const SymbolAssignment chosen = PatternOfSymbols({"", "", ""}).symbols;
+  const std::array<std::string, 3> notOurs[] = {
+      {OurSymbol(5), OurSymbol(5), ""},                                        // two threads, one symbol
+      {OurSymbol(5), R"(fontname="Cross Stitch Pro Platinum" symbol="57353")", ""},  // another font
+      {OurSymbol(5), R"(symbol="57353")", ""},                                 // no font
+      {OurSymbol(5), OurSymbol(kBlankSymbol), ""},                             // the blank for a thread
+      {OurSymbol(5), OurSymbol(33), ""},                                       // past the 33rd
+      {OurSymbol(5), OurSymbol(9), R"(symbol="65")"},  // a thread not ours, though unstitched
+  };
+  for (const auto& items : notOurs) EXPECT_EQ(PatternOfSymbols(items).symbols, chosen) << items[1] << items[2];
 }
 
 TEST(OxsDropped, OneLineForTheTool) {

@@ -50,6 +50,8 @@ OxsChart ThreeThreadChart() {
   chart.width = 4;
   chart.height = 3;
   chart.title = "Роза & <мак> \"1\" 'a'\tb\nc";
+  chart.author = "Анна";
+  chart.copyright = "© 2026 Анна";
   chart.stitchesPerInchX = 14;
   chart.stitchesPerInchY = 16.5;
   chart.cloth = MakeColour(0xF5, 0xF0, 0xE1);
@@ -66,11 +68,10 @@ OxsChart ThreeThreadChart() {
 TEST(OxsWriter, LaysTheChartOutAsTheFormatDescribes) {
   const std::string text = OxsText(OxsBytes(ThreeThreadChart()));
   EXPECT_THAT(text, testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart>\n<format comments01="));
-  EXPECT_THAT(text, HasSubstr("comments13=\"element and attribute names are always lowercase\"/>"));
   EXPECT_THAT(text, HasSubstr("<properties oxsversion=\"1.0\" software=\"Kanvik\" software_version=\""));
   EXPECT_THAT(text, HasSubstr("chartwidth=\"4\" chartheight=\"3\" charttitle=\"Роза &amp; &lt;мак&gt; &quot;1&quot; "
-                              "'a'&#9;b&#10;c\" stitchesperinch=\"14\" stitchesperinch_y=\"16.5\" "
-                              "palettecount=\"3\"/>"));
+                              "'a'&#9;b&#10;c\" author=\"Анна\" copyright=\"© 2026 Анна\" stitchesperinch=\"14\" "
+                              "stitchesperinch_y=\"16.5\" palettecount=\"3\"/>"));
   EXPECT_THAT(text, HasSubstr("<palette>\n<palette_item index=\"0\" number=\"cloth\" name=\"cloth\" color=\"F5F0E1\"/>\n"
                               "<palette_item index=\"1\" number=\"DMC 310\" name=\"Black\" color=\"000000\" "
                               "strands=\"2\" symbol=\"57345\" fontname=\"KanvikSymbols\"/>\n"));
@@ -111,6 +112,8 @@ TEST(OxsRoundTrip, ChartReadsBackAsWritten) {
   EXPECT_EQ(read.chart.width, written.width);
   EXPECT_EQ(read.chart.height, written.height);
   EXPECT_EQ(read.chart.title, written.title);
+  EXPECT_EQ(read.chart.author, written.author);
+  EXPECT_EQ(read.chart.copyright, written.copyright);
   EXPECT_EQ(read.chart.stitchesPerInchX, written.stitchesPerInchX);
   EXPECT_EQ(read.chart.stitchesPerInchY, written.stitchesPerInchY);
   EXPECT_EQ(read.chart.cloth, written.cloth);
@@ -135,6 +138,8 @@ TEST(OxsReader, UrsaStyleKeepsFullStitchesAndCountsTheRest) {
   EXPECT_EQ(read.chart.width, 5);
   EXPECT_EQ(read.chart.height, 4);
   EXPECT_EQ(read.chart.title, "Piggies & friends");
+  EXPECT_EQ(read.chart.author, "Unknown");
+  EXPECT_EQ(read.chart.copyright, "by someone");
   EXPECT_EQ(read.chart.cloth, MakeColour(0xF5, 0xF0, 0xE1));
   EXPECT_THAT(read.chart.palette,
               ElementsAre(Thread("DMC", "310", "Black", MakeColour(0x2C, 0x32, 0x25), 2, 65, ""),
@@ -169,6 +174,30 @@ TEST(OxsReader, BareStyleTakesTheDefaultsAndSkipsStitchesItCannotPlace) {
                                               Thread("DMC", "B5200", "Snow White", kWhite, 2, 0, "")));
   EXPECT_THAT(read.chart.stitches, ElementsAre(OxsStitch{0, 0, 2}, OxsStitch{99, 99, 1}));
   EXPECT_THAT(read.dropped, ElementsAre("стежки за краем схемы: 2", "стежки нитки, которой нет в палитре: 1"));
+}
+
+TEST(OxsReader, FlossCrossStylePlaceholdersAreNoStitchesLost) {
+  const OxsRead read = ReadOxs(OxsFile("flosscross-style.oxs"));
+  EXPECT_EQ(read.chart.title, "Cat");
+  EXPECT_EQ(read.chart.author, "M. Stitcher");
+  EXPECT_THAT(read.chart.stitches, ElementsAre(OxsStitch{0, 0, 1}, OxsStitch{1, 0, 2}, OxsStitch{3, 2, 1}));
+  // Beside the empty placeholders, the one real back stitch is still said.
+  EXPECT_THAT(read.dropped, ElementsAre("бэкстич: 1"));
+}
+
+TEST(OxsReader, AnItemIsAPlaceholderOnlyWhenItSaysNothing) {
+  const auto droppedFrom = [](const std::string& items) {
+    return ReadOxs(test::Bytes(R"(<chart><properties chartwidth="2" chartheight="2"/><palette>
+        <palette_item index="1" number="DMC 310" color="000000"/></palette><fullstitches><stitch/></fullstitches>)" +
+                               items + "</chart>"))
+        .dropped;
+  };
+  EXPECT_THAT(droppedFrom(R"(<partstitches><partstitch x="" y="" palindex1=""/></partstitches>
+      <ornaments_inc_knots_and_beads><object></object></ornaments_inc_knots_and_beads>)"),
+              IsEmpty());
+  EXPECT_THAT(droppedFrom(R"(<partstitches><partstitch direction="1"/></partstitches>
+      <ornaments_inc_knots_and_beads><object objecttype="knot"/></ornaments_inc_knots_and_beads>)"),
+              ElementsAre("частичные стежки: 1", "французские узелки: 1"));
 }
 
 TEST(OxsReader, PaletteIndicesOfTheFileAreRenumbered) {

@@ -264,7 +264,7 @@ TEST(EntryThreads, CountsEachEntryWithItsThreadAndPrintedSymbolAndTheClothByItsC
   EXPECT_THROW(EntryThreads(engine.GetPattern(), {14, 9, 20}), Error);
 }
 
-TEST(ThreadRange, FindsNumbersInAnyCaseWithOrWithoutTheBrand) {
+TEST(ThreadRange, FindsNumbersAndOtherNamesInAnyCaseWithOrWithoutTheBrand) {
   const ThreadRange& dmc = DmcRange();
   EXPECT_EQ(dmc.Brand(), "DMC");
   EXPECT_EQ(dmc.Find("310"), ThreadNumbered("310"));
@@ -272,6 +272,10 @@ TEST(ThreadRange, FindsNumbersInAnyCaseWithOrWithoutTheBrand) {
   EXPECT_EQ(dmc.Find("  dmc    310 "), ThreadNumbered("310"));
   EXPECT_EQ(dmc.Find("ecru"), ThreadNumbered("Ecru"));
   EXPECT_EQ(dmc.Find("b5200"), ThreadNumbered("B5200"));
+  // "Blanc" is DMC's White, not the whiter B5200.
+  EXPECT_EQ(dmc.Find("DMC BLANC"), ThreadNumbered("White"));
+  EXPECT_EQ(dmc.Find("blanc"), ThreadNumbered("White"));
+  EXPECT_EQ(dmc.Find("Blanche"), -1);
   EXPECT_EQ(dmc.Find("9999"), -1);
   EXPECT_EQ(dmc.Find(""), -1);
 }
