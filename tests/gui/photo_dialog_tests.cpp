@@ -2,6 +2,7 @@
 // flow through it (OK opens the reduced picture, Cancel changes nothing, settings remembered).
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -457,6 +458,20 @@ TEST_F(PhotoOpenTest, TheOpenDialogListsThePhotoTypesAfterTheDesignedOnesAndInTh
   EXPECT_EQ(Seen().front().selectedFilter, Seen().front().filters.front());
   // Saving writes BMP files only, and the save dialog offers just that.
   EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), SavePictureFilters());
+}
+
+TEST_F(PhotoOpenTest, OkAtTheDefaultsOpensWhatTheToolMakesWithoutOptions) {
+  // On a white ground, so that the margins are cut in both.
+  const QString photo = WritePng(QStringLiteral("ground.png"), MakePicture(200, 120, OnWhiteGround));
+  OpenPhoto(photo, [](PhotoDialog&) {});
+  ASSERT_TRUE(TheEngine().PictureOpened());
+  const Intake tool = TakeIn(QFile::encodeName(photo).toStdString(), IntakeSettings{});
+  Engine engine;
+  engine.Open(tool.pattern, tool.picture, tool.symbols);
+  EXPECT_EQ(TheEngine().Model().lastColumn, 79);
+  EXPECT_EQ(SchemeFile(TheEngine().SchemeImage()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(TableFile(TheEngine().TableImage()), TableFile(engine.TableImage()));
+  EXPECT_EQ(TheEngine().GetPattern().title, "ground.png");
 }
 
 TEST_F(PhotoOpenTest, OkOpensTheReducedPictureAtTheChosenSizeThroughTheUsualFlow) {
