@@ -43,7 +43,7 @@ constexpr std::string_view kUsageOptions =
     "\n"
     "  --width N         size in stitches (1 to 500); with only one of --width and --height\n"
     "  --height N          the other keeps the picture's proportions\n"
-    "  --colours N       reduce the picture to at most N thread colours (1 to 32; a picture that\n"
+    "  --colours N       reduce the picture to at most N thread colours (1 to 32; a photo that\n"
     "                    is no chart yet gets 24 without it)\n"
     "  --min-area K      when reduced: recolour every area of fewer than K stitches (1 to 100,\n"
     "                    default 2: no lone stitch; 1: off)\n"

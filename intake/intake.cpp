@@ -189,7 +189,8 @@ Intake TakeIn(const std::string& fileName, const IntakeSettings& settings) {
   IntakePicture read = IntakePicture::Open(fileName, reshaped);
   Intake intake;
   intake.pictureSize = {read.Width(), read.Height()};
-  const bool asItIs = settings.colours == 0 && (!photoKind || read.Empty() || read.IsChart());
+  // An empty picture (an icon or a metafile) has nothing to reduce.
+  const bool asItIs = read.Empty() || (settings.colours == 0 && (!photoKind || read.IsChart()));
   if (asItIs)
     TakeInAsItIs(read, settings, intake);
   else
