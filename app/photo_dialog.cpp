@@ -55,17 +55,20 @@ constexpr int kZooms[] = {2, 4, 8, 16};
 
 bool operator==(StitchSize a, StitchSize b) { return a.width == b.width && a.height == b.height; }
 
-// The size the photo gets with one side given, the other following its proportions.
-StitchSize WithWidth(const IntakePicture& photo, int width) {
-  return FitStitchSize(photo.Width(), photo.Height(), width, 0);
-}
-StitchSize WithHeight(const IntakePicture& photo, int height) {
-  return FitStitchSize(photo.Width(), photo.Height(), 0, height);
+// The size a part of the photo gets with one side given, the other following its proportions.
+StitchSize WithWidth(Rect part, int width) { return FitStitchSize(part.width, part.height, width, 0); }
+StitchSize WithHeight(Rect part, int height) { return FitStitchSize(part.width, part.height, 0, height); }
+
+// The largest size in stitches with the part's proportions: its longer side at the limit.
+StitchSize LargestSize(Rect part) {
+  return part.width >= part.height ? WithWidth(part, kMaxStitchSide) : WithHeight(part, kMaxStitchSide);
 }
 
-// The largest size in stitches with the photo's proportions: its longer side at the limit.
-StitchSize LargestSize(const IntakePicture& photo) {
-  return photo.Width() >= photo.Height() ? WithWidth(photo, kMaxStitchSide) : WithHeight(photo, kMaxStitchSide);
+// The size with the longer side given, the other following the part's proportions.
+StitchSize WithLongSide(Rect part, int longSide) {
+  const StitchSize largest = LargestSize(part);
+  return part.width >= part.height ? WithWidth(part, std::min(longSide, largest.width))
+                                   : WithHeight(part, std::min(longSide, largest.height));
 }
 
 // The cloths the dialog offers, in its box's order; «своя…» asks for a colour of one's own.
@@ -144,12 +147,15 @@ QSpinBox* MakeSpinBox(int minimum, int maximum, const QString& hint, QWidget* pa
 
 }  // namespace
 
-PhotoDialog::PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent)
+PhotoDialog::PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent, const QString& title)
     : QDialog(parent),
       photo_(std::move(photo)),
-      proposal_(IntakeStitchSize(photo_, 0, 0)),
-      shown_(photo_.For(proposal_)),
-      largest_(LargestSize(photo_)),
+      measured_(photo_.MeasuredForMargins()),
+      chart_(photo_.IsChart()),
+      part_(PartFor(settings.cloth, settings.keepMargins)),
+      proposal_(IntakeStitchSize(part_, chart_, 0, 0)),
+      shown_(CutToPart(measured_, photo_.Width(), photo_.Height(), part_)),
+      largest_(LargestSize(part_)),
       previewBox_(PreviewBoxFor(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())) {
   setObjectName(QStringLiteral("PhotoDialog"));
   setWindowTitle(Tr(texts::kPhotoTitle));
@@ -158,11 +164,12 @@ PhotoDialog::PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWi
   MakeControls();
   LayOut();
   ApplySettings(settings);
+  TitleEdit->setText(title);
   // One reduction at a time off the window's thread; a newer change supersedes the queued one.
   pool_.setMaxThreadCount(1);
   connect(&watcher_, &QFutureWatcher<PreviewWork>::finished, this, &PhotoDialog::WorkFinished);
   ++generation_;
-  ShowExact(WorkOut(generation_, ChosenSize(), ChosenIntake(), stop_.get_token()));
+  ShowExact(WorkOut(generation_, ChosenSize(), part_, ChosenIntake(), stop_.get_token()));
 }
 
 PhotoDialog::~PhotoDialog() {
@@ -173,7 +180,8 @@ PhotoDialog::~PhotoDialog() {
 }
 
 void PhotoDialog::MakeControls() {
-  SizeLabel = new QLabel(Tr(texts::kPictureSize).arg(photo_.Width()).arg(photo_.Height()), this);
+  SizeLabel = new QLabel(this);
+  ShowPictureSize();
   WidthEdit = MakeSpinBox(1, largest_.width, Tr(texts::kWidthHint), this);
   HeightEdit = MakeSpinBox(1, largest_.height, Tr(texts::kHeightHint), this);
   ColoursEdit = MakeSpinBox(1, kMaxThreadColours, Tr(texts::kColoursHint), this);
@@ -195,6 +203,14 @@ void PhotoDialog::MakeControls() {
   StashCheck->setToolTip(Tr(texts::kStashHint));
   CountLabel = new QLabel(this);
   CountLabel->setToolTip(Tr(texts::kCountHint));
+  MarginsCheck = new QCheckBox(Tr(texts::kMarginsCaption), this);
+  MarginsCheck->setToolTip(Tr(texts::kMarginsHint));
+  TitleEdit = new QLineEdit(this);
+  TitleEdit->setToolTip(Tr(texts::kPatternTitleHint));
+  AuthorEdit = new QLineEdit(this);
+  AuthorEdit->setToolTip(Tr(texts::kAuthorHint));
+  CopyrightEdit = new QLineEdit(this);
+  CopyrightEdit->setToolTip(Tr(texts::kCopyrightHint));
   ErrorLabel = new QLabel(this);
   ErrorLabel->setToolTip(Tr(texts::kErrorHint));
   ConfettiLabel = new QLabel(this);
@@ -211,6 +227,10 @@ void PhotoDialog::MakeControls() {
   connect(ZoomBox, &QComboBox::currentIndexChanged, this, &PhotoDialog::ZoomChanged);
   connect(ClothBox, &QComboBox::activated, this, &PhotoDialog::ClothChosen);
   connect(StashCheck, &QCheckBox::toggled, this, &PhotoDialog::StashToggled);
+  connect(MarginsCheck, &QCheckBox::toggled, this, [this](bool keep) {
+    UsePart(PartFor(cloth_, keep));
+    SettingsChanged();
+  });
   connect(Buttons, &QDialogButtonBox::accepted, this, &PhotoDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &PhotoDialog::reject);
 }
@@ -224,7 +244,11 @@ void PhotoDialog::LayOut() {
   form->addRow(Tr(texts::kAreaLabel), AreaEdit);
   form->addRow(DitherCheck);
   form->addRow(Tr(texts::kClothLabel), ClothBox);
+  form->addRow(MarginsCheck);
   form->addRow(StashCheck);
+  form->addRow(Tr(texts::kPatternTitleLabel), TitleEdit);
+  form->addRow(Tr(texts::kAuthorLabel), AuthorEdit);
+  form->addRow(Tr(texts::kCopyrightLabel), CopyrightEdit);
   form->addRow(Tr(texts::kZoomLabel), ZoomBox);
   form->addRow(CountLabel);
   form->addRow(ErrorLabel);
@@ -276,16 +300,18 @@ void PhotoDialog::ApplySettings(const PhotoSettings& settings) {
   const QSignalBlocker colours(ColoursEdit);
   const QSignalBlocker area(AreaEdit);
   const QSignalBlocker dither(DitherCheck);
-  StitchSize size = proposal_;
-  if (settings.longSide > 0) {
-    size = photo_.Width() >= photo_.Height() ? WithWidth(photo_, std::min(settings.longSide, largest_.width))
-                                         : WithHeight(photo_, std::min(settings.longSide, largest_.height));
-  }
+  const StitchSize size = settings.longSide > 0 ? WithLongSide(part_, settings.longSide) : proposal_;
   WidthEdit->setValue(size.width);
   HeightEdit->setValue(size.height);
   ColoursEdit->setValue(settings.colours);
   AreaEdit->setValue(settings.minArea);
   DitherCheck->setChecked(settings.dither);
+  {
+    const QSignalBlocker margins(MarginsCheck);
+    MarginsCheck->setChecked(settings.keepMargins);
+  }
+  AuthorEdit->setText(settings.author);
+  CopyrightEdit->setText(settings.copyright);
   cloth_ = settings.cloth;
   ShowCloth(cloth_);
   stash_ = settings.stash;
@@ -317,7 +343,42 @@ void PhotoDialog::ClothChosen(int index) {
     cloth_ = choice.colour;
   }
   ShowCloth(cloth_);
+  UsePart(PartFor(cloth_, MarginsCheck->isChecked()));
   SettingsChanged();
+}
+
+Rect PhotoDialog::PartFor(const std::optional<Colour>& cloth, bool keepMargins) const {
+  // Measured on the photo as first decoded, so that the window's thread never decodes.
+  const std::optional<Colour> cutOn = keepMargins ? std::nullopt : cloth;
+  return PartWithoutPlainMargins(measured_, photo_.Width(), photo_.Height(), cutOn);
+}
+
+void PhotoDialog::UsePart(Rect part) {
+  if (part == part_) return;
+  const StitchSize chosen = ChosenSize();
+  const bool proposed = chosen == proposal_;
+  part_ = part;
+  proposal_ = IntakeStitchSize(part_, chart_, 0, 0);
+  largest_ = LargestSize(part_);
+  shown_ = CutToPart(measured_, photo_.Width(), photo_.Height(), part_);
+  const StitchSize size = proposed ? proposal_ : WithLongSide(part_, std::max(chosen.width, chosen.height));
+  const QSignalBlocker width(WidthEdit);
+  const QSignalBlocker height(HeightEdit);
+  WidthEdit->setRange(1, largest_.width);
+  HeightEdit->setRange(1, largest_.height);
+  WidthEdit->setValue(size.width);
+  HeightEdit->setValue(size.height);
+  ShowPictureSize();
+}
+
+void PhotoDialog::ShowPictureSize() {
+  const bool cut = !(part_ == WholePicture(photo_.Width(), photo_.Height()));
+  SizeLabel->setText(cut ? Tr(texts::kPictureWithoutMargins)
+                               .arg(photo_.Width())
+                               .arg(photo_.Height())
+                               .arg(part_.width)
+                               .arg(part_.height)
+                         : Tr(texts::kPictureSize).arg(photo_.Width()).arg(photo_.Height()));
 }
 
 void PhotoDialog::StashToggled(bool on) {
@@ -349,7 +410,10 @@ PhotoSettings PhotoDialog::Settings() const {
           DitherCheck->isChecked(),
           cloth_,
           stash_,
-          stashFile_};
+          stashFile_,
+          MarginsCheck->isChecked(),
+          AuthorEdit->text(),
+          CopyrightEdit->text()};
 }
 
 StitchSize PhotoDialog::ChosenSize() const { return {WidthEdit->value(), HeightEdit->value()}; }
@@ -361,6 +425,7 @@ IntakeSettings PhotoDialog::ChosenIntake() const {
   intake.colours = ColoursEdit->value();
   intake.minArea = AreaEdit->value();
   intake.dither = DitherCheck->isChecked();
+  intake.keepMargins = MarginsCheck->isChecked();
   intake.cloth = cloth_;
   intake.stash = stash_;
   return intake;
@@ -368,18 +433,22 @@ IntakeSettings PhotoDialog::ChosenIntake() const {
 
 Pattern PhotoDialog::ResultPattern() {
   const Reduction& reduction = Result();
-  return PatternOfReduction(reduction, *sized_, ChosenIntake(), DmcRange());
+  Pattern pattern = PatternOfReduction(reduction, *sized_, ChosenIntake(), DmcRange());
+  pattern.title = TitleEdit->text().toStdString();
+  pattern.author = AuthorEdit->text().toStdString();
+  pattern.copyright = CopyrightEdit->text().toStdString();
+  return pattern;
 }
 
 void PhotoDialog::WidthChanged(int width) {
   const QSignalBlocker blocker(HeightEdit);
-  HeightEdit->setValue(WithWidth(photo_, width).height);
+  HeightEdit->setValue(WithWidth(part_, width).height);
   SettingsChanged();
 }
 
 void PhotoDialog::HeightChanged(int height) {
   const QSignalBlocker blocker(WidthEdit);
-  WidthEdit->setValue(WithHeight(photo_, height).width);
+  WidthEdit->setValue(WithHeight(part_, height).width);
   SettingsChanged();
 }
 
@@ -388,6 +457,7 @@ void PhotoDialog::SettingsChanged() {
   // for it starts at once off the window's thread; a later change supersedes it.
   pending_ = true;
   const StitchSize size = ChosenSize();
+  const Rect part = part_;
   const IntakeSettings intake = ChosenIntake();
   ShowSketch(size, intake.colours);
   // The figures are the last exact result's until the new one comes: greyed meanwhile.
@@ -398,13 +468,13 @@ void PhotoDialog::SettingsChanged() {
   // The work of the change before stops where it is; what it finished stays in the stages.
   stop_.request_stop();
   stop_ = std::stop_source();
-  watcher_.setFuture(QtConcurrent::run(&pool_, [this, generation, size, intake, stop = stop_.get_token()] {
-    return WorkOut(generation, size, intake, stop);
+  watcher_.setFuture(QtConcurrent::run(&pool_, [this, generation, size, part, intake, stop = stop_.get_token()] {
+    return WorkOut(generation, size, part, intake, stop);
   }));
 }
 
-PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, StitchSize size, const IntakeSettings& intake,
-                                              std::stop_token stop) {
+PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, StitchSize size, Rect part,
+                                              const IntakeSettings& intake, std::stop_token stop) {
   PreviewWork work;
   work.generation = generation;
   // Work queued behind a newer change is not done at all.
@@ -416,13 +486,15 @@ PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, StitchSize size, c
     // A size change keeps the photo as decoded for its scale (decoding it once at a scale it
     // was not yet); any other change keeps the sized picture and the reduction's stages that it
     // does not touch.
-    if (!stages_ || !(stagesAt_ == size)) {
-      stagesSized_ = std::make_shared<const Picture>(SizedToStitches(*photo_.For(size), size));
+    if (!stages_ || !(stagesAt_ == size) || !(stagesPart_ == part)) {
+      stagesSized_ = std::make_shared<const Picture>(SizedToStitches(*photo_.For(size, part), size));
       stages_ = std::make_unique<ReductionCache>(*stagesSized_);
       stagesAt_ = size;
+      stagesPart_ = part;
     }
     work.sized = stagesSized_;
     work.size = size;
+    work.part = part;
     work.reduction = ReduceKeepingTheBlank(intake, [this, &stop](const ReductionSettings& asked) {
       ReductionSettings stoppable = asked;
       stoppable.stop = stop;
@@ -441,7 +513,7 @@ void PhotoDialog::ShowSketch(StitchSize size, int colours) {
   const std::vector<Colour> used = ColoursByUse(reduction_.picture);
   const std::vector<Colour> palette(used.begin(), used.begin() + std::min<std::ptrdiff_t>(colours, std::ssize(used)));
   // The exact picture at this size, when there is one, else the photo's nearest pixels.
-  const Picture& source = sized_ && size == sizedAt_ ? *sized_ : *shown_;
+  const Picture& source = sized_ && size == sizedAt_ && sizedPart_ == part_ ? *sized_ : *shown_;
   const bool resized = !(size == PreviewSize());
   PreviewImage->SetPicture(SketchOfReduction(source, size, palette));
   if (resized) CentrePreview();
@@ -472,6 +544,7 @@ void PhotoDialog::ShowExact(PreviewWork work) {
   const bool resized = !(work.size == PreviewSize());
   sized_ = std::move(work.sized);
   sizedAt_ = work.size;
+  sizedPart_ = work.part;
   reduction_ = std::move(work.reduction);
   pending_ = false;
   PreviewImage->SetPicture(reduction_.picture);
@@ -567,11 +640,10 @@ IntakePicture PictureToReduce(const std::string& fileName) {
 
 std::optional<OpenedPicture> ReduceInPhotoDialog(IntakePicture picture, PhotoSettings& settings, const std::string& title,
                                                  QWidget* parent) {
-  PhotoDialog dialog(std::move(picture), settings, parent);
+  PhotoDialog dialog(std::move(picture), settings, parent, QString::fromStdString(title));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   settings = dialog.Settings();
   Pattern pattern = dialog.ResultPattern();
-  pattern.title = title;
   return OpenedPicture{std::move(pattern), dialog.Result().picture, Engine::SymbolSource::FromPattern};
 }
 

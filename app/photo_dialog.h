@@ -20,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QSpinBox;
 
@@ -32,29 +33,37 @@ struct PhotoSettings {
   /// Stitches along the picture's longer side, once the user has chosen a size other than the
   /// proposed one; 0 until then, and each photo starts from its own fitted size.
   int longSide = 0;
-  int colours = 24;
+  int colours = kDefaultColours;
   /// Areas of fewer stitches take a neighbouring colour; 1 leaves every stitch as reduced.
-  int minArea = 1;
+  int minArea = kDefaultMinArea;
   bool dither = false;
   /// The cloth stitched on; none for a pattern stitched all over.
   std::optional<Colour> cloth = kWhite;
   /// The threads one has (indices into the DMC range) and the list they came from; empty for all.
   std::vector<int> stash;
   QString stashFile;
+  /// Keep the rows and columns along the edges that are only cloth.
+  bool keepMargins = false;
+  /// Who made the pattern and its copyright line: the same for the next photo, unlike the title.
+  QString author;
+  QString copyright;
 
   bool operator==(const PhotoSettings&) const = default;
 };
 
-/// The "Фотография" dialog: the size in stitches (width and height linked by the photo's
-/// proportions), the number of thread colours, the lone-stitch clean-up and dithering, with a
+/// The "Фотография" dialog: the size in stitches (width and height linked by the proportions of
+/// the photo without its plain margins, unless they are kept), the number of thread colours, the
+/// lone-stitch clean-up and dithering, the pattern's title, author and copyright, with a
 /// preview of the result (whole, or zoomed to a few pixels a stitch) and its colour error and
 /// confetti share, following the settings as they change. It can be resized; the preview takes
 /// the room.
 class PhotoDialog : public QDialog {
   Q_OBJECT
  public:
-  /// Computes the first preview at once; a failure there leaves as an exception.
-  PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent = nullptr);
+  /// Computes the first preview at once; a failure there leaves as an exception. `title` is the
+  /// pattern's title the dialog proposes (the file's name).
+  PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent = nullptr,
+              const QString& title = {});
   ~PhotoDialog() override;
 
   /// The settings as the controls show them.
@@ -66,8 +75,12 @@ class PhotoDialog : public QDialog {
   /// The exact reduction at the current settings, waited for if a change has not reached it yet:
   /// what the tool gives for the same settings.
   const Reduction& Result();
-  /// The pattern of that reduction, as the tool makes it from the same settings.
+  /// The pattern of that reduction, as the tool makes it from the same settings, with the title,
+  /// author and copyright the dialog shows.
   Pattern ResultPattern();
+  /// The part of the photo the pattern is made from (in pixels at full size): without its plain
+  /// margins unless they are kept.
+  Rect ChosenPart() const { return part_; }
   /// True while the preview does not show the exact reduction for the settings yet (it may show
   /// a sketch of it).
   bool PreviewPending() const { return pending_; }
@@ -87,6 +100,10 @@ class PhotoDialog : public QDialog {
   QComboBox* ClothBox;
   QCheckBox* StashCheck;
   QLabel* CountLabel;  // the threads the result takes, and the cloth when it shows
+  QCheckBox* MarginsCheck;
+  QLineEdit* TitleEdit;
+  QLineEdit* AuthorEdit;
+  QLineEdit* CopyrightEdit;
   QLabel* ErrorLabel;
   QLabel* ConfettiLabel;
   QDialogButtonBox* Buttons;
@@ -105,6 +122,12 @@ class PhotoDialog : public QDialog {
   /// «Только мои нитки…»: checking it asks for the list, unchecking it takes every thread again.
   void StashToggled(bool on);
   void ShowCloth(const std::optional<Colour>& cloth);
+  /// The part the cloth and «Оставить поля» give.
+  Rect PartFor(const std::optional<Colour>& cloth, bool keepMargins) const;
+  /// Follows a new part: its proportions, largest and proposed sizes, the size shown (the new
+  /// proposal, or the same longer side when one was chosen) and the sketches' source.
+  void UsePart(Rect part);
+  void ShowPictureSize();
   void WidthChanged(int width);
   void HeightChanged(int height);
   void SettingsChanged();
@@ -115,6 +138,7 @@ class PhotoDialog : public QDialog {
     int generation = 0;
     bool done = false;  // false when superseded before it was done, or failed
     StitchSize size{0, 0};
+    Rect part;
     std::shared_ptr<const Picture> sized;
     Reduction reduction;
     std::exception_ptr failure;
@@ -123,7 +147,7 @@ class PhotoDialog : public QDialog {
   /// from the changes before; nothing when stopped by a newer change. Runs on the pool's one
   /// thread, or on the window's (before the dialog shows, or when a wait runs it there), one at
   /// a time.
-  PreviewWork WorkOut(int generation, StitchSize size, const IntakeSettings& intake, std::stop_token stop);
+  PreviewWork WorkOut(int generation, StitchSize size, Rect part, const IntakeSettings& intake, std::stop_token stop);
   /// Shows a quick likeness of the change from the last exact result until the exact one comes.
   void ShowSketch(StitchSize size, int colours);
   void WorkFinished();
@@ -138,8 +162,12 @@ class PhotoDialog : public QDialog {
 
   // Decoded at another scale by the work alone, under the stages' lock, as a size needs it.
   IntakePicture photo_;
+  // The photo as first decoded, that the margins are measured on, and whether it is a chart.
+  ScaledPicture measured_;
+  bool chart_;
+  Rect part_;
   StitchSize proposal_;
-  // The photo as first decoded, that the sketches are taken from.
+  // The part as first decoded, that the sketches are taken from.
   std::shared_ptr<const Picture> shown_;
   StitchSize largest_;
   int previewBox_;
@@ -149,6 +177,7 @@ class PhotoDialog : public QDialog {
   QString stashFile_;
   std::shared_ptr<const Picture> sized_;
   StitchSize sizedAt_{0, 0};
+  Rect sizedPart_;
   Reduction reduction_;
   bool pending_ = false;
   int generation_ = 0;  // the newest change
@@ -156,6 +185,7 @@ class PhotoDialog : public QDialog {
   // The reduction's stages for one size, used by the work alone, under the lock.
   std::mutex stagesLock_;
   StitchSize stagesAt_{0, 0};
+  Rect stagesPart_;
   std::shared_ptr<const Picture> stagesSized_;
   std::unique_ptr<ReductionCache> stages_;
   QThreadPool pool_;

@@ -46,6 +46,15 @@ inline constexpr const char* kAboutTitle = QT_TRANSLATE_NOOP("Kanvik", "О пр�
 // The photo dialog.
 inline constexpr const char* kPhotoTitle = QT_TRANSLATE_NOOP("Kanvik", "Фотография");
 inline constexpr const char* kPictureSize = QT_TRANSLATE_NOOP("Kanvik", "Картинка %1 × %2 точек");
+inline constexpr const char* kPictureWithoutMargins = QT_TRANSLATE_NOOP("Kanvik", "Картинка %1 × %2 точек, без полей %3 × %4");
+inline constexpr const char* kMarginsCaption = QT_TRANSLATE_NOOP("Kanvik", "Оставить поля");
+inline constexpr const char* kMarginsHint = QT_TRANSLATE_NOOP("Kanvik", "Не обрезать по краям ряды и столбцы одного цвета с тканью");
+inline constexpr const char* kPatternTitleLabel = QT_TRANSLATE_NOOP("Kanvik", "Название:");
+inline constexpr const char* kPatternTitleHint = QT_TRANSLATE_NOOP("Kanvik", "Название схемы: на обложке и над каждым листом схемы");
+inline constexpr const char* kAuthorLabel = QT_TRANSLATE_NOOP("Kanvik", "Автор:");
+inline constexpr const char* kAuthorHint = QT_TRANSLATE_NOOP("Kanvik", "Кто составил схему");
+inline constexpr const char* kCopyrightLabel = QT_TRANSLATE_NOOP("Kanvik", "Права:");
+inline constexpr const char* kCopyrightHint = QT_TRANSLATE_NOOP("Kanvik", "Строка об авторских правах, например © 2027 Анна Петрова");
 inline constexpr const char* kWidthLabel = QT_TRANSLATE_NOOP("Kanvik", "Ширина, крестиков:");
 inline constexpr const char* kWidthHint = QT_TRANSLATE_NOOP("Kanvik", "Сколько крестиков в ряду");
 inline constexpr const char* kHeightLabel = QT_TRANSLATE_NOOP("Kanvik", "Высота, крестиков:");

@@ -18,7 +18,7 @@ constexpr std::string_view kUsageSettings =
     "                  [--paper a4|letter] [--pdf-colour] [--margin CM] [--look-scale K]\n"
     "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
     "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
-    "                  [--cloth RRGGBB|#RRGGBB|none]\n"
+    "                  [--cloth RRGGBB|#RRGGBB|none] [--keep-margins]\n"
     "\n"
     "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
     "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
@@ -43,20 +43,24 @@ constexpr std::string_view kUsageOptions =
     "\n"
     "  --width N         size in stitches (1 to 500); with only one of --width and --height\n"
     "  --height N          the other keeps the picture's proportions\n"
-    "  --colours N       reduce the picture to at most N thread colours (1 to 32)\n"
-    "  --min-area K      with --colours: recolour every area of fewer than K stitches (1 to 100,\n"
-    "                    default 1: off)\n"
-    "  --dither          with --colours: diffuse the colour error\n"
+    "  --colours N       reduce the picture to at most N thread colours (1 to 32; a photo that\n"
+    "                    is no chart yet gets 24 without it)\n"
+    "  --min-area K      when reduced: recolour every area of fewer than K stitches (1 to 100,\n"
+    "                    default 2: no lone stitch; 1: off)\n"
+    "  --dither          when reduced: diffuse the colour error\n"
     "  --cloth RRGGBB    the cloth's colour (or #RRGGBB; default FFFFFF, white Aida): the\n"
     "                    colour within CIEDE2000 2 of it is left unstitched; none for a\n"
     "                    pattern stitched all over\n"
+    "  --keep-margins    when reduced: keep the rows and columns along the edges that are only\n"
+    "                    cloth, which are otherwise cut before the picture is sized\n"
     "\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "\n"
-    "Without --width and --height a chart (at most 500 x 500 pixels and 32 colours) keeps one\n"
-    "stitch a pixel, and any other picture is fitted into 150 x 150 stitches; a .bmp is read\n"
-    "beyond 500 x 500 only with --width, --height or --colours.\n"
+    "A chart (at most 500 x 500 pixels and 32 colours), a .bmp and an .oxs keep their colours\n"
+    "unless --colours is given, also when resized. Without --width and --height a chart keeps one\n"
+    "stitch a pixel, and any other picture is fitted into 150 x 150 stitches, never enlarged; a\n"
+    ".bmp is read beyond 500 x 500 only with --width, --height or --colours.\n"
     "Outputs may not be the picture or each other. \"--\" ends the options.\n"
     "\n"
     "Exit codes: 0 done, 1 more than 32 colours, 2 bad usage, 3 a file could not be read or written.\n";
@@ -107,7 +111,7 @@ std::vector<std::string_view> ValueOptions() {
   for (const Output& output : Outputs()) names.push_back(output.option);
   return names;
 }
-constexpr std::string_view kFlags[] = {"--pdf-colour", "--dither", "--help", "--version"};
+constexpr std::string_view kFlags[] = {"--pdf-colour", "--dither", "--keep-margins", "--help", "--version"};
 
 std::optional<int> ParseInt(std::string_view text, int low, int high) {
   int value = 0;
@@ -299,9 +303,6 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   for (const std::string_view name : {"--fabric", "--strands"})
     refuseWithout(name, raw.Given(name), fabric, "--legend, --pdf or --oxs");
   refuseWithout("--waste", raw.Given("--waste"), threadUse, "--legend or --pdf");
-  const bool reduced = options.intake.colours != 0;
-  refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
-  refuseWithout("--dither", options.intake.dither, reduced, "--colours");
 }
 
 /// Every output must be a file of its own: writing one over the picture or over another
@@ -363,6 +364,7 @@ Options OptionsOf(const RawCommandLine& raw) {
   intake.colours = WholeNumber(raw, "--colours", 1, kMaxThreadColours, 0);
   intake.minArea = WholeNumber(raw, "--min-area", 1, kMaxMinArea, intake.minArea);
   intake.dither = raw.Flag("--dither");
+  intake.keepMargins = raw.Flag("--keep-margins");
   intake.cloth = Cloth(raw);
 
   RefuseIdleOptions(raw, options);

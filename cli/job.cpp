@@ -47,12 +47,16 @@ std::string ThreadsText(const Pattern& pattern) {
 
 std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
-/// How the picture came to its size in stitches: "40 x 30 pixels", "resized to ...", "fitted into ...".
+/// How the picture came to its size in stitches: "40 x 30 pixels", "resized to ...", "fitted into ...",
+/// after "margins cut to 120 x 80 pixels, " when plain margins were cut.
 std::string SizingText(const Intake& intake, const Options& options) {
-  if (!intake.resized) return SizeText(intake.picture.width, intake.picture.height) + " pixels";
+  const bool cut = intake.partSize.width != intake.pictureSize.width || intake.partSize.height != intake.pictureSize.height;
+  const std::string part = SizeText(intake.partSize.width, intake.partSize.height) + " pixels";
+  const std::string margins = cut ? "margins cut to " + part : "";
+  if (!intake.resized) return cut ? margins : part;
   const bool asked = options.intake.width != 0 || options.intake.height != 0;
-  return (asked ? "resized to " : "fitted into 150 x 150 as ") + SizeText(intake.size.width, intake.size.height) +
-         " stitches";
+  return (cut ? margins + ", " : "") + (asked ? "resized to " : "fitted into 150 x 150 as ") +
+         SizeText(intake.size.width, intake.size.height) + " stitches";
 }
 
 /// Writes every output asked for, in the table's order, each replacing its file only once
@@ -118,7 +122,7 @@ std::string RunJob(const Options& options) {
   if (!intake.dropped.empty()) std::cerr << OxsDroppedLine(intake.dropped) << "\n";
 
   std::string line = SizingText(intake, options) + ", " + ThreadsText(engine.GetPattern());
-  if (options.intake.minArea > 1) {
+  if (intake.reduced && options.intake.minArea > 1) {
     line += ", " + Counted(intake.cleanedStitches, "stitch", "stitches") + " changed by --min-area " +
             std::to_string(options.intake.minArea);
   }

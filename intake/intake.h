@@ -15,15 +15,26 @@
 
 namespace kanvik {
 
+/// The reduction a picture gets when none is asked for: the tool's for a picture that is not a
+/// chart yet, and the photo dialog's first settings. 24 thread colours; areas of a single stitch
+/// take a neighbouring colour (measured in docs/photo-reduction.md).
+constexpr int kDefaultColours = 24;
+constexpr int kDefaultMinArea = 2;
+
 /// How a picture is made into a pattern: its size in stitches and its reduction to threads.
 /// Both programs take a picture in with these, so the same picture and settings give the
 /// same pattern in each.
 struct IntakeSettings {
   int width = 0;    ///< stitches across, 1 to 500; 0 = follow the height, or the default size
   int height = 0;   ///< rows of stitches likewise
-  int colours = 0;  ///< reduce to at most this many colours, 1 to 32; 0 = keep the picture's own
-  int minArea = 1;  ///< with colours: areas of fewer stitches take a neighbouring colour
+  /// Reduce to at most this many colours, 1 to 32; 0 = the default: a chart, a BMP and an OXS
+  /// pattern keep their own colours, any other picture is reduced to kDefaultColours.
+  int colours = 0;
+  int minArea = kDefaultMinArea;  ///< when reduced: areas of fewer stitches take a neighbouring colour
   bool dither = false;
+  /// Keep the rows and columns along the edges that are only cloth; by default a picture that is
+  /// reduced loses them before it is sized.
+  bool keepMargins = false;
   /// The cloth the pattern is stitched on: a colour that costs no thread, white Aida unless
   /// chosen otherwise; none for a pattern stitched all over.
   std::optional<Colour> cloth = kWhite;
@@ -31,12 +42,14 @@ struct IntakeSettings {
   std::vector<int> stash;
 };
 
-/// The side a picture that is not a chart yet is first fitted into.
-constexpr int kDefaultStitchSide = 150;
+/// The size in stitches of the part `part` (in pixels at full size) of a picture: the sides
+/// asked for (a side not given follows the part's proportions); with neither, one stitch a pixel
+/// for a chart (`chart`: IntakePicture::IsChart), else DefaultStitchSize.
+StitchSize IntakeStitchSize(Rect part, bool chart, int width, int height);
 
-/// The size in stitches: the sides asked for (a side not given follows the proportions of the
-/// picture at full size); with neither, one stitch a pixel for a chart, else fitted into 150 x 150.
-StitchSize IntakeStitchSize(IntakePicture& picture, int width, int height);
+/// The part of the picture a pattern is made from: without its plain margins unless they are to
+/// be kept (or there is no cloth).
+Rect IntakePart(IntakePicture& picture, const IntakeSettings& settings);
 
 /// The picture at the given size in stitches: resized when the size differs from its own.
 Picture SizedToStitches(const Picture& picture, StitchSize size);
@@ -80,6 +93,10 @@ struct Intake {
   Picture picture;  ///< the picture the pattern was built from, as the window shows it
   StitchSize size;
   bool resized = false;
+  bool reduced = false;  ///< reduced to thread colours, asked for or by default
+  /// The picture's sides, and those left once its plain margins were cut (the same when none were).
+  StitchSize pictureSize{0, 0};
+  StitchSize partSize{0, 0};
   long cleanedStitches = 0;
   /// A reduced pattern brings its own symbols; a picture taken as it is keeps the engine's.
   Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
@@ -105,10 +122,14 @@ std::string PatternTitle(const std::string& fileName);
 /// UnknownThreadsError and EmptyStashError (threads/stash.h).
 std::vector<int> LoadStash(const std::string& fileName, const ThreadRange& range);
 
-/// The whole intake for one file: read, sized, reduced when asked, made into a pattern titled
-/// with the file's name. An OXS pattern (.oxs) keeps its own size unless one is asked for, its
-/// threads and its cloth (see intake/oxs_intake.h). Throws the readers' errors, OverLimitError
-/// and TooManyColoursError.
+/// The whole intake for one file, made into a pattern titled with the file's name. A chart (at
+/// most 500 x 500 pixels and 32 colours), a BMP and an OXS pattern (.oxs) keep their colours
+/// unless a reduction is asked for: at their own size, or resized by the most frequent colour of
+/// each stitch (ResizeKeepingColours); an OXS pattern also keeps its threads and its cloth (see
+/// intake/oxs_intake.h). Any other picture, or one asked to be reduced, loses its plain margins
+/// (unless kept), is sized (DefaultStitchSize unless a size is asked for) and reduced to thread
+/// colours (kDefaultColours unless asked). Throws the readers' errors, OverLimitError and
+/// TooManyColoursError.
 Intake TakeIn(const std::string& fileName, const IntakeSettings& settings);
 
 }  // namespace kanvik

@@ -65,6 +65,12 @@ IntakePicture IntakePicture::Read(const std::string& fileName, bool photoLimits)
   return {std::move(file), size.width, size.height};
 }
 
+StitchSize DefaultStitchSize(int width, int height) {
+  if (width <= kDefaultStitchSide && height <= kDefaultStitchSide) return {width, height};
+  return width >= height ? FitStitchSize(width, height, kDefaultStitchSide, 0)
+                         : FitStitchSize(width, height, 0, kDefaultStitchSide);
+}
+
 bool IsChart(const Picture& picture) {
   return picture.width <= kMaxPictureSide && picture.height <= kMaxPictureSide && AtMostChartColours(picture);
 }
@@ -81,15 +87,39 @@ Picture IntakePicture::DecodeJpegAt(const JpegScaling& least) const {
   return DecodeJpeg(StreamOf(stream_.get()), JpegLimits(), least);
 }
 
-std::shared_ptr<const Picture> IntakePicture::For(StitchSize size) {
-  if (!IsJpeg()) return scaled_[0];
+ScaledPicture IntakePicture::Scaled(unsigned denominator) {
+  std::shared_ptr<const Picture>& scaled = scaled_[static_cast<std::size_t>(std::countr_zero(denominator))];
+  if (!scaled) {
+    // The decoder takes the largest scale that keeps the long side at least this long, which is
+    // this one for any side longer than the denominator.
+    JpegScaling least;
+    least.minLongSide = static_cast<int>((static_cast<unsigned>(std::max(width_, height_)) + denominator - 1) / denominator);
+    scaled = std::make_shared<const Picture>(DecodeJpegAt(denominator == 1 ? JpegScaling{} : least));
+  }
+  return {scaled, denominator};
+}
+
+std::shared_ptr<const Picture> IntakePicture::For(StitchSize size, Rect part) {
+  if (!IsJpeg()) return CutToPart({scaled_[0], 1}, width_, height_, part);
+  // Two pixels a stitch along the part's longer side.
   JpegScaling least;
   least.minLongSide = kPixelsPerStitch * std::max(size.width, size.height);
   const unsigned denominator =
-      JpegScaleDenominator(static_cast<unsigned>(width_), static_cast<unsigned>(height_), least);
-  std::shared_ptr<const Picture>& scaled = scaled_[static_cast<std::size_t>(std::countr_zero(denominator))];
-  if (!scaled) scaled = std::make_shared<const Picture>(DecodeJpegAt(least));
-  return scaled;
+      JpegScaleDenominator(static_cast<unsigned>(part.width), static_cast<unsigned>(part.height), least);
+  return CutToPart(Scaled(denominator), width_, height_, part);
+}
+
+ScaledPicture IntakePicture::MeasuredForMargins() {
+  if (!IsJpeg()) return {scaled_[0], 1};
+  JpegScaling least;
+  const StitchSize size = DefaultStitchSize(width_, height_);
+  least.minLongSide = kPixelsPerStitch * std::max(size.width, size.height);
+  return Scaled(JpegScaleDenominator(static_cast<unsigned>(width_), static_cast<unsigned>(height_), least));
+}
+
+Rect IntakePicture::PartWithoutMargins(const std::optional<Colour>& cloth) {
+  if (!cloth) return WholePicture(width_, height_);
+  return PartWithoutPlainMargins(MeasuredForMargins(), width_, height_, cloth);
 }
 
 }  // namespace kanvik

@@ -3,13 +3,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/file_system.h"
 #include "formats/jpeg_reader.h"
+#include "intake/margins.h"
 #include "photo/photo_reduction.h"
 #include "raster/picture.h"
+#include "raster/rect.h"
 
 namespace kanvik {
 
@@ -18,6 +21,13 @@ constexpr int kPixelsPerStitch = 2;
 
 /// True for a picture that already is a chart: at most 500 x 500 pixels and 32 colours.
 bool IsChart(const Picture& picture);
+
+/// The side a picture that is not a chart yet is fitted into when no size is asked for.
+constexpr int kDefaultStitchSide = 150;
+
+/// The size in stitches a picture (or part) of these sides gets when none is asked for: one
+/// stitch a pixel when it fits into 150 x 150, else shrunk to fit. Never enlarged.
+StitchSize DefaultStitchSize(int width, int height);
 
 /// A picture read for the intake, giving itself at the scale each size in stitches needs. A JPEG
 /// keeps its file and is scaled down while it is decoded by the largest of 1/2, 1/4 and 1/8 that
@@ -47,13 +57,24 @@ class IntakePicture {
 
   /// The picture to size to `size` stitches: decoded at the scale that size needs on first use.
   /// Throws the JPEG reader's errors.
-  std::shared_ptr<const Picture> For(StitchSize size);
+  std::shared_ptr<const Picture> For(StitchSize size) { return For(size, WholePicture(width_, height_)); }
+  /// The part `part` (in pixels at full size) of the picture, to size to `size` stitches: decoded
+  /// at the scale that size needs for the part.
+  std::shared_ptr<const Picture> For(StitchSize size, Rect part);
+
+  /// The picture as its plain margins are measured on: decoded at the scale that fitting the
+  /// whole picture into the default size needs.
+  ScaledPicture MeasuredForMargins();
+  /// The part left once the plain margins are cut (see PartWithoutPlainMargins), in pixels at
+  /// full size; the whole picture without a cloth.
+  Rect PartWithoutMargins(const std::optional<Colour>& cloth);
 
  private:
   IntakePicture(std::vector<std::uint8_t> jpeg, int width, int height);
   IntakePicture(FileHandle stream, int width, int height);
   [[nodiscard]] bool IsJpeg() const { return !jpeg_.empty() || stream_ != nullptr; }
   Picture DecodeJpegAt(const JpegScaling& least) const;
+  ScaledPicture Scaled(unsigned denominator);
 
   std::vector<std::uint8_t> jpeg_;  // the JPEG file's bytes
   FileHandle stream_;               // or the JPEG file itself; neither for a picture decoded once

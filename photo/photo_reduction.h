@@ -39,6 +39,11 @@ StitchSize FitStitchSize(int pictureWidth, int pictureHeight, int width, int hei
 /// source pixels it covers, those cut by its edges counting by the part they cover.
 Picture ResizeToStitches(const Picture& picture, StitchSize size);
 
+/// The picture resized to the given stitches without new colours, as a chart is: each stitch takes
+/// the colour that covers the most of it (by the same shares of the source pixels as
+/// ResizeToStitches), the lower colour value on a tie.
+Picture ResizeKeepingColours(const Picture& picture, StitchSize size);
+
 /// How a picture is reduced to thread colours.
 struct ReductionSettings {
   int colours = 24;     ///< at most this many colours in the result, the cloth included when used; 1 to 32

@@ -1,9 +1,11 @@
-// Sizing a picture in stitches: the fitted size, and the area-average resize in linear light.
+// Sizing a picture in stitches: the fitted size, the area-average resize in linear light, and the
+// resize that keeps a chart's colours.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "photo/parallel.h"
@@ -70,6 +72,39 @@ void AddRow(const Picture& picture, int y, const std::vector<Overlap>& columns, 
   }
 }
 
+// The colour that covers the most of one stitch, from the shares of the source pixels it covers.
+class CoverCount {
+ public:
+  void Add(Colour colour, std::int64_t weight) { shares_.emplace_back(colour, weight); }
+
+  Colour Most() {
+    std::sort(shares_.begin(), shares_.end());
+    Colour best = 0;
+    std::int64_t bestWeight = -1;
+    for (std::size_t i = 0; i < shares_.size();) {
+      const Colour colour = shares_[i].first;
+      std::int64_t weight = 0;
+      for (; i < shares_.size() && shares_[i].first == colour; ++i) weight += shares_[i].second;
+      if (weight > bestWeight) {
+        best = colour;
+        bestWeight = weight;
+      }
+    }
+    shares_.clear();
+    return best;
+  }
+
+ private:
+  std::vector<std::pair<Colour, std::int64_t>> shares_;
+};
+
+// The overlaps of each stitch, gathered from a list ordered by source pixel.
+std::vector<std::vector<Overlap>> ByStitch(const std::vector<Overlap>& overlaps, int stitches) {
+  std::vector<std::vector<Overlap>> byStitch(static_cast<std::size_t>(stitches));
+  for (const Overlap& overlap : overlaps) byStitch[static_cast<std::size_t>(overlap.stitch)].push_back(overlap);
+  return byStitch;
+}
+
 }  // namespace
 
 void CheckPixels(const Picture& picture) {
@@ -120,6 +155,27 @@ Picture ResizeToStitches(const Picture& picture, StitchSize size) {
   for (std::size_t i = 0; i < sums.size(); i += 3)
     sized.pixels.push_back(MakeColour(Srgb8FromLinear(sums[i] / whole), Srgb8FromLinear(sums[i + 1] / whole),
                                       Srgb8FromLinear(sums[i + 2] / whole)));
+  return sized;
+}
+
+Picture ResizeKeepingColours(const Picture& picture, StitchSize size) {
+  CheckSide(size.width, true);
+  CheckSide(size.height, true);
+  CheckPixels(picture);
+  if (picture.Empty() || size.width == 0 || size.height == 0) return {};
+  if (size.width == picture.width && size.height == picture.height) return picture;
+  const std::vector<std::vector<Overlap>> columns = ByStitch(Overlaps(picture.width, size.width), size.width);
+  const std::vector<std::vector<Overlap>> rows = ByStitch(Overlaps(picture.height, size.height), size.height);
+  Picture sized{size.width, size.height, {}};
+  sized.pixels.reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+  CoverCount cover;
+  for (const std::vector<Overlap>& row : rows) {
+    for (const std::vector<Overlap>& column : columns) {
+      for (const Overlap& y : row)
+        for (const Overlap& x : column) cover.Add(picture.At(x.pixel, y.pixel), x.weight * y.weight);
+      sized.pixels.push_back(cover.Most());
+    }
+  }
   return sized;
 }
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -20,6 +21,7 @@
 #include "support/opened_pattern.h"
 #include "support/bmp_builder.h"
 #include "support/jpeg_writer.h"
+#include "support/photo_like.h"
 #include "support/scratch_folder.h"
 #include "support/small_disk.h"
 #include "support/tool_run.h"
@@ -205,8 +207,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --pdf-colour", "--pdf-colour has no effect without --pdf"},
       {"ok.bmp --fabric 16", "--fabric has no effect without --legend, --pdf or --oxs"},
       {"ok.bmp --waste 0", "--waste has no effect without --legend or --pdf"},
-      {"ok.bmp --min-area 3", "--min-area has no effect without --colours"},
-      {"ok.bmp --dither", "--dither has no effect without --colours"},
+      {"ok.bmp --keep-margins=1", "--keep-margins takes no value"},
       {"ok.bmp --margin 5", "--margin has no effect without --pdf"},
       {"ok.bmp --preview k.png --look-scale 4", "--look-scale has no effect without --look"},
       // Outputs that are the picture, however spelled or linked.
@@ -547,7 +548,7 @@ TEST_F(CliTest, APhotoIsSizedInStitchesAndReducedToThreadColours) {
       {"--width 32 --colours 6", "resized to 32 x 24 stitches", 32, 24, 6},
       {"--height 12 --colours 1", "resized to 16 x 12 stitches", 16, 12, 1},
       {"--width 10 --height 30 --colours 32 --dither", "resized to 10 x 30 stitches", 10, 30, 32},
-      {"--colours 4 --min-area 3", "fitted into 150 x 150 as 150 x 113 stitches", 150, 113, 4},
+      {"--colours 4 --min-area 3", "64 x 48 pixels", 64, 48, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -592,18 +593,130 @@ TEST_F(CliTest, APictureThatIsNoChartYetIsFittedInto150By150) {
   EXPECT_EQ(test::ReadBytes((folder_ / "wide.scheme.bmp").string()), scheme);
 }
 
-TEST_F(CliTest, MoreThan32ColoursAreRefusedWithAHintUnlessReduced) {
-  PutPng("photo.png", Gradient(64, 48));
+TEST_F(CliTest, ABmpOfMoreThan32ColoursIsRefusedWithAHintUnlessReduced) {
   Put("photo.bmp", Gradient(64, 48));
-  for (const char* picture : {"photo.png", "photo.bmp"}) {
-    SCOPED_TRACE(picture);
-    const Result refused = Run(picture);
+  for (const char* arguments : {"", " --width 32"}) {
+    SCOPED_TRACE(arguments);
+    const Result refused = Run(std::string("photo.bmp") + arguments);
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err,
               "Ваша картинка более 32-х цветов\nUse --colours N (1 to 32) to reduce it to N thread colours.\n");
     EXPECT_TRUE(refused.out.empty());
-    EXPECT_EQ(Run(std::string(picture) + " --colours 32").exitCode, 0);
   }
+  EXPECT_EQ(Run("photo.bmp --colours 32").exitCode, 0);
+}
+
+// Stitches without a 4-neighbour of their own colour, over all stitches.
+double LoneShare(const Picture& picture) {
+  long lone = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const Colour c = picture.At(x, y);
+      const bool joined = (x > 0 && picture.At(x - 1, y) == c) || (x + 1 < picture.width && picture.At(x + 1, y) == c) ||
+                          (y > 0 && picture.At(x, y - 1) == c) || (y + 1 < picture.height && picture.At(x, y + 1) == c);
+      if (!joined) ++lone;
+    }
+  return static_cast<double>(lone) / static_cast<double>(picture.pixels.size());
+}
+
+// The thread numbers a legend lists.
+std::set<std::string> LegendThreads(const std::string& legend) {
+  std::set<std::string> threads;
+  for (int entry = 0; entry < 32; ++entry) {
+    const std::vector<std::string> fields = LegendFields(legend, entry);
+    if (fields.size() == 11 && !fields[2].empty()) threads.insert(fields[2]);
+  }
+  return threads;
+}
+
+TEST_F(CliTest, APhotoTakesTheDefaultsThePhotoDialogStartsFrom) {
+  test::WriteBytes((folder_ / "photo.jpg").string(), test::EncodeJpeg(test::PhotoLike(600, 400, 7, 12)));
+  const Result plain = Run("photo.jpg --preview p.png --oxs p.oxs --pdf p.pdf");
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(plain.out.rfind("fitted into 150 x 150 as 150 x 100 stitches, ", 0), 0U) << plain.out;
+  EXPECT_TRUE(Exists("p.pdf"));
+  const Result asked = Run("photo.jpg --colours 24 --min-area 2 --preview q.png --oxs q.oxs");
+  ASSERT_EQ(asked.exitCode, 0) << asked.err;
+  EXPECT_EQ(test::ReadBytes((folder_ / "p.png").string()), test::ReadBytes((folder_ / "q.png").string()));
+  EXPECT_EQ(test::ReadBytes((folder_ / "p.oxs").string()), test::ReadBytes((folder_ / "q.oxs").string()));
+
+  // Lone stitches are cleaned up by default; --min-area 1 leaves them.
+  EXPECT_EQ(LoneShare(LoadPictureFile((folder_ / "p.png").string())), 0);
+  ASSERT_EQ(Run("photo.jpg --min-area 1 --preview r.png").exitCode, 0);
+  EXPECT_GT(LoneShare(LoadPictureFile((folder_ / "r.png").string())), 0.01);
+}
+
+// A drawing off-centre on a white ground: a block of bands, 80 x 70 from (30, 20) of 200 x 120.
+Picture OnWhiteGround() {
+  return test::MakePicture(200, 120, [](int x, int y) {
+    if (x < 30 || x >= 110 || y < 20 || y >= 90) return kWhite;
+    return MakeColour(static_cast<std::uint8_t>(40 + (x - 30) / 10 * 25), 60, static_cast<std::uint8_t>(y / 10 * 30));
+  });
+}
+
+TEST_F(CliTest, PlainMarginsAreCutBeforeSizingUnlessKept) {
+  PutPng("ground.png", OnWhiteGround());
+  struct Case {
+    const char* arguments;
+    const char* sizing;  // the summary up to the colours
+  };
+  const Case cases[] = {
+      {"--width 40", "margins cut to 80 x 70 pixels, resized to 40 x 35 stitches"},
+      {"", "margins cut to 80 x 70 pixels"},
+      {"--width 40 --keep-margins", "resized to 40 x 24 stitches"},
+      // Near-white margins are cut on a white cloth, white ones are not on a cream one.
+      {"--width 40 --cloth F3ECD8", "resized to 40 x 24 stitches"},
+      {"--width 40 --cloth none", "resized to 40 x 24 stitches"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result result = Run(std::string("ground.png --colours 8 --preview p.png ") + c.arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.rfind(std::string(c.sizing) + ", ", 0), 0U) << result.out;
+  }
+  // The drawing reaches every edge of the pattern cut to it.
+  ASSERT_EQ(Run("ground.png --colours 8 --preview p.png").exitCode, 0);
+  const Picture cut = LoadPictureFile((folder_ / "p.png").string());
+  ASSERT_EQ(cut.width, 80);
+  ASSERT_EQ(cut.height, 70);
+  for (const Colour colour : {cut.At(0, 0), cut.At(79, 0), cut.At(0, 69), cut.At(79, 69)}) EXPECT_NE(colour, kWhite);
+
+  // Near-white, a step off white, is cloth too.
+  PutPng("near.png", test::MakePicture(50, 40, [](int x, int y) {
+           return x >= 10 && x < 40 && y >= 5 && y < 35 ? MakeColour(200, 30, 40) : MakeColour(253, 252, 254);
+         }));
+  EXPECT_EQ(Run("near.png --colours 4 --legend k.csv").out.rfind("margins cut to 30 x 30 pixels, ", 0), 0U);
+}
+
+TEST_F(CliTest, APictureSmallerThanTheDefaultSizeIsNeverEnlarged) {
+  test::WriteBytes((folder_ / "small.jpg").string(), test::EncodeJpeg(test::PhotoLike(128, 96, 3, 20)));
+  const Result result = Run("small.jpg --scheme s.bmp");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("128 x 96 pixels, ", 0), 0U) << result.out;
+  EXPECT_EQ(SchemeSize(test::ReadBytes((folder_ / "s.bmp").string())), std::make_pair(11 * 128, 11 * 96));
+}
+
+TEST_F(CliTest, AChartResizedKeepsItsThreads) {
+  Put("blocks.bmp", Blocks());
+  PutPng("blocks.png", Blocks());
+  ASSERT_EQ(Run("blocks.bmp --oxs blocks.oxs --legend whole.csv").exitCode, 0);
+  // 25 colours, some of them nearest to one thread.
+  const std::set<std::string> threads = LegendThreads(TextOf(folder_ / "whole.csv"));
+  ASSERT_GE(threads.size(), 15U);
+  for (const char* picture : {"blocks.oxs", "blocks.png", "blocks.bmp"}) {
+    for (const char* size : {"--width 60", "--width 13", "--height 7"}) {
+      SCOPED_TRACE(std::string(picture) + " " + size);
+      const Result result = Run(std::string(picture) + " --legend k.csv " + size);
+      ASSERT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_EQ(result.out.rfind("resized to ", 0), 0U) << result.out;
+      const std::set<std::string> resized = LegendThreads(TextOf(folder_ / "k.csv"));
+      EXPECT_FALSE(resized.empty());
+      EXPECT_TRUE(std::includes(threads.begin(), threads.end(), resized.begin(), resized.end()));
+    }
+  }
+  // Blocks of 8 x 6 pixels halved: each colour keeps its block.
+  ASSERT_EQ(Run("blocks.oxs --width 20 --legend k.csv").exitCode, 0);
+  EXPECT_EQ(LegendThreads(TextOf(folder_ / "k.csv")), threads);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ TEST(ReadableSymbols, LookAlikesTouchOnAtMostOnePercentOfTheEdgesBetweenColours)
       IntakeSettings settings;
       settings.colours = colours;
       settings.dither = dither;
+      // Without the clean-up, lone stitches give the most contacts between colours.
+      settings.minArea = 1;
       const Intake intake = TakeIn(kPictures + "/" + name, settings);
       const Pattern& pattern = intake.pattern;
       const double before = LookAlikeShare(pattern.model, InEntryOrder(pattern));

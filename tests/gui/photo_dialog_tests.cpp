@@ -2,6 +2,7 @@
 // flow through it (OK opens the reduced picture, Cancel changes nothing, settings remembered).
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -76,7 +77,7 @@ class PhotoDialogTest : public testing::Test {
   PhotoDialog dialog_;
 };
 
-TEST_F(PhotoDialogTest, StartsFittedInto150By150WithTwentyFourColoursAndNoCleanUpOrDithering) {
+TEST_F(PhotoDialogTest, StartsFittedInto150By150WithTheToolsDefaultsNoLoneStitchAndNoDithering) {
   EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Фотография"));
   EXPECT_TRUE(dialog_.isModal());
   EXPECT_EQ(dialog_.WidthEdit->value(), 150);
@@ -86,8 +87,11 @@ TEST_F(PhotoDialogTest, StartsFittedInto150By150WithTwentyFourColoursAndNoCleanU
   EXPECT_EQ(dialog_.ColoursEdit->value(), 24);
   EXPECT_EQ(dialog_.ColoursEdit->minimum(), 1);
   EXPECT_EQ(dialog_.ColoursEdit->maximum(), 32);
-  EXPECT_EQ(dialog_.AreaEdit->value(), 1);
+  EXPECT_EQ(dialog_.ColoursEdit->value(), kDefaultColours);
+  EXPECT_EQ(dialog_.AreaEdit->value(), kDefaultMinArea);
   EXPECT_FALSE(dialog_.DitherCheck->isChecked());
+  EXPECT_FALSE(dialog_.MarginsCheck->isChecked());
+  EXPECT_EQ(dialog_.MarginsCheck->text(), QStringLiteral("Оставить поля"));
   // The first preview is there as soon as the dialog shows.
   EXPECT_FALSE(dialog_.PreviewPending());
   EXPECT_EQ(dialog_.PreviewImage->Stitches().size(), QSize(150, 100));
@@ -191,6 +195,7 @@ TEST_F(PhotoDialogTest, AZoomShowsStitchesAsLargerSquaresAroundThePicturesMiddle
 TEST_F(PhotoDialogTest, TheSmallestAreaOfOneReadsAnyWhetherTypedOrReachedWithTheArrows) {
   auto* text = dialog_.AreaEdit->findChild<QLineEdit*>();
   ASSERT_NE(text, nullptr);
+  dialog_.AreaEdit->setValue(1);
   EXPECT_EQ(text->text(), QStringLiteral("любой"));
   dialog_.AreaEdit->setValue(3);
   EXPECT_EQ(text->text(), QStringLiteral("3"));
@@ -223,12 +228,12 @@ TEST_F(PhotoDialogTest, TheCleanUpAndDitheringReachTheReduction) {
             ReduceForIntake(SizedToStitches(MakePicture(300, 200, Gradient), {150, 100}), asked).picture.pixels);
   dialog_.DitherCheck->setChecked(true);
   ASSERT_TRUE(PreviewSettles(dialog_));
-  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true, kWhite, {}, {}}));
+  EXPECT_EQ(dialog_.Settings(), (PhotoSettings{0, 8, 5, true, kWhite, {}, {}, false, {}, {}}));
   EXPECT_NE(dialog_.Result().picture.pixels, plain.pixels);
 }
 
 // The exact reduction the tool makes for these settings of the 300 x 200 gradient.
-Reduction ToolsReduction(StitchSize size, int colours, int minArea = 1, bool dither = false) {
+Reduction ToolsReduction(StitchSize size, int colours, int minArea = kDefaultMinArea, bool dither = false) {
   IntakeSettings asked;
   asked.colours = colours;
   asked.minArea = minArea;
@@ -271,7 +276,7 @@ TEST_F(PhotoDialogTest, ANewerChangeSupersedesTheWorkOfOlderOnesAndOkHandsOnTheE
   QTest::mouseClick(dialog_.Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_EQ(dialog_.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog_.PreviewPending());
-  const Reduction tool = ToolsReduction({140, 93}, 10, 1, true);
+  const Reduction tool = ToolsReduction({140, 93}, 10, kDefaultMinArea, true);
   EXPECT_EQ(dialog_.Result().picture.pixels, tool.picture.pixels);
   EXPECT_EQ(dialog_.Result().meanDeltaE, tool.meanDeltaE);
   // Older work coming back later changes nothing.
@@ -301,6 +306,77 @@ TEST_F(PhotoDialogTest, TheStagesKeptAcrossChangesGiveWhatAFreshReductionGives) 
   expectFresh();
   dialog_.ColoursEdit->setValue(6);
   expectFresh();
+}
+
+// A drawing off-centre on a white ground: bands 80 x 70 from (30, 20) of 200 x 120.
+Colour OnWhiteGround(int x, int y) {
+  if (x < 30 || x >= 110 || y < 20 || y >= 90) return kWhite;
+  return MakeColour(static_cast<std::uint8_t>(40 + (x - 30) * 2), 60, static_cast<std::uint8_t>(y * 2));
+}
+
+std::pair<int, int> Sides(StitchSize size) { return {size.width, size.height}; }
+
+// What the tool makes of the same picture with these settings: the same part, size and reduction.
+Reduction ToolsReductionOf(const Picture& picture, StitchSize size, const IntakeSettings& settings) {
+  IntakePicture read(picture);
+  const Rect part = IntakePart(read, settings);
+  return ReduceForIntake(SizedToStitches(*read.For(size, part), size), settings);
+}
+
+TEST(PhotoDialogMargins, TheSizeIsTheDrawingsUnlessTheMarginsAreKept) {
+  const Picture ground = MakePicture(200, 120, OnWhiteGround);
+  PhotoDialog dialog(IntakePicture(ground), PhotoSettings{});
+  // Cut to the drawing, which is smaller than 150 x 150: one stitch a pixel.
+  EXPECT_EQ(dialog.ChosenPart(), (Rect{30, 20, 80, 70}));
+  EXPECT_EQ(Sides(dialog.ChosenSize()), std::make_pair(80, 70));
+  EXPECT_EQ(dialog.SizeLabel->text(), QStringLiteral("Картинка 200 × 120 точек, без полей 80 × 70"));
+  EXPECT_EQ(dialog.HeightEdit->maximum(), FitStitchSize(80, 70, 500, 0).height);
+  IntakeSettings tool;
+  tool.colours = kDefaultColours;
+  EXPECT_EQ(dialog.Result().picture.pixels, ToolsReductionOf(ground, {80, 70}, tool).picture.pixels);
+
+  // Kept: the whole picture, fitted into 150 x 150, as the tool's --keep-margins.
+  dialog.MarginsCheck->click();
+  EXPECT_EQ(dialog.ChosenPart(), (Rect{0, 0, 200, 120}));
+  EXPECT_EQ(Sides(dialog.ChosenSize()), std::make_pair(150, 90));
+  EXPECT_EQ(dialog.SizeLabel->text(), QStringLiteral("Картинка 200 × 120 точек"));
+  EXPECT_TRUE(dialog.Settings().keepMargins);
+  tool.keepMargins = true;
+  EXPECT_EQ(dialog.Result().picture.pixels, ToolsReductionOf(ground, {150, 90}, tool).picture.pixels);
+
+  // A size chosen by hand keeps its longer side when the proportions change.
+  dialog.WidthEdit->setValue(100);
+  EXPECT_EQ(dialog.HeightEdit->value(), 60);
+  dialog.MarginsCheck->click();
+  EXPECT_EQ(Sides(dialog.ChosenSize()), std::make_pair(100, 88));
+  tool.keepMargins = false;
+  EXPECT_EQ(dialog.Result().picture.pixels, ToolsReductionOf(ground, {100, 88}, tool).picture.pixels);
+
+  // With no cloth there are no margins to cut.
+  const int none = dialog.ClothBox->findText(QStringLiteral("нет"));
+  ASSERT_GE(none, 0);
+  dialog.ClothBox->setCurrentIndex(none);
+  emit dialog.ClothBox->activated(none);
+  EXPECT_EQ(dialog.ChosenPart(), (Rect{0, 0, 200, 120}));
+  EXPECT_EQ(Sides(dialog.ChosenSize()), std::make_pair(100, 60));
+}
+
+TEST(PhotoDialogTitle, TheTitleAuthorAndCopyrightGoIntoThePattern) {
+  PhotoSettings settings;
+  settings.author = QStringLiteral("Анна Петрова");
+  PhotoDialog dialog(IntakePicture(MakePicture(30, 20, Gradient)), settings, nullptr, QStringLiteral("cat.jpg"));
+  EXPECT_EQ(dialog.TitleEdit->text(), QStringLiteral("cat.jpg"));
+  EXPECT_EQ(dialog.AuthorEdit->text(), QStringLiteral("Анна Петрова"));
+  EXPECT_TRUE(dialog.CopyrightEdit->text().isEmpty());
+  dialog.TitleEdit->setText(QStringLiteral("Кот на окне"));
+  dialog.CopyrightEdit->setText(QStringLiteral("© 2027 Анна Петрова"));
+  const Pattern pattern = dialog.ResultPattern();
+  EXPECT_EQ(pattern.title, "Кот на окне");
+  EXPECT_EQ(pattern.author, "Анна Петрова");
+  EXPECT_EQ(pattern.copyright, "© 2027 Анна Петрова");
+  // The author and copyright stay for the next photo; the title is each file's own.
+  EXPECT_EQ(dialog.Settings().author, QStringLiteral("Анна Петрова"));
+  EXPECT_EQ(dialog.Settings().copyright, QStringLiteral("© 2027 Анна Петрова"));
 }
 
 // A JPEG is decoded at the scale each size needs, as the tool decodes it: 150 stitches take a
@@ -384,6 +460,20 @@ TEST_F(PhotoOpenTest, TheOpenDialogListsThePhotoTypesAfterTheDesignedOnesAndInTh
   EXPECT_EQ(Form().SavePictureDialog1->nameFilters(), SavePictureFilters());
 }
 
+TEST_F(PhotoOpenTest, OkAtTheDefaultsOpensWhatTheToolMakesWithoutOptions) {
+  // On a white ground, so that the margins are cut in both.
+  const QString photo = WritePng(QStringLiteral("ground.png"), MakePicture(200, 120, OnWhiteGround));
+  OpenPhoto(photo, [](PhotoDialog&) {});
+  ASSERT_TRUE(TheEngine().PictureOpened());
+  const Intake tool = TakeIn(QFile::encodeName(photo).toStdString(), IntakeSettings{});
+  Engine engine;
+  engine.Open(tool.pattern, tool.picture, tool.symbols);
+  EXPECT_EQ(TheEngine().Model().lastColumn, 79);
+  EXPECT_EQ(SchemeFile(TheEngine().SchemeImage()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(TableFile(TheEngine().TableImage()), TableFile(engine.TableImage()));
+  EXPECT_EQ(TheEngine().GetPattern().title, "ground.png");
+}
+
 TEST_F(PhotoOpenTest, OkOpensTheReducedPictureAtTheChosenSizeThroughTheUsualFlow) {
   const QString photo = WritePng(QStringLiteral("photo.png"), MakePicture(300, 200, Gradient));
   Picture chosen;
@@ -447,7 +537,7 @@ TEST_F(PhotoOpenTest, AcceptedSettingsAreOfferedAgainOnTheNextPhoto) {
     offered = dialog.Settings();
     offeredSize = dialog.ChosenSize();
   });
-  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true, kWhite, {}, {}}));
+  EXPECT_EQ(offered, (PhotoSettings{90, 12, 3, true, kWhite, {}, {}, false, {}, {}}));
   EXPECT_EQ(offeredSize.width, 60);
   EXPECT_EQ(offeredSize.height, 90);
   EXPECT_EQ(TheEngine().Model().lastRow, 89);

@@ -484,7 +484,7 @@ TEST_F(RealProgram, APhotoOpenedWithTheDialogsDefaultsGivesTheToolsFilesByteForB
   kanvik::test::WriteBytes(QFile::encodeName(photo).toStdString(), kanvik::test::EncodeJpeg(PhotoLike(2000, 1500)));
   QProcess tool;
   tool.start(QStringLiteral(KANVIK_CLI_PATH),
-             {photo, QStringLiteral("--colours"), QStringLiteral("24"), QStringLiteral("--scheme"),
+             {photo, QStringLiteral("--scheme"),
               folder.filePath(QStringLiteral("tool.scheme.bmp")), QStringLiteral("--table"),
               folder.filePath(QStringLiteral("tool.table.bmp")), QStringLiteral("--legend"),
               folder.filePath(QStringLiteral("tool.csv"))});
