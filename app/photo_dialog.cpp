@@ -473,8 +473,8 @@ void PhotoDialog::SettingsChanged() {
   }));
 }
 
-PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, StitchSize size, Rect part,
-                                              const IntakeSettings& intake, std::stop_token stop) {
+PhotoDialog::PreviewWork PhotoDialog::WorkOut(int generation, StitchSize size, Rect part, const IntakeSettings& intake,
+                                              std::stop_token stop) {
   PreviewWork work;
   work.generation = generation;
   // Work queued behind a newer change is not done at all.

@@ -62,8 +62,7 @@ class PhotoDialog : public QDialog {
  public:
   /// Computes the first preview at once; a failure there leaves as an exception. `title` is the
   /// pattern's title the dialog proposes (the file's name).
-  PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent = nullptr,
-              const QString& title = {});
+  PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent = nullptr, const QString& title = {});
   ~PhotoDialog() override;
 
   /// The settings as the controls show them.

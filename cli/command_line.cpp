@@ -7,6 +7,8 @@
 #include <map>
 #include <string_view>
 
+#include "formats/oxs_pattern.h"
+#include "formats/picture_file.h"
 #include "formats/same_file.h"
 #include "threads/thread_range.h"
 
@@ -287,6 +289,17 @@ bool Asked(const Options& options, OutputKind kind) {
                      [kind](const RequestedOutput& output) { return output.kind == kind; });
 }
 
+/// A BMP and an OXS pattern are reduced only when asked; a photo always is, unless it is a chart
+/// already, which only its pixels tell.
+bool ReducedWithoutColours(const std::string& picture) {
+  if (IsOxsFileName(picture)) return false;
+  try {
+    return IsPhotoKind(KindForName(picture));
+  } catch (const Error&) {
+    return true;  // an unknown kind is refused when it is read, with the reader's message
+  }
+}
+
 /// Options that only change another output refuse to be silently ignored.
 void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   const auto refuseWithout = [&](std::string_view name, bool given, bool needed, const char* what) {
@@ -303,6 +316,10 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   for (const std::string_view name : {"--fabric", "--strands"})
     refuseWithout(name, raw.Given(name), fabric, "--legend, --pdf or --oxs");
   refuseWithout("--waste", raw.Given("--waste"), threadUse, "--legend or --pdf");
+  const bool reducible = options.intake.colours != 0 || ReducedWithoutColours(options.picture);
+  refuseWithout("--min-area", raw.Given("--min-area"), reducible, "--colours");
+  refuseWithout("--dither", options.intake.dither, reducible, "--colours");
+  refuseWithout("--keep-margins", options.intake.keepMargins, reducible, "--colours");
 }
 
 /// Every output must be a file of its own: writing one over the picture or over another

@@ -50,7 +50,8 @@ std::string SizeText(int width, int height) { return std::to_string(width) + " x
 /// How the picture came to its size in stitches: "40 x 30 pixels", "resized to ...", "fitted into ...",
 /// after "margins cut to 120 x 80 pixels, " when plain margins were cut.
 std::string SizingText(const Intake& intake, const Options& options) {
-  const bool cut = intake.partSize.width != intake.pictureSize.width || intake.partSize.height != intake.pictureSize.height;
+  const bool cut =
+      intake.partSize.width != intake.pictureSize.width || intake.partSize.height != intake.pictureSize.height;
   const std::string part = SizeText(intake.partSize.width, intake.partSize.height) + " pixels";
   const std::string margins = cut ? "margins cut to " + part : "";
   if (!intake.resized) return cut ? margins : part;

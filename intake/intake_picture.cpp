@@ -93,7 +93,8 @@ ScaledPicture IntakePicture::Scaled(unsigned denominator) {
     // The decoder takes the largest scale that keeps the long side at least this long, which is
     // this one for any side longer than the denominator.
     JpegScaling least;
-    least.minLongSide = static_cast<int>((static_cast<unsigned>(std::max(width_, height_)) + denominator - 1) / denominator);
+    least.minLongSide =
+        static_cast<int>((static_cast<unsigned>(std::max(width_, height_)) + denominator - 1) / denominator);
     scaled = std::make_shared<const Picture>(DecodeJpegAt(denominator == 1 ? JpegScaling{} : least));
   }
   return {scaled, denominator};

@@ -20,7 +20,8 @@ double LoneShare(const Picture& picture) {
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       const Colour c = picture.At(x, y);
-      const bool joined = (x > 0 && picture.At(x - 1, y) == c) || (x + 1 < picture.width && picture.At(x + 1, y) == c) ||
+      const bool joined = (x > 0 && picture.At(x - 1, y) == c) ||
+                          (x + 1 < picture.width && picture.At(x + 1, y) == c) ||
                           (y > 0 && picture.At(x, y - 1) == c) || (y + 1 < picture.height && picture.At(x, y + 1) == c);
       lone += joined ? 0 : 1;
     }

@@ -208,6 +208,10 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --fabric 16", "--fabric has no effect without --legend, --pdf or --oxs"},
       {"ok.bmp --waste 0", "--waste has no effect without --legend or --pdf"},
       {"ok.bmp --keep-margins=1", "--keep-margins takes no value"},
+      // A BMP is reduced only when asked.
+      {"ok.bmp --min-area 3", "--min-area has no effect without --colours"},
+      {"ok.bmp --dither", "--dither has no effect without --colours"},
+      {"ok.bmp --keep-margins", "--keep-margins has no effect without --colours"},
       {"ok.bmp --margin 5", "--margin has no effect without --pdf"},
       {"ok.bmp --preview k.png --look-scale 4", "--look-scale has no effect without --look"},
       // Outputs that are the picture, however spelled or linked.

@@ -361,6 +361,21 @@ TEST(PhotoDialogMargins, TheSizeIsTheDrawingsUnlessTheMarginsAreKept) {
   EXPECT_EQ(Sides(dialog.ChosenSize()), std::make_pair(100, 60));
 }
 
+TEST(PhotoDialogMargins, TransparentMarginsAreTheWhiteClothsToo) {
+  // Transparent black around a red block, as drawings are often saved: the reader lays it on white.
+  QImage drawing(40, 30, QImage::Format_ARGB32);
+  drawing.fill(QColor(0, 0, 0, 0));
+  for (int y = 4; y < 20; ++y)
+    for (int x = 10; x < 35; ++x) drawing.setPixelColor(x, y, QColor(200, 30, 40));
+  const std::filesystem::path folder = MakeScratchFolder("photo-margins");
+  const QString file = QString::fromStdString((folder / "drawing.png").string());
+  ASSERT_TRUE(drawing.save(file, "PNG"));
+  IntakePicture picture = IntakePicture::Read(file.toStdString(), true);
+  EXPECT_EQ(picture.PartWithoutMargins(kWhite), (Rect{10, 4, 25, 16}));
+  EXPECT_EQ(picture.PartWithoutMargins(MakeColour(0xF3, 0xEC, 0xD8)), (Rect{0, 0, 40, 30})) << "white is not cream";
+  std::filesystem::remove_all(folder);
+}
+
 TEST(PhotoDialogTitle, TheTitleAuthorAndCopyrightGoIntoThePattern) {
   PhotoSettings settings;
   settings.author = QStringLiteral("Анна Петрова");

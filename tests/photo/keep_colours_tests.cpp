@@ -55,7 +55,8 @@ TEST(ResizeKeepingColours, EachStitchTakesTheColourCoveringMostOfIt) {
 
 TEST(ResizeKeepingColours, NeverMakesAColourThePictureHasNot) {
   Picture picture{97, 61, {}};
-  for (int i = 0; i < 97 * 61; ++i) picture.pixels.push_back(MakeColour(static_cast<std::uint8_t>(i * 37 % 7 * 30), 9, 9));
+  for (int i = 0; i < 97 * 61; ++i)
+    picture.pixels.push_back(MakeColour(static_cast<std::uint8_t>(i * 37 % 7 * 30), 9, 9));
   const std::set<Colour> own(picture.pixels.begin(), picture.pixels.end());
   for (const StitchSize size : {StitchSize{40, 25}, StitchSize{13, 61}, StitchSize{300, 200}}) {
     const Picture sized = ResizeKeepingColours(picture, size);
@@ -101,9 +102,8 @@ TEST(PlainMargins, AJpegIsMeasuredOnceAndCutAtEveryScale) {
   Picture photo{1200, 800, {}};
   for (int y = 0; y < 800; ++y)
     for (int x = 0; x < 1200; ++x)
-      photo.pixels.push_back(x >= 200 && x < 1000 && y >= 160 && y < 640
-                                 ? MakeColour(30, static_cast<std::uint8_t>(x / 5), 90)
-                                 : kWhite);
+      photo.pixels.push_back(
+          x >= 200 && x < 1000 && y >= 160 && y < 640 ? MakeColour(30, static_cast<std::uint8_t>(x / 5), 90) : kWhite);
   const std::filesystem::path folder = test::MakeScratchFolder("kanvik-margins");
   const std::string file = (folder / "photo.jpg").string();
   test::WriteBytes(file, test::EncodeJpeg(photo));
