@@ -53,12 +53,13 @@ std::string ThirtyTwoThreadOxs() {
   std::string oxs = R"(<?xml version="1.0"?><chart><properties chartwidth="32" chartheight="2"/><palette>)"
                     R"(<palette_item index="0" number="cloth" name="cloth" color="F1EAED"/>)";
   for (int i = 0; i < 32; ++i)
-    oxs += "<palette_item index=\"" + std::to_string(i + 1) + "\" number=\"DMC " + numbers[i] + "\" color=\"000000\"/>";
+    oxs +=
+        R"(<palette_item index=")" + std::to_string(i + 1) + R"(" number="DMC )" + numbers[i] + R"(" color="000000"/>)";
   oxs += "</palette><fullstitches>";
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 32; ++x)
-      oxs += "<stitch x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" palindex=\"" +
-             std::to_string(x + 1) + "\"/>";
+      oxs += R"(<stitch x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y) + R"(" palindex=")" +
+             std::to_string(x + 1) + R"("/>)";
   return oxs + "</fullstitches></chart>";
 }
 
@@ -77,8 +78,8 @@ class ClothTest : public testing::Test {
 
 struct ClothCase {
   const char* name;
-  const char* arguments;       // after the picture
-  const char* clothColour;     // the cloth row's r,g,b (the cloth's own colour), or "" for none
+  const char* arguments;    // after the picture
+  const char* clothColour;  // the cloth row's r,g,b (the cloth's own colour), or "" for none
   int stitchedRows;
 };
 
@@ -87,8 +88,7 @@ class FlowerClothTest : public ClothTest, public testing::WithParamInterface<Clo
 // The sample's first palette colour, a purple, shows the blank in the scheme; white is entry 2.
 TEST_P(FlowerClothTest, TheClothIsTheColourNearTheClothsWhateverTheSchemeShowsBlank) {
   const ClothCase& c = GetParam();
-  const test::ToolResult result =
-      Run(std::string(KANVIK_FLOWER) + " --legend k.csv --oxs k.oxs " + c.arguments);
+  const test::ToolResult result = Run(std::string(KANVIK_FLOWER) + " --legend k.csv --oxs k.oxs " + c.arguments);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   int stitched = 0;
   std::string cloth;
@@ -110,15 +110,15 @@ TEST_P(FlowerClothTest, TheClothIsTheColourNearTheClothsWhateverTheSchemeShowsBl
   EXPECT_NE(oxs.find(clothItem), std::string::npos) << oxs;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FlowerClothTest,
-    testing::Values(ClothCase{"white_by_default", "", "255,255,255", 7},
-                    ClothCase{"a_colour_near_white", "--cloth FDFDFB", "253,253,251", 7},
-                    ClothCase{"the_purple_asked_for", "--cloth '#5A28A0'", "90,40,160", 7},
-                    ClothCase{"none", "--cloth none", "", 8},
-                    ClothCase{"a_colour_far_from_every_entry", "--cloth 00FFFF", "", 8},
-                    ClothCase{"the_cloth_given_a_thread_is_stitched", "--set-thread 2:B5200", "", 8}),
-    [](const testing::TestParamInfo<ClothCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FlowerClothTest,
+                         testing::Values(ClothCase{"white_by_default", "", "255,255,255", 7},
+                                         ClothCase{"a_colour_near_white", "--cloth FDFDFB", "253,253,251", 7},
+                                         ClothCase{"the_purple_asked_for", "--cloth '#5A28A0'", "90,40,160", 7},
+                                         ClothCase{"none", "--cloth none", "", 8},
+                                         ClothCase{"a_colour_far_from_every_entry", "--cloth 00FFFF", "", 8},
+                                         ClothCase{"the_cloth_given_a_thread_is_stitched", "--set-thread 2:B5200", "",
+                                                   8}),
+                         [](const testing::TestParamInfo<ClothCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClothTest, ThirtyTwoColoursWithTheBlankOnAStitchedOneGiveItTheExtraSymbol) {
   // Every one of the 32 symbols shows in the scheme: entry 0 blank, the white cloth entry 5 K5.
@@ -156,8 +156,7 @@ TEST_F(ClothTest, AnOxsOfThirtyTwoThreadsStitchedAllOverLosesNone) {
   EXPECT_EQ(stitches, 64);
   EXPECT_TRUE(symbolSeen[32]) << "the thread on the blank prints the 33rd symbol";
   const std::string again = test::FileText(folder_ / "again.oxs");
-  EXPECT_NE(again.find(R"(number="cloth" name="cloth" color="F1EAED")"), std::string::npos)
-      << "the file's own cloth";
+  EXPECT_NE(again.find(R"(number="cloth" name="cloth" color="F1EAED")"), std::string::npos) << "the file's own cloth";
   EXPECT_NE(again.find(R"(symbol="57376")"), std::string::npos) << "U+E020, the 33rd symbol";
 }
 

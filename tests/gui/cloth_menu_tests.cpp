@@ -18,7 +18,7 @@ QAction* ClothItemAt(TMainForm& form, QPoint position) {
   QTest::mousePress(form.TABimage, Qt::RightButton, {}, position);
   QTest::mouseRelease(form.TABimage, Qt::RightButton, {}, position);
   EXPECT_TRUE(form.EntryMenu()->isVisible());
-  QAction* item = form.EntryMenu()->findChild<QAction*>(QStringLiteral("ClothItem"));
+  auto* item = form.EntryMenu()->findChild<QAction*>(QStringLiteral("ClothItem"));
   form.EntryMenu()->hide();
   return item;
 }
