@@ -18,6 +18,11 @@ namespace {
 constexpr int kLookAlikeCost = 1000;
 // Softened ink overlap at which two symbols of no common family still read as one.
 constexpr int kLookAlikeOverlap = 60;
+// A symbol lies inside another when each of its ink pixels sits in a gap of the other's
+// strokes, with the other's ink at most this many pixels away on both sides.
+constexpr int kGapReach = 3;
+// ... and it keeps at least 2/5 of the other's ink: a dot inside a ring still reads as a dot.
+constexpr int kInsideInkShare[2] = {2, 5};
 
 // Symbols a reader mistakes for one another even where their pixels differ: the open, half
 // and filled variants of one shape, and the small sparse marks that all read as a speck.
@@ -79,6 +84,49 @@ int Overlap(const Softened& a, const Softened& b) {
   return either == 0 ? 0 : static_cast<int>(100 * shared / either);
 }
 
+// True when `glyph` has ink on both sides of (x, y) within kGapReach pixels, along the row,
+// the column or a diagonal, and none at (x, y) itself.
+bool InGap(const GlyphRows& glyph, int x, int y) {
+  if (Ink(glyph, x, y)) return false;
+  constexpr int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  for (const auto& [dx, dy] : kDirections) {
+    bool ahead = false;
+    bool behind = false;
+    for (int step = 1; step <= kGapReach; ++step) {
+      ahead = ahead || Ink(glyph, x + step * dx, y + step * dy);
+      behind = behind || Ink(glyph, x - step * dx, y - step * dy);
+    }
+    if (ahead && behind) return true;
+  }
+  return false;
+}
+
+long InkPixels(const GlyphRows& glyph) {
+  long pixels = 0;
+  for (int y = 0; y < kSymbolSize; ++y)
+    for (int x = 0; x < kSymbolSize; ++x) pixels += Ink(glyph, x, y) ? 1 : 0;
+  return pixels;
+}
+
+// True when `inner` reads as `outer` with a stroke left out: | inside ||, - inside =, / inside
+// //, the diamond inside the circle. Every ink pixel of `inner` lies in a gap of `outer`'s
+// strokes, more than half of its softened ink falls on `outer`'s softened ink, and it has a fair
+// share of `outer`'s ink.
+bool LiesInside(const GlyphRows& inner, const Softened& innerSoft, const GlyphRows& outer, const Softened& outerSoft) {
+  const long ink = InkPixels(inner);
+  if (ink == 0 || kInsideInkShare[1] * ink < kInsideInkShare[0] * InkPixels(outer)) return false;
+  for (int y = 0; y < kSymbolSize; ++y)
+    for (int x = 0; x < kSymbolSize; ++x)
+      if (Ink(inner, x, y) && !InGap(outer, x, y)) return false;
+  long covered = 0;
+  long all = 0;
+  for (std::size_t i = 0; i < innerSoft.size(); ++i) {
+    covered += std::min(innerSoft[i], outerSoft[i]);
+    all += innerSoft[i];
+  }
+  return 2 * covered > all;
+}
+
 struct LikenessTable {
   std::array<std::array<bool, kSymbolCount>, kSymbolCount> alike{};
   std::array<std::array<int, kSymbolCount>, kSymbolCount> cost{};
@@ -93,7 +141,9 @@ struct LikenessTable {
         if (a == b) continue;
         const int overlap = Overlap(soft[a], soft[b]);
         const bool family = kFamilies[a] != kNoFamily && kFamilies[a] == kFamilies[b];
-        alike[a][b] = family || overlap >= kLookAlikeOverlap;
+        alike[a][b] = family || overlap >= kLookAlikeOverlap ||
+                      LiesInside(kSymbolRows[a], soft[a], kSymbolRows[b], soft[b]) ||
+                      LiesInside(kSymbolRows[b], soft[b], kSymbolRows[a], soft[a]);
         cost[a][b] = overlap + (alike[a][b] ? kLookAlikeCost : 0);
       }
     }
