@@ -41,7 +41,7 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
   double errorSum = 0;
   long lone = 0;
   for (const EntryThread& used : c.threads) {
-    if (used.thread) errorSum += used.thread->deltaE * static_cast<double>(used.stitches);
+    if (used.thread) errorSum += used.thread->stitchDeltaE * static_cast<double>(used.stitches);
     lone += used.loneStitches;
   }
   const double perStitch = stitches > 0 ? 1.0 / static_cast<double>(stitches) : 0.0;

@@ -236,8 +236,9 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
     const std::size_t start = cover.rfind('\n', at) + 1;
     const std::string line = cover.substr(start, cover.find('\n', at) - start);
     EXPECT_EQ(SymbolsIn(line), std::vector<int>{used.symbol}) << line;
-    EXPECT_EQ(line.back() == '!', thread.deltaE > 5) << line;
-    poor += thread.deltaE > 5 ? 1 : 0;
+    const bool far = std::round(thread.deltaE * 10) > 50;
+    EXPECT_EQ(line.back() == '!', far) << line;
+    poor += far ? 1 : 0;
   }
   EXPECT_GT(poor, 0) << "the pure colours should include a poor match";
   EXPECT_NE(cover.find("30 × 20"), std::string::npos);
@@ -257,7 +258,7 @@ TEST_F(PatternPdfTest, CoverTellsTwinThreadsMeanErrorAndLoneStitches) {
   double errors = 0;
   for (const EntryThread& used : threads) {
     if (used.cloth) continue;
-    errors += used.thread->deltaE * static_cast<double>(used.stitches);
+    errors += used.thread->stitchDeltaE * static_cast<double>(used.stitches);
     // The row of the entry's own symbol (each row carries its symbol alone in the text; the
     // twin's is drawn beside as shapes).
     std::istringstream lines(cover);
@@ -278,6 +279,26 @@ TEST_F(PatternPdfTest, CoverTellsTwinThreadsMeanErrorAndLoneStitches) {
 
 // The page sizes the tests print on, in points.
 const pdf::PageSize kA4{pdf::Mm(210), pdf::Mm(297)};
+
+// «!» goes with the ΔE as the legend shows it: «5,0» is not flagged, «5,1» is. The cover's mean
+// is over the stitches, from each thread's mean per stitch, not from the legend's ΔE.
+TEST_F(PatternPdfTest, FlagsTheDeltaEAsShownAndAveragesThePerStitchErrorOnTheCover) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  const Colour red = MakeColour(199, 43, 59);
+  test::OpenWithThreads(engine, test::PictureFromArt({"abbba", "accca", "aaaaa"}, {kWhite, kBlack, red}));
+  engine.SetThread(1, {"310", "Black", kBlack, ThreadSource::Hand, 5.04, 9.0});
+  engine.SetThread(2, {"321", "Red", red, ThreadSource::Hand, 5.06, 1.5});
+  const std::string cover = PageText(Write(engine), 1, 1);
+  const auto lineOf = [&](const std::string& thread) {
+    const std::size_t at = cover.find(" " + thread + " ");
+    const std::size_t start = cover.rfind('\n', at) + 1;
+    return cover.substr(start, cover.find('\n', at) - start);
+  };
+  EXPECT_TRUE(lineOf("310").ends_with(" 5,0")) << lineOf("310");
+  EXPECT_TRUE(lineOf("321").ends_with(" 5,1 !")) << lineOf("321");
+  EXPECT_NE(cover.find("средняя ΔE: 5,25,"), std::string::npos) << "(3 x 9.0 + 3 x 1.5) / 6\n" << cover;
+}
 
 TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes) {
   REQUIRE_TOOL("pdftotext");
