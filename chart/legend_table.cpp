@@ -26,8 +26,9 @@ struct LegendColumn {
 // The third column is headed with the thread range's brand.
 const LegendColumn kLegendColumns[] = {
     {"Символ", Mm(0), Align::Left},    {"Цвет", Mm(14), Align::Left},        {"", Mm(27), Align::Left},
-    {"Название", Mm(41), Align::Left}, {"Крестиков", Mm(121), Align::Right}, {"Метров", Mm(140), Align::Right},
-    {"Мотков", Mm(155), Align::Right}, {"ΔE", Mm(168), Align::Right},
+    {"Название", Mm(41), Align::Left},    {"Крестиков", Mm(115), Align::Right},
+    {"Метров (одна нить)", Mm(151), Align::Right}, {"Мотков", Mm(165), Align::Right},
+    {"ΔE", Mm(178), Align::Right},
 };
 
 void DrawHeading(cairo_t* cr, const std::string& brand, double left, double y) {
@@ -52,7 +53,7 @@ bool PoorMatch(double deltaE) {
 }
 
 // The width the name takes, leaving the stitch count's column clear.
-const double kNameRoom = Mm(63);
+const double kNameRoom = Mm(60);
 
 // A symbol drawn from its pixels as shapes, so that the text layer keeps one symbol a row.
 void DrawSymbolShape(cairo_t* cr, int symbol, double x, double top, double side) {

@@ -34,11 +34,12 @@ TEST(LegendCsv, ListsTheEntriesOfASmallPictureWithTheirThreadsSymbolsAndUse) {
   engine.SwapSymbols(1, 3);
   engine.OutlinePass(1);
   // Entry 0 shows the blank symbol: its cells are the cloth, in the picture's own colour. Entry 1
-  // is two areas (its top right cell stands alone), so it takes more than entry 3's one row.
+  // is two areas a diagonal step apart (its top right cell stands alone), one run of thread
+  // carried between them, so it takes a little more than entry 3's one row.
   EXPECT_EQ(LegendCsv(engine.GetPattern(), {}),
             "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
             "0,0,,,200,40,64,,0,0.00,0\r\n"
-            "1,3,310,Black,0,0,0,0.00,3,0.45,1\r\n"
+            "1,3,310,Black,0,0,0,0.00,3,0.32,1\r\n"
             "2,2,310,Black,0,0,0,0.16,2,0.29,1\r\n"
             "3,1,B5200,Snow White,255,255,255,0.00,3,0.31,1\r\n");
 }

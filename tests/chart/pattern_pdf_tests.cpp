@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -496,15 +497,43 @@ TEST_F(PatternPdfTest, CoverGivesTheClothToCutWithItsMargin) {
   const struct {
     double margin;
     const char* cloth;
-  } cases[] = {{kDefaultClothMargin, "Ткань: 33,1 × 33,3 см, с запасом 7,5 см с каждой стороны"},
-               {0, "Ткань: 18,1 × 18,3 см, с запасом 0,0 см"},
-               {7.62, "Ткань: 33,4 × 33,6 см, с запасом 7,6 см"}};
+  } cases[] = {{kDefaultClothMargin, ", 33,1 × 33,3 см, с запасом 7,5 см с каждой стороны"},
+               {0, ", 18,1 × 18,3 см, с запасом 0,0 см"},
+               {7.62, ", 33,4 × 33,6 см, с запасом 7,6 см"}};
   for (const auto& c : cases) {
     PdfSettings settings;
     settings.clothMargin = c.margin;
     const std::string cover = PageText(Write(engine, settings), 1, 1, "-layout");
     EXPECT_NE(cover.find("Готовая работа: 18,1 × 18,3 см на канве 14 клеток на дюйм"), std::string::npos) << cover;
     EXPECT_NE(cover.find(c.cloth), std::string::npos) << cover;
+  }
+}
+
+// The cover and the legend say their units: the cloth's colour by name (or its RRGGBB), the
+// skeins to buy, and the legend's metres as single strand.
+TEST_F(PatternPdfTest, CoverNamesTheClothsColourTheSkeinsToBuyAndTheLegendsStrand) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, test::PictureFromArt({"abbba", "accca", "aaaaa"}, {kWhite, kBlack, MakeColour(199, 43, 59)}));
+  const std::vector<EntryThread> threads = EntryThreads(engine.GetPattern(), {});
+  int skeins = 0;
+  for (const EntryThread& used : threads) skeins += used.skeins;
+  Pattern pattern = engine.GetPattern();
+  const struct {
+    std::optional<Colour> cloth;
+    const char* line;
+  } cases[] = {{std::nullopt, "Ткань: белая, "}, {MakeColour(0xF1, 0xEA, 0xED), "Ткань: цвета F1EAED, "},
+               {kBlack, "Ткань: чёрная, "}};
+  for (const auto& c : cases) {
+    pattern.cloth = c.cloth;
+    const std::vector<std::uint8_t> bytes = PatternPdf(pattern, {});
+    const fs::path file = folder_ / "cloth.pdf";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string cover = PageText("'" + file.string() + "'", 1, 1, "-layout");
+    EXPECT_NE(cover.find(c.line), std::string::npos) << cover;
+    EXPECT_NE(cover.find("купить мотков: " + std::to_string(skeins)), std::string::npos) << cover;
+    EXPECT_NE(cover.find("Метров (одна нить)"), std::string::npos) << cover;
   }
 }
 
