@@ -17,16 +17,13 @@ bool KeepsPictureColours(const Pattern& pattern) {
 // the entry's thread, and the picture's colour in CIELAB, summed. A photo at stitch size repeats
 // colours, so each distinct (colour, entry) pair is measured once.
 EntryErrors PictureErrors(const Pattern& pattern, const std::array<Colour, kPaletteSize>& thread) {
-  struct Measured {
-    Lab lab;
-    double deltaE;
-  };
   std::array<Lab, kPaletteSize> threadLabs{};
   for (std::size_t e = 0; e < thread.size(); ++e) threadLabs[e] = LabFromColour(thread[e]);
   EntryErrors errors;
   std::array<std::array<double, 3>, kPaletteSize> labSums{};
   std::array<long, kPaletteSize> counts{};
-  std::unordered_map<std::uint64_t, Measured> measured;
+  // Each (colour, entry) pair's Lab and its difference to the entry's thread.
+  std::unordered_map<std::uint64_t, std::pair<Lab, double>> measured;
   const std::uint8_t* cell = pattern.model.grid.Data();
   for (std::size_t i = 0; i < pattern.model.grid.Size(); ++i) {
     const std::size_t entry = cell[i] & kColourIndexMask;
@@ -34,13 +31,14 @@ EntryErrors PictureErrors(const Pattern& pattern, const std::array<Colour, kPale
     const std::uint64_t key = (std::uint64_t{colour} << 8) | entry;
     auto [found, added] = measured.try_emplace(key);
     if (added) {
-      found->second.lab = LabFromColour(colour);
-      found->second.deltaE = Ciede2000(found->second.lab, threadLabs[entry]);
+      const Lab lab = LabFromColour(colour);
+      found->second = {lab, Ciede2000(lab, threadLabs[entry])};
     }
-    errors.perStitch[entry] += found->second.deltaE;
-    labSums[entry][0] += found->second.lab.L;
-    labSums[entry][1] += found->second.lab.a;
-    labSums[entry][2] += found->second.lab.b;
+    const auto& [lab, deltaE] = found->second;
+    errors.perStitch[entry] += deltaE;
+    labSums[entry][0] += lab.L;
+    labSums[entry][1] += lab.a;
+    labSums[entry][2] += lab.b;
     ++counts[entry];
   }
   for (std::size_t e = 0; e < counts.size(); ++e) {
