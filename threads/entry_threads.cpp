@@ -143,6 +143,7 @@ EntryAreas CountEntryAreas(const Pattern& pattern) {
     if (joined()) break;
     const double length = std::sqrt(static_cast<double>(reach.squaredLength));
     for (const CarryStep& step : reach.steps) {
+      if (std::abs(step.dx) >= columns) continue;  // no cell's step back stays on the grid
       // The cells whose step back stays on the grid, row by row, eight at a time, each that
       // meets a bordered cell of its own entry there joined to it.
       const auto firstX = static_cast<std::size_t>(std::max(0, -step.dx));

@@ -242,6 +242,16 @@ TEST(EntryAreas, JoinsAreasByTheShortestCarries) {
   EXPECT_DOUBLE_EQ(shapes.carriedSpacings[0], 3.0 + 2.0);
   EXPECT_EQ(shapes.starts[2], 1);
   EXPECT_DOUBLE_EQ(shapes.carriedSpacings[2], std::sqrt(5.0));
+
+  // Grids narrower than a carry's reach, one column and two: carried straight down, and on a
+  // slant.
+  Engine narrow;
+  test::OpenWithThreads(narrow, test::PictureFromArt({"b", "a", "a", "b", "a"}, {ColourOf("321"), kWhite}));
+  EXPECT_EQ(CountEntryAreas(narrow.GetPattern()).starts[0], 1);
+  EXPECT_DOUBLE_EQ(CountEntryAreas(narrow.GetPattern()).carriedSpacings[0], 3.0);
+  test::OpenWithThreads(narrow, test::PictureFromArt({"ba", "aa", "ab"}, {ColourOf("321"), kWhite}));
+  EXPECT_EQ(CountEntryAreas(narrow.GetPattern()).starts[0], 1);
+  EXPECT_DOUBLE_EQ(CountEntryAreas(narrow.GetPattern()).carriedSpacings[0], std::sqrt(5.0));
 }
 
 TEST(EntryAreas, CountsFourConnectedAreasAndLoneCellsOfEachEntry) {
