@@ -247,6 +247,58 @@ void ImproveBySwaps(const EntryContacts& contacts, Arrangement& arrangement) {
   }
 }
 
+// The likeness over all touching edges of an arrangement.
+long long TotalCost(const EntryContacts& contacts, const Arrangement& arrangement) {
+  long long cost = 0;
+  for (const int entry : arrangement.entries)
+    cost += CostOfEntry(contacts, arrangement, entry, arrangement.symbol[Index(entry)], -1);
+  return cost;
+}
+
+// The edges an entry shares with neighbours showing a look-alike of its symbol.
+long LookAlikeEdges(const EntryContacts& contacts, const Arrangement& arrangement, int entry) {
+  const LikenessTable& table = Table();
+  long edges = 0;
+  for (const int other : arrangement.entries)
+    if (table.alike[Index(arrangement.symbol[Index(entry)])][Index(arrangement.symbol[Index(other)])])
+      edges += contacts[Index(entry)][Index(other)];
+  return edges;
+}
+
+// Trials of EscapeLookAlikes at most: each costs a run of exchanges, about 0.2 ms when 32
+// colours all touch.
+constexpr int kEscapeTrials = 16;
+
+// Exchanges can stop where no single one helps while look-alikes still touch. This takes the
+// entries that touch look-alikes, most look-alike edges first, and tries giving each one every
+// other movable entry's symbol and improving by exchanges from there, keeping a result that
+// costs less in all, up to kEscapeTrials trials.
+void EscapeLookAlikes(const EntryContacts& contacts, Arrangement& arrangement) {
+  long long best = TotalCost(contacts, arrangement);
+  const std::vector<int> entries = arrangement.entries;  // the same in every trial
+  std::vector<std::pair<long, int>> stuck;                // look-alike edges, entry
+  for (const int entry : entries) {
+    const long edges = LookAlikeEdges(contacts, arrangement, entry);
+    if (edges > 0) stuck.emplace_back(-edges, entry);
+  }
+  std::sort(stuck.begin(), stuck.end());
+  int trials = 0;
+  for (const auto& [edges, entry] : stuck) {
+    for (const int other : entries) {
+      if (other == entry) continue;
+      if (trials++ == kEscapeTrials) return;
+      Arrangement trial = arrangement;
+      std::swap(trial.symbol[Index(entry)], trial.symbol[Index(other)]);
+      ImproveBySwaps(contacts, trial);
+      const long long cost = TotalCost(contacts, trial);
+      if (cost < best) {
+        best = cost;
+        arrangement = std::move(trial);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 EntryContacts CountContacts(const PictureModel& model) {
@@ -297,6 +349,7 @@ void ChooseReadableSymbols(const PictureModel& model, SymbolAssignment& symbols)
   const EntryContacts contacts = CountContacts(model);
   Arrangement arrangement = GreedyStart(contacts, symbols.EntryShowing(kBlankSymbol));
   ImproveBySwaps(contacts, arrangement);
+  EscapeLookAlikes(contacts, arrangement);
   // Reach the arrangement by exchanges, as a stitcher's swaps would.
   for (const int entry : arrangement.entries) {
     const int wanted = arrangement.symbol[Index(entry)];
