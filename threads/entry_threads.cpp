@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 
@@ -94,86 +95,105 @@ std::size_t TakeFirstMeeting(std::uint64_t& meetings) {
   return kLittle ? byte : kGroup - 1 - byte;
 }
 
+// What the first pass over the cells learns besides the areas: which cells have a side
+// neighbour of their own entry, and which one of another entry.
+struct SideNeighbours {
+  std::vector<std::uint8_t> mated;
+  // The shortest carry between two areas always runs between two bordered cells, since from
+  // any other cell a side step towards the far area stays in its own area and comes nearer.
+  std::vector<std::uint8_t> bordered;
+};
+
+// Joins every cell with its left and upper neighbours of the same entry.
+SideNeighbours JoinSideNeighbours(const CellGrid& grid, CellAreas& areas) {
+  const auto width = static_cast<std::size_t>(grid.Columns());
+  const std::uint8_t* cells = grid.Data();
+  SideNeighbours sides{std::vector<std::uint8_t>(grid.Size()), std::vector<std::uint8_t>(grid.Size())};
+  for (std::size_t i = 0; i < grid.Size(); ++i) {
+    const auto meet = [&](std::size_t neighbour) {
+      const bool same = (cells[i] & kColourIndexMask) == (cells[neighbour] & kColourIndexMask);
+      std::vector<std::uint8_t>& mark = same ? sides.mated : sides.bordered;
+      mark[i] = 1;
+      mark[neighbour] = 1;
+      if (same) areas.Join(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(neighbour));
+    };
+    if (i % width != 0) meet(i - 1);
+    if (i >= width) meet(i - width);
+  }
+  return sides;
+}
+
+// Joins each cell whose key is an entry's with the cell `step` back when that has the same
+// key and lies in another run of that entry, adding `length` to the entry's carried thread. The
+// cells are taken row by row, eight at a time.
+void CarryAlong(const CellGrid& grid, const std::vector<std::uint8_t>& key, CarryStep step, double length,
+                CellAreas& areas, EntryAreas& counts) {
+  const int columns = grid.Columns();
+  if (std::abs(step.dx) >= columns) return;  // no cell's step back stays on the grid
+  const auto width = static_cast<std::size_t>(columns);
+  const auto firstX = static_cast<std::size_t>(std::max(0, -step.dx));
+  const auto count = static_cast<std::size_t>(columns - std::abs(step.dx));
+  const std::ptrdiff_t back = static_cast<std::ptrdiff_t>(step.dy) * columns + step.dx;
+  const auto carry = [&](std::size_t i) {
+    const std::uint8_t entry = key[i];
+    long& runs = counts.starts[entry];
+    if (runs <= 1) return;  // all its areas joined already
+    const auto a = static_cast<std::uint32_t>(i);
+    const auto b = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(i) + back);
+    if (areas.Root(a) == areas.Root(b)) return;
+    areas.Join(a, b);
+    --runs;
+    counts.carriedSpacings[entry] += length;
+  };
+  for (int y = -step.dy; y < grid.Rows(); ++y) {
+    const std::size_t first = static_cast<std::size_t>(y) * width + firstX;
+    std::size_t k = 0;
+    for (; k + kGroup <= count; k += kGroup)
+      for (std::uint64_t meetings = Meetings(key.data() + first + k, key.data() + first + k + back); meetings != 0;)
+        carry(first + k + TakeFirstMeeting(meetings));
+    for (; k < count; ++k) {
+      const std::size_t i = first + k;
+      if (key[i] != kInside && key[i] == key[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + back)]) carry(i);
+    }
+  }
+}
+
+// Joins the areas of each entry that lie within kCarryCells of one another, the shortest carries
+// first, counting each entry's runs down from its areas.
+void JoinByCarries(const CellGrid& grid, const std::vector<std::uint8_t>& bordered, CellAreas& areas,
+                   EntryAreas& counts) {
+  // Each bordered cell's entry, and kInside for the others.
+  std::vector<std::uint8_t> key(grid.Size());
+  const std::uint8_t* cells = grid.Data();
+  for (std::size_t i = 0; i < key.size(); ++i)
+    key[i] = bordered[i] != 0 ? static_cast<std::uint8_t>(cells[i] & kColourIndexMask) : kInside;
+  counts.starts = counts.areas;
+  const auto allJoined = [&counts] {
+    return std::all_of(counts.starts.begin(), counts.starts.end(), [](long runs) { return runs <= 1; });
+  };
+  static const std::vector<CarryReach> kReaches = CarryReaches();
+  for (const CarryReach& reach : kReaches) {
+    if (allJoined()) return;
+    const double length = std::sqrt(static_cast<double>(reach.squaredLength));
+    for (const CarryStep& step : reach.steps) CarryAlong(grid, key, step, length, areas, counts);
+  }
+}
+
 }  // namespace
 
 EntryAreas CountEntryAreas(const Pattern& pattern) {
   EntryAreas counts;
   if (pattern.Empty()) return counts;
   const CellGrid& grid = pattern.model.grid;
-  const int columns = grid.Columns();
-  const int rows = grid.Rows();
-  const auto width = static_cast<std::size_t>(columns);
-  const std::size_t size = grid.Size();
+  CellAreas areas(grid.Size());
+  const SideNeighbours sides = JoinSideNeighbours(grid, areas);
   const std::uint8_t* cells = grid.Data();
-  const auto entryAt = [cells](std::size_t i) { return cells[i] & kColourIndexMask; };
-  CellAreas areas(size);
-  std::vector<std::uint8_t> mated(size);
-  // Cells with a side neighbour of another entry: the shortest carry between two areas always
-  // runs between two such cells, since from any other cell a side step towards the far area
-  // stays in its own area and comes nearer.
-  std::vector<std::uint8_t> bordered(size);
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto meet = [&](std::size_t neighbour) {
-      if (entryAt(neighbour) != entryAt(i)) {
-        bordered[i] = 1;
-        bordered[neighbour] = 1;
-        return;
-      }
-      areas.Join(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(neighbour));
-      mated[i] = 1;
-      mated[neighbour] = 1;
-    };
-    if (i % width != 0) meet(i - 1);
-    if (i >= width) meet(i - width);
-  }
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto entry = static_cast<std::size_t>(entryAt(i));
+  for (std::size_t i = 0; i < grid.Size(); ++i) {
+    const std::size_t entry = cells[i] & kColourIndexMask;
     if (areas.Root(static_cast<std::uint32_t>(i)) == i) ++counts.areas[entry];
-    if (mated[i] == 0) ++counts.lone[entry];
+    if (sides.mated[i] == 0) ++counts.lone[entry];
   }
-  // Each bordered cell's entry, and kInside for the others.
-  std::vector<std::uint8_t> key(size);
-  for (std::size_t i = 0; i < size; ++i) key[i] = bordered[i] != 0 ? static_cast<std::uint8_t>(entryAt(i)) : kInside;
-  // Each entry's runs of thread: its areas, one fewer for each carry that joins two of them.
-  std::array<long, kPaletteSize>& runs = counts.starts;
-  runs = counts.areas;
-  const auto joined = [&runs] { return std::all_of(runs.begin(), runs.end(), [](long n) { return n <= 1; }); };
-  static const std::vector<CarryReach> kReaches = CarryReaches();
-  for (const CarryReach& reach : kReaches) {
-    if (joined()) break;
-    const double length = std::sqrt(static_cast<double>(reach.squaredLength));
-    for (const CarryStep& step : reach.steps) {
-      if (std::abs(step.dx) >= columns) continue;  // no cell's step back stays on the grid
-      // The cells whose step back stays on the grid, row by row, eight at a time, each that
-      // meets a bordered cell of its own entry there joined to it.
-      const auto firstX = static_cast<std::size_t>(std::max(0, -step.dx));
-      const auto count = static_cast<std::size_t>(columns - std::abs(step.dx));
-      const std::ptrdiff_t back = static_cast<std::ptrdiff_t>(step.dy) * columns + step.dx;
-      const auto carry = [&](std::size_t i) {
-        const std::uint8_t entry = key[i];
-        if (runs[entry] <= 1) return;  // all its areas joined already
-        const auto a = static_cast<std::uint32_t>(i);
-        const auto b = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(i) + back);
-        if (areas.Root(a) == areas.Root(b)) return;
-        areas.Join(a, b);
-        --runs[entry];
-        counts.carriedSpacings[entry] += length;
-      };
-      for (int y = -step.dy; y < rows; ++y) {
-        const std::size_t first = static_cast<std::size_t>(y) * width + firstX;
-        std::size_t k = 0;
-        for (; k + kGroup <= count; k += kGroup)
-          for (std::uint64_t meetings = Meetings(key.data() + first + k, key.data() + first + k + back);
-               meetings != 0;)
-            carry(first + k + TakeFirstMeeting(meetings));
-        for (; k < count; ++k) {
-          const std::size_t i = first + k;
-          if (key[i] != kInside && key[i] == key[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + back)])
-            carry(i);
-        }
-      }
-    }
-  }
+  JoinByCarries(grid, sides.bordered, areas, counts);
   return counts;
 }
 
