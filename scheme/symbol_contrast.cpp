@@ -247,7 +247,7 @@ void ImproveBySwaps(const EntryContacts& contacts, Arrangement& arrangement) {
   }
 }
 
-// The likeness over all touching edges of an arrangement.
+// The likeness over all touching edges of an arrangement, each pair counted from both sides.
 long long TotalCost(const EntryContacts& contacts, const Arrangement& arrangement) {
   long long cost = 0;
   for (const int entry : arrangement.entries)
@@ -265,7 +265,7 @@ long LookAlikeEdges(const EntryContacts& contacts, const Arrangement& arrangemen
   return edges;
 }
 
-// Trials of EscapeLookAlikes at most: each costs a run of exchanges, about 0.2 ms when 32
+// Trials of EscapeLookAlikes at most: each costs a run of exchanges, about 0.4 ms when 32
 // colours all touch.
 constexpr int kEscapeTrials = 16;
 
