@@ -1,6 +1,7 @@
 #include "chart/cover.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,29 @@ const double kFigureGap = Mm(8);
 const double kFigureCaption = Mm(2.5);
 const double kFigureBelow = Mm(9);
 constexpr double kCentimetresPerInch = 2.54;
+
+// The cloth's colour as the cover names it: a plain colour by its Russian name, any other by its
+// RRGGBB; none when every entry is stitched, so that any cloth will do.
+std::string ClothColourName(const Pattern& pattern) {
+  if (pattern.ClothEntry() < 0) return "любого цвета";
+  static const struct {
+    Colour colour;
+    const char* name;
+  } kNamed[] = {{kWhite, "белая"},
+                {MakeColour(0xF3, 0xEC, 0xD8), "кремовая"},
+                {kBlack, "чёрная"},
+                {MakeColour(0x80, 0x80, 0x80), "серая"},
+                {MakeColour(0xFF, 0, 0), "красная"},
+                {MakeColour(0xFF, 0xFF, 0), "жёлтая"},
+                {MakeColour(0, 0xFF, 0), "зелёная"},
+                {MakeColour(0, 0, 0xFF), "синяя"}};
+  const Colour colour = pattern.ClothColour();
+  for (const auto& named : kNamed)
+    if (named.colour == colour) return named.name;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X", RedOf(colour), GreenOf(colour), BlueOf(colour));
+  return std::string("цвета ") + hex;
+}
 
 double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
   const PdfSettings& settings = *c.settings;
@@ -42,7 +66,7 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
   double errorSum = 0;
   long lone = 0;
   for (const EntryThread& used : c.threads) {
-    if (used.thread) errorSum += used.thread->deltaE * static_cast<double>(used.stitches);
+    if (used.thread) errorSum += used.thread->stitchDeltaE * static_cast<double>(used.stitches);
     lone += used.loneStitches;
   }
   const double perStitch = stitches > 0 ? 1.0 / static_cast<double>(stitches) : 0.0;
@@ -53,10 +77,10 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
           ", одиночных крестиков: " + Decimal(100.0 * static_cast<double>(lone) * perStitch) + " %",
       "Готовая работа: " + Decimal(fabric.designWidth) + " \u00D7 " + Decimal(fabric.designHeight) +
           " см на канве " + std::to_string(use.fabricCount) + " клеток на дюйм",
-      "Ткань: " + Decimal(fabric.clothWidth) + " \u00D7 " + Decimal(fabric.clothHeight) + " см, с запасом " +
-          Decimal(settings.clothMargin) + " см с каждой стороны",
+      "Ткань: " + ClothColourName(*c.pattern) + ", " + Decimal(fabric.clothWidth) + " \u00D7 " +
+          Decimal(fabric.clothHeight) + " см, с запасом " + Decimal(settings.clothMargin) + " см с каждой стороны",
       "Нитки " + c.pattern->brand + " в " + std::to_string(use.strands) + " сложения, запас " + std::to_string(use.wastePercent) +
-          " %: всего крестиков " + std::to_string(stitches) + ", мотков " + std::to_string(skeins),
+          " %: всего крестиков " + std::to_string(stitches) + ", купить мотков: " + std::to_string(skeins),
   };
   SelectTextFont(cr, 10);
   y += Mm(3);

@@ -13,7 +13,9 @@ inline constexpr std::string_view kLegendHeader = "entry,symbol,thread,name,r,g,
 
 /// The thread list as UTF-8 CSV (RFC 4180, CRLF line ends): the header, then one line for each
 /// palette entry that occurs in the pattern, in entry order: the entry, the symbol it shows now,
-/// its thread's number, name and colour, the CIEDE2000 difference to the thread (2 decimals),
+/// its thread's number, name and colour, the CIEDE2000 difference from the colour the entry
+/// stands for to the thread (PatternThread::deltaE: the picture's mean colour over the entry's
+/// stitches, where the pattern keeps the picture; 2 decimals),
 /// the stitches, the metres of single strand (2 decimals) and the skeins to buy. The entry that
 /// shows the blank symbol is the cloth: no thread, name or difference, its own colour, and no
 /// stitches, metres or skeins.

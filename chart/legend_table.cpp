@@ -1,5 +1,6 @@
 #include "chart/legend_table.h"
 
+#include <charconv>
 #include <string>
 
 #include "chart/pdf_draw.h"
@@ -8,7 +9,7 @@
 namespace kanvik::pdf {
 namespace {
 
-// Matches further than this from the picture's colour are flagged.
+// Threads further than this from their stitches' mean colour are flagged.
 constexpr double kPoorMatch = 5.0;
 const double kLegendRow = Mm(4.8);
 const double kNoteLine = Mm(4);
@@ -25,8 +26,9 @@ struct LegendColumn {
 // The third column is headed with the thread range's brand.
 const LegendColumn kLegendColumns[] = {
     {"Символ", Mm(0), Align::Left},    {"Цвет", Mm(14), Align::Left},        {"", Mm(27), Align::Left},
-    {"Название", Mm(41), Align::Left}, {"Крестиков", Mm(121), Align::Right}, {"Метров", Mm(140), Align::Right},
-    {"Мотков", Mm(155), Align::Right}, {"ΔE", Mm(168), Align::Right},
+    {"Название", Mm(41), Align::Left},    {"Крестиков", Mm(115), Align::Right},
+    {"Метров (одна нить)", Mm(151), Align::Right}, {"Мотков", Mm(165), Align::Right},
+    {"ΔE", Mm(178), Align::Right},
 };
 
 void DrawHeading(cairo_t* cr, const std::string& brand, double left, double y) {
@@ -40,8 +42,18 @@ void DrawHeading(cairo_t* cr, const std::string& brand, double left, double y) {
   cairo_stroke(cr);
 }
 
+// True when the ΔE, as the legend shows it to one decimal, is above kPoorMatch: «5,0» is not.
+// Rounded as the shown text is, and in every locale the same.
+bool PoorMatch(double deltaE) {
+  char digits[32];
+  const auto written = std::to_chars(digits, digits + sizeof digits, deltaE, std::chars_format::fixed, 1);
+  double shown = 0;
+  std::from_chars(digits, written.ptr, shown);
+  return shown > kPoorMatch;
+}
+
 // The width the name takes, leaving the stitch count's column clear.
-const double kNameRoom = Mm(63);
+const double kNameRoom = Mm(60);
 
 // A symbol drawn from its pixels as shapes, so that the text layer keeps one symbol a row.
 void DrawSymbolShape(cairo_t* cr, int symbol, double x, double top, double side) {
@@ -106,7 +118,7 @@ void DrawRow(cairo_t* cr, const EntryThread& used, const EntryThread* twin, Colo
     return;
   }
   const double deltaE = used.thread ? used.thread->deltaE : 0.0;
-  const bool poor = deltaE > kPoorMatch;
+  const bool poor = PoorMatch(deltaE);
   const std::string cells[] = {used.thread ? used.thread->number : "—", used.thread ? used.thread->name : "",
                                std::to_string(used.stitches),          Decimal(used.metres),
                                std::to_string(used.skeins),            Decimal(deltaE) + (poor ? " !" : "")};
@@ -151,16 +163,16 @@ void DrawLegendTable(cairo_t* cr, std::span<const EntryThread> threads, const st
   for (const EntryThread& used : threads) {
     y += kLegendRow;
     DrawRow(cr, used, TwinOf(threads, used), cloth, font, symbolSide, left, y);
-    anyPoor = anyPoor || (used.thread && used.thread->deltaE > kPoorMatch);
+    anyPoor = anyPoor || (used.thread && PoorMatch(used.thread->deltaE));
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
   SelectTextFont(cr, 7.5);
   y += Mm(7);
-  ShowText(cr, left, y, "ΔE — отличие цвета нитки от цвета картинки (CIEDE2000).");
+  ShowText(cr, left, y, "ΔE — отличие цвета нитки от среднего цвета картинки на её крестиках (CIEDE2000).");
   if (anyPoor) {
     y += kNoteLine;
     SelectTextFont(cr, 7.5, true);
-    ShowText(cr, left, y, "! — ΔE больше 5: нитка заметно отличается от цвета картинки, подберите её по образцу.");
+    ShowText(cr, left, y, "! — ΔE больше 5: к этому цвету может найтись нитка ближе, подберите её по образцу.");
     SelectTextFont(cr, 7.5);
   }
   if (notes.frameThreshold) {

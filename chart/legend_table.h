@@ -25,7 +25,8 @@ double LegendTableHeight(std::size_t rows);
 /// The legend from (left, top): a heading (the thread column named for `brand`), then one row
 /// per entry in the order given: the symbol (at `symbolSide`, the chart's cell, so that the
 /// symbol font keeps one size), a swatch of the thread colour, the thread's number and name,
-/// stitches, metres, skeins and ΔE, flagged «!» above 5; the cloth's row says it is not
+/// stitches, metres of single strand, skeins and ΔE (PatternThread::deltaE), flagged «!» when
+/// it is above 5 as shown, to one decimal; the cloth's row says it is not
 /// stitched, with a swatch of `cloth`. Then the notes.
 void DrawLegendTable(cairo_t* cr, std::span<const EntryThread> threads, const std::string& brand, Colour cloth,
                      const SymbolFont& font, double symbolSide, const LegendNotes& notes, double left, double top);

@@ -90,11 +90,12 @@ Pattern PatternOfReduction(const Reduction& reduction, Picture sized, const Inta
   std::array<int, kPaletteSize> threads{};
   threads.fill(-1);
   EntryErrors errors{};
-  for (std::size_t e = 0; e < errors.size(); ++e) {
+  for (std::size_t e = 0; e < threads.size(); ++e) {
     for (const ReducedColour& used : reduction.colours) {
       if (used.colour != pattern.model.palette[e]) continue;
       threads[e] = used.thread;
-      errors[e] = used.deltaE;
+      errors.ofMean[e] = used.meanColourDeltaE;
+      errors.perStitch[e] = used.deltaE;
       break;
     }
   }

@@ -67,6 +67,8 @@ struct ReducedColour {
   int thread;         ///< number in DmcThreads(), or -1 for the cloth
   long stitches = 0;  ///< the stitches of this colour
   double deltaE = 0;  ///< mean CIEDE2000 from the sized picture's colours at those stitches to this one
+  /// CIEDE2000 from the mean (in CIELAB) of the sized picture's colours at those stitches to this one.
+  double meanColourDeltaE = 0;
 };
 
 /// A picture reduced to thread colours, and how close it stays to the picture it came from.

@@ -8,6 +8,7 @@
 //   -> the chosen threads and each colour's nearest of them (the number of colours)
 //   -> dithering, clean-up and the result (built anew every time).
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -409,14 +410,15 @@ void RefitSlots(const SlotPicture& picture, const ColourCells& cells, const Dist
 }
 
 // What the reduced picture comes to: the colours it uses in palette order (the cloth first, then
-// the threads), each with its stitches and their mean CIEDE2000 from the sized picture, and the
-// mean over all stitches. The distances are those already known for the stitches that kept their
+// the threads), each with its stitches, their mean CIEDE2000 from the sized picture and the
+// CIEDE2000 from their mean colour in the sized picture, and the mean over all stitches. The distances are those already known for the stitches that kept their
 // colour's slot and its thread, worked out only for those the dithering, the clean-up or the re-fit
 // changed. Each sum runs in pixel order, as a count over the pattern's cells would.
 void SumUp(const SlotPicture& picture, const Assignment& assignment, const std::vector<bool>& refitted,
            const std::vector<std::size_t>& slotEntry, const Palette& palette, Reduction& reduction) {
   std::vector<double> entryError(palette.colour.size(), 0.0);
   std::vector<long> entryStitches(palette.colour.size(), 0);
+  std::vector<std::array<double, 3>> entryLabSum(palette.colour.size(), {0.0, 0.0, 0.0});
   double error = 0;
   for (std::size_t p = 0; p < picture.slotOfPixel.size(); ++p) {
     const auto colour = static_cast<std::size_t>(picture.colourOfPixel[p]);
@@ -425,15 +427,22 @@ void SumUp(const SlotPicture& picture, const Assignment& assignment, const std::
                                 ? assignment.distanceOfColour[colour]
                                 : Ciede2000(picture.sourceLab[colour], picture.slotLab[slot]);
     error += distance;
-    entryError[slotEntry[slot]] += distance;
-    ++entryStitches[slotEntry[slot]];
+    const std::size_t entry = slotEntry[slot];
+    entryError[entry] += distance;
+    ++entryStitches[entry];
+    const Lab& source = picture.sourceLab[colour];
+    entryLabSum[entry][0] += source.L;
+    entryLabSum[entry][1] += source.a;
+    entryLabSum[entry][2] += source.b;
   }
   reduction.meanDeltaE = error / static_cast<double>(picture.slotOfPixel.size());
   reduction.colours.clear();
   for (std::size_t e = 0; e < entryStitches.size(); ++e) {
     if (entryStitches[e] == 0) continue;
-    reduction.colours.push_back({palette.colour[e], palette.thread[e], entryStitches[e],
-                                 entryError[e] / static_cast<double>(entryStitches[e])});
+    const auto stitches = static_cast<double>(entryStitches[e]);
+    const Lab mean(entryLabSum[e][0] / stitches, entryLabSum[e][1] / stitches, entryLabSum[e][2] / stitches);
+    reduction.colours.push_back({palette.colour[e], palette.thread[e], entryStitches[e], entryError[e] / stitches,
+                                 Ciede2000(mean, LabFromColour(palette.colour[e]))});
   }
 }
 

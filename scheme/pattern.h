@@ -29,9 +29,14 @@ struct PatternThread {
   std::string name;
   Colour colour = kBlack;
   ThreadSource source = ThreadSource::Nearest;
-  /// CIEDE2000 from the colours the entry stands for to the thread: the mean over the entry's
-  /// stitches of the picture's own colours where the pattern keeps them, else the entry's colour.
+  /// CIEDE2000 from the colour the entry stands for to the thread: the mean colour (taken in
+  /// CIELAB) of the picture's own colours over the entry's stitches where the pattern keeps
+  /// them, else the entry's colour. Far from 0 only when a thread nearer that colour could exist.
   double deltaE = 0;
+  /// The mean over the entry's stitches of the CIEDE2000 from the picture's own colour there to
+  /// the thread (the entry's colour where the picture is not kept): how far the stitches lie
+  /// from the picture, variation inside the area included.
+  double stitchDeltaE = 0;
 
   bool operator==(const PatternThread&) const = default;
 };

@@ -18,6 +18,11 @@ namespace {
 constexpr int kLookAlikeCost = 1000;
 // Softened ink overlap at which two symbols of no common family still read as one.
 constexpr int kLookAlikeOverlap = 60;
+// A symbol lies inside another when each of its ink pixels sits in a gap of the other's
+// strokes, with the other's ink at most this many pixels away on both sides.
+constexpr int kGapReach = 3;
+// ... and it keeps at least 2/5 of the other's ink: a dot inside a ring still reads as a dot.
+constexpr int kInsideInkShare[2] = {2, 5};
 
 // Symbols a reader mistakes for one another even where their pixels differ: the open, half
 // and filled variants of one shape, and the small sparse marks that all read as a speck.
@@ -79,6 +84,49 @@ int Overlap(const Softened& a, const Softened& b) {
   return either == 0 ? 0 : static_cast<int>(100 * shared / either);
 }
 
+// True when `glyph` has ink on both sides of (x, y) within kGapReach pixels, along the row,
+// the column or a diagonal, and none at (x, y) itself.
+bool InGap(const GlyphRows& glyph, int x, int y) {
+  if (Ink(glyph, x, y)) return false;
+  constexpr int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  for (const auto& [dx, dy] : kDirections) {
+    bool ahead = false;
+    bool behind = false;
+    for (int step = 1; step <= kGapReach; ++step) {
+      ahead = ahead || Ink(glyph, x + step * dx, y + step * dy);
+      behind = behind || Ink(glyph, x - step * dx, y - step * dy);
+    }
+    if (ahead && behind) return true;
+  }
+  return false;
+}
+
+long InkPixels(const GlyphRows& glyph) {
+  long pixels = 0;
+  for (int y = 0; y < kSymbolSize; ++y)
+    for (int x = 0; x < kSymbolSize; ++x) pixels += Ink(glyph, x, y) ? 1 : 0;
+  return pixels;
+}
+
+// True when `inner` reads as `outer` with a stroke left out: | inside ||, - inside =, / inside
+// //, the diamond inside the circle. Every ink pixel of `inner` lies in a gap of `outer`'s
+// strokes, more than half of its softened ink falls on `outer`'s softened ink, and it has a fair
+// share of `outer`'s ink.
+bool LiesInside(const GlyphRows& inner, const Softened& innerSoft, const GlyphRows& outer, const Softened& outerSoft) {
+  const long ink = InkPixels(inner);
+  if (ink == 0 || kInsideInkShare[1] * ink < kInsideInkShare[0] * InkPixels(outer)) return false;
+  for (int y = 0; y < kSymbolSize; ++y)
+    for (int x = 0; x < kSymbolSize; ++x)
+      if (Ink(inner, x, y) && !InGap(outer, x, y)) return false;
+  long covered = 0;
+  long all = 0;
+  for (std::size_t i = 0; i < innerSoft.size(); ++i) {
+    covered += std::min(innerSoft[i], outerSoft[i]);
+    all += innerSoft[i];
+  }
+  return 2 * covered > all;
+}
+
 struct LikenessTable {
   std::array<std::array<bool, kSymbolCount>, kSymbolCount> alike{};
   std::array<std::array<int, kSymbolCount>, kSymbolCount> cost{};
@@ -93,7 +141,9 @@ struct LikenessTable {
         if (a == b) continue;
         const int overlap = Overlap(soft[a], soft[b]);
         const bool family = kFamilies[a] != kNoFamily && kFamilies[a] == kFamilies[b];
-        alike[a][b] = family || overlap >= kLookAlikeOverlap;
+        alike[a][b] = family || overlap >= kLookAlikeOverlap ||
+                      LiesInside(kSymbolRows[a], soft[a], kSymbolRows[b], soft[b]) ||
+                      LiesInside(kSymbolRows[b], soft[b], kSymbolRows[a], soft[a]);
         cost[a][b] = overlap + (alike[a][b] ? kLookAlikeCost : 0);
       }
     }
@@ -197,6 +247,58 @@ void ImproveBySwaps(const EntryContacts& contacts, Arrangement& arrangement) {
   }
 }
 
+// The likeness over all touching edges of an arrangement, each pair counted from both sides.
+long long TotalCost(const EntryContacts& contacts, const Arrangement& arrangement) {
+  long long cost = 0;
+  for (const int entry : arrangement.entries)
+    cost += CostOfEntry(contacts, arrangement, entry, arrangement.symbol[Index(entry)], -1);
+  return cost;
+}
+
+// The edges an entry shares with neighbours showing a look-alike of its symbol.
+long LookAlikeEdges(const EntryContacts& contacts, const Arrangement& arrangement, int entry) {
+  const LikenessTable& table = Table();
+  long edges = 0;
+  for (const int other : arrangement.entries)
+    if (table.alike[Index(arrangement.symbol[Index(entry)])][Index(arrangement.symbol[Index(other)])])
+      edges += contacts[Index(entry)][Index(other)];
+  return edges;
+}
+
+// Trials of EscapeLookAlikes at most: each costs a run of exchanges, about 0.4 ms when 32
+// colours all touch.
+constexpr int kEscapeTrials = 16;
+
+// Exchanges can stop where no single one helps while look-alikes still touch. This takes the
+// entries that touch look-alikes, most look-alike edges first, and tries giving each one every
+// other movable entry's symbol and improving by exchanges from there, keeping a result that
+// costs less in all, up to kEscapeTrials trials.
+void EscapeLookAlikes(const EntryContacts& contacts, Arrangement& arrangement) {
+  long long best = TotalCost(contacts, arrangement);
+  const std::vector<int> entries = arrangement.entries;  // the same in every trial
+  std::vector<std::pair<long, int>> stuck;                // look-alike edges, entry
+  for (const int entry : entries) {
+    const long edges = LookAlikeEdges(contacts, arrangement, entry);
+    if (edges > 0) stuck.emplace_back(-edges, entry);
+  }
+  std::sort(stuck.begin(), stuck.end());
+  int trials = 0;
+  for (const auto& [edges, entry] : stuck) {
+    for (const int other : entries) {
+      if (other == entry) continue;
+      if (trials++ == kEscapeTrials) return;
+      Arrangement trial = arrangement;
+      std::swap(trial.symbol[Index(entry)], trial.symbol[Index(other)]);
+      ImproveBySwaps(contacts, trial);
+      const long long cost = TotalCost(contacts, trial);
+      if (cost < best) {
+        best = cost;
+        arrangement = std::move(trial);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 EntryContacts CountContacts(const PictureModel& model) {
@@ -247,6 +349,7 @@ void ChooseReadableSymbols(const PictureModel& model, SymbolAssignment& symbols)
   const EntryContacts contacts = CountContacts(model);
   Arrangement arrangement = GreedyStart(contacts, symbols.EntryShowing(kBlankSymbol));
   ImproveBySwaps(contacts, arrangement);
+  EscapeLookAlikes(contacts, arrangement);
   // Reach the arrangement by exchanges, as a stitcher's swaps would.
   for (const int entry : arrangement.entries) {
     const int wanted = arrangement.symbol[Index(entry)];

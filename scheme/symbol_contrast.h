@@ -15,8 +15,10 @@ using EntryContacts = std::array<std::array<long, kPaletteSize>, kPaletteSize>;
 EntryContacts CountContacts(const PictureModel& model);
 
 /// True for two different symbols a reader takes for one another on a printed chart: two of
-/// one family (the open, half and filled variants of a shape, the small sparse marks), or two
-/// whose ink, softened as the eye sees it at chart size, overlaps by 60 % or more.
+/// one family (the open, half and filled variants of a shape, the small sparse marks), two
+/// whose ink, softened as the eye sees it at chart size, overlaps by 60 % or more, or one whose
+/// ink lies inside the other's (| inside ||, - inside =, / inside //, the diamond inside the
+/// circle).
 bool LookAlike(int a, int b);
 
 /// How alike symbols Ka and Kb look, as an integer cost: the overlap of their softened ink

@@ -22,20 +22,26 @@ struct EntryThread {
   long cells;                           // cells of this entry
   long stitches;                        // cells stitched: 0 for the cloth
   long areas;                           // separate 4-connected areas stitched: 0 for the cloth
+  long starts;                          // runs of thread (StitchLayout::starts): 0 for the cloth
   long loneStitches;                    // stitches with no 4-neighbour of the same entry
   double metres;
   int skeins;
 };
 
-/// The shape of each entry's cells: how many separate 4-connected areas they make, and how many
-/// cells have no 4-neighbour of the same entry.
+/// The shape of each entry's cells: how many separate 4-connected areas they make, how many
+/// cells have no 4-neighbour of the same entry, and how thread carried on the back joins the
+/// areas into runs (see StitchLayout).
 struct EntryAreas {
   std::array<long, kPaletteSize> areas{};
   std::array<long, kPaletteSize> lone{};
+  std::array<long, kPaletteSize> starts{};
+  std::array<double, kPaletteSize> carriedSpacings{};
 };
 
-/// Counts every entry's areas and lone cells in one pass over the grid (a union-find of the
-/// cells with their left and upper neighbours of the same entry).
+/// Counts every entry's areas, lone cells and runs of thread, in time linear in the cells: a
+/// union-find of the cells with their side neighbours of the same entry gives the areas; then the
+/// areas within kCarryCells of one another are joined, the shortest carries first (Kruskal's
+/// order), so that each run's carried thread is the least that joins its areas.
 EntryAreas CountEntryAreas(const Pattern& pattern);
 
 /// The entries of the pattern that occur in it, in entry order; none for an empty pattern.

@@ -11,13 +11,16 @@ namespace kanvik {
 /// OverLimitError past 500 x 500.
 Pattern PatternOf(const Picture& picture, const ThreadSelection& threads);
 
-/// A thread of the range as the pattern names it, with its colour error for `entry` measured
-/// as PatternThread::deltaE says.
+/// A thread of the range as the pattern names it, with its colour errors for `entry` measured
+/// as PatternThread::deltaE and stitchDeltaE say.
 PatternThread ThreadForEntry(const Pattern& pattern, int entry, const ThreadRange& range, int thread,
                           ThreadSource source);
 
-/// The colour errors of every entry, as ThreadErrors gives them.
-using EntryErrors = std::array<double, kPaletteSize>;
+/// The colour errors of every entry's thread, by palette index, as PatternThread defines them.
+struct EntryErrors {
+  std::array<double, kPaletteSize> ofMean{};     ///< PatternThread::deltaE
+  std::array<double, kPaletteSize> perStitch{};  ///< PatternThread::stitchDeltaE
+};
 
 /// Names every entry that occurs by the thread `threadOf(entry)` gives (an index into the
 /// range), measuring each one's colour error in one pass over the cells, unless `known` holds
@@ -26,8 +29,9 @@ template <typename ThreadOf>
 void NameThreads(Pattern& pattern, const ThreadRange& range, ThreadSource source, ThreadOf threadOf,
                  const EntryErrors* known = nullptr);
 
-/// The mean CIEDE2000 from the colours each entry stands for to `thread`'s colour (see
-/// PatternThread::deltaE), for every entry at once; entries that do not occur get 0.
+/// The colour errors of every entry against `thread`'s colour (see PatternThread::deltaE and
+/// stitchDeltaE), for every entry at once, in one pass over the cells; entries that do not
+/// occur get 0.
 EntryErrors ThreadErrors(const Pattern& pattern, const std::array<Colour, kPaletteSize>& thread);
 
 template <typename ThreadOf>
@@ -50,7 +54,7 @@ void NameThreads(Pattern& pattern, const ThreadRange& range, ThreadSource source
     if (chosen[e] < 0) continue;
     const Thread& thread = range.At(chosen[e]);
     pattern.threads[e] = PatternThread{std::string(thread.number), std::string(thread.name), thread.colour, source,
-                                       errors[e]};
+                                       errors.ofMean[e], errors.perStitch[e]};
   }
 }
 

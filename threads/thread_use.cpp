@@ -22,19 +22,24 @@ void CheckThreadUse(const ThreadUseSettings& settings) {
     throw Error(kRangeCheckError);
 }
 
-double ThreadMetres(long stitches, long areas, const ThreadUseSettings& settings) {
+double ThreadMetres(const StitchLayout& layout, const ThreadUseSettings& settings) {
   CheckThreadUse(settings);
-  if (stitches < 0 || areas < 0 || areas > stitches || (stitches > 0 && areas == 0))
+  const long stitches = layout.stitches;
+  const long starts = layout.starts;
+  if (stitches < 0 || starts < 0 || starts > stitches || (stitches > 0 && starts == 0) ||
+      !(layout.carriedSpacings >= 0))
     throw Error(kRangeCheckError);
   if (stitches == 0) return 0.0;
   const double spacing = kMetresPerInch / settings.fabricCount;
-  const double path = static_cast<double>(stitches) * (kBarePathSpacings + kClothAndTravelSpacings) * spacing;
-  const double areaTails = static_cast<double>(areas) * 2 * kTailMetres;
-  const double needlefuls = std::ceil((path + areaTails) / kStitchedPerNeedleful);
-  // A needleful that runs out inside an area costs one more start and end. With more areas than
-  // needlefuls the changes are taken to fall between areas, whose tails are counted already.
-  const double restarts = std::max(0.0, needlefuls - static_cast<double>(areas));
-  const double perStrand = path + areaTails + restarts * 2 * kTailMetres + needlefuls * kNeedleEndMetres;
+  const double path =
+      (static_cast<double>(stitches) * (kBarePathSpacings + kClothAndTravelSpacings) + layout.carriedSpacings) *
+      spacing;
+  const double startTails = static_cast<double>(starts) * 2 * kTailMetres;
+  const double needlefuls = std::ceil((path + startTails) / kStitchedPerNeedleful);
+  // A needleful that runs out inside a run costs one more start and end. With more runs than
+  // needlefuls the changes are taken to fall between runs, whose tails are counted already.
+  const double restarts = std::max(0.0, needlefuls - static_cast<double>(starts));
+  const double perStrand = path + startTails + restarts * 2 * kTailMetres + needlefuls * kNeedleEndMetres;
   return perStrand * settings.strands * (1.0 + settings.wastePercent / 100.0);
 }
 

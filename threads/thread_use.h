@@ -32,13 +32,28 @@ constexpr double kTailMetres = 0.03;
 /// The end of each needleful that is held in the needle and trimmed off.
 constexpr double kNeedleEndMetres = 0.05;
 
-/// Metres of single strand for `stitches` full crosses in `areas` separate areas of one colour:
-/// the stitches' path, a start and an end tail for every area and for every change of needleful
-/// inside an area, and the needle's end of every needleful, all times the strands, with the
-/// waste share on top.
-/// Throws Error kRangeCheckError for settings outside the ranges above, a negative count,
-/// more areas than stitches, or stitches without an area.
-double ThreadMetres(long stitches, long areas, const ThreadUseSettings& settings);
+/// Stitches of one colour this near (their rows and their columns both this many apart or
+/// fewer: at most three cells of cloth between them) are joined by thread carried on the back.
+constexpr int kCarryCells = 4;
+
+/// How one colour's stitches lie, as far as the thread is concerned.
+struct StitchLayout {
+  long stitches = 0;  ///< full crosses
+  /// Separate runs of thread, each started and ended once: the areas (cells joined side to side)
+  /// with those that lie within kCarryCells of one another joined.
+  long starts = 0;
+  /// The thread carried on the back between the areas of one run, in hole spacings (the
+  /// distances between the centres of the cells it joins).
+  double carriedSpacings = 0;
+};
+
+/// Metres of single strand for one colour's stitches: the stitches' path and the thread carried
+/// between areas, a start and an end tail for every run of thread and for every change of
+/// needleful inside one, and the needle's end of every needleful, all times the strands, with
+/// the waste share on top.
+/// Throws Error kRangeCheckError for settings outside the ranges above, a negative count or
+/// carry, more starts than stitches, or stitches without a start.
+double ThreadMetres(const StitchLayout& layout, const ThreadUseSettings& settings);
 /// Skeins to buy for a length of single strand: whole skeins, rounded up.
 int Skeins(double metres);
 /// Throws Error kRangeCheckError for settings outside the ranges above.

@@ -35,12 +35,12 @@ TEST(LegendCsv, ListsTheEntriesOfASmallPictureWithTheirThreadsSymbolsAndUse) {
   engine.OutlinePass(1);
   // The white entry 3 is the cloth, whatever the scheme shows for it: no thread, the cloth's
   // colour. Entry 0, which the scheme shows blank, is stitched under the first symbol no entry
-  // shows. Entry 1 is two areas (its top right cell stands alone), so it takes more than entry
-  // 2's two cells in a row.
+  // shows. Entry 1 is two areas a diagonal step apart (its top right cell stands alone), one run
+  // of thread carried between them, so it takes a little more than entry 2's two cells in a row.
   EXPECT_EQ(LegendCsv(engine.GetPattern(), {}),
             "entry,symbol,thread,name,r,g,b,delta_e,stitches,metres,skeins\r\n"
             "0,4,321,Red,199,43,59,1.76,4,0.34,1\r\n"
-            "1,3,310,Black,0,0,0,0.00,3,0.45,1\r\n"
+            "1,3,310,Black,0,0,0,0.00,3,0.32,1\r\n"
             "2,2,310,Black,0,0,0,0.16,2,0.29,1\r\n"
             "3,0,,,255,255,255,,0,0.00,0\r\n");
 }

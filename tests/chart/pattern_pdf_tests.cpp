@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -240,8 +241,9 @@ TEST_F(PatternPdfTest, CoverNamesEveryThreadWithItsStitchesAndFlagsPoorMatches) 
     const std::size_t start = cover.rfind('\n', at) + 1;
     const std::string line = cover.substr(start, cover.find('\n', at) - start);
     EXPECT_EQ(SymbolsIn(line), std::vector<int>{used.symbol}) << line;
-    EXPECT_EQ(line.back() == '!', thread.deltaE > 5) << line;
-    poor += thread.deltaE > 5 ? 1 : 0;
+    const bool far = std::round(thread.deltaE * 10) > 50;
+    EXPECT_EQ(line.back() == '!', far) << line;
+    poor += far ? 1 : 0;
   }
   EXPECT_GT(poor, 0) << "the pure colours should include a poor match";
   EXPECT_NE(cover.find("30 × 20"), std::string::npos);
@@ -261,7 +263,7 @@ TEST_F(PatternPdfTest, CoverTellsTwinThreadsMeanErrorAndLoneStitches) {
   double errors = 0;
   for (const EntryThread& used : threads) {
     if (used.cloth) continue;
-    errors += used.thread->deltaE * static_cast<double>(used.stitches);
+    errors += used.thread->stitchDeltaE * static_cast<double>(used.stitches);
     // The row of the entry's own symbol (each row carries its symbol alone in the text; the
     // twin's is drawn beside as shapes).
     std::istringstream lines(cover);
@@ -282,6 +284,26 @@ TEST_F(PatternPdfTest, CoverTellsTwinThreadsMeanErrorAndLoneStitches) {
 
 // The page sizes the tests print on, in points.
 const pdf::PageSize kA4{pdf::Mm(210), pdf::Mm(297)};
+
+// «!» goes with the ΔE as the legend shows it: «5,0» is not flagged, «5,1» is. The cover's mean
+// is over the stitches, from each thread's mean per stitch, not from the legend's ΔE.
+TEST_F(PatternPdfTest, FlagsTheDeltaEAsShownAndAveragesThePerStitchErrorOnTheCover) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  const Colour red = MakeColour(199, 43, 59);
+  test::OpenWithThreads(engine, test::PictureFromArt({"abbba", "accca", "aaaaa"}, {kWhite, kBlack, red}));
+  engine.SetThread(1, {"310", "Black", kBlack, ThreadSource::Hand, 5.04, 9.0});
+  engine.SetThread(2, {"321", "Red", red, ThreadSource::Hand, 5.06, 1.5});
+  const std::string cover = PageText(Write(engine), 1, 1);
+  const auto lineOf = [&](const std::string& thread) {
+    const std::size_t at = cover.find(" " + thread + " ");
+    const std::size_t start = cover.rfind('\n', at) + 1;
+    return cover.substr(start, cover.find('\n', at) - start);
+  };
+  EXPECT_TRUE(lineOf("310").ends_with(" 5,0")) << lineOf("310");
+  EXPECT_TRUE(lineOf("321").ends_with(" 5,1 !")) << lineOf("321");
+  EXPECT_NE(cover.find("средняя ΔE: 5,25,"), std::string::npos) << "(3 x 9.0 + 3 x 1.5) / 6\n" << cover;
+}
 
 TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes) {
   REQUIRE_TOOL("pdftotext");
@@ -483,15 +505,46 @@ TEST_F(PatternPdfTest, CoverGivesTheClothToCutWithItsMargin) {
   const struct {
     double margin;
     const char* cloth;
-  } cases[] = {{kDefaultClothMargin, "Ткань: 33,1 × 33,3 см, с запасом 7,5 см с каждой стороны"},
-               {0, "Ткань: 18,1 × 18,3 см, с запасом 0,0 см"},
-               {7.62, "Ткань: 33,4 × 33,6 см, с запасом 7,6 см"}};
+  } cases[] = {{kDefaultClothMargin, ", 33,1 × 33,3 см, с запасом 7,5 см с каждой стороны"},
+               {0, ", 18,1 × 18,3 см, с запасом 0,0 см"},
+               {7.62, ", 33,4 × 33,6 см, с запасом 7,6 см"}};
   for (const auto& c : cases) {
     PdfSettings settings;
     settings.clothMargin = c.margin;
     const std::string cover = PageText(Write(engine, settings), 1, 1, "-layout");
     EXPECT_NE(cover.find("Готовая работа: 18,1 × 18,3 см на канве 14 клеток на дюйм"), std::string::npos) << cover;
     EXPECT_NE(cover.find(c.cloth), std::string::npos) << cover;
+  }
+}
+
+// The cover and the legend say their units: the cloth's colour by name (or its RRGGBB), the
+// skeins to buy, and the legend's metres as single strand.
+TEST_F(PatternPdfTest, CoverNamesTheClothsColourTheSkeinsToBuyAndTheLegendsStrand) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, test::PictureFromArt({"abbba", "accca", "aaaaa"}, {kWhite, kBlack, MakeColour(199, 43, 59)}));
+  Pattern pattern = engine.GetPattern();
+  const struct {
+    Colour cloth;
+    int clothEntry;
+    const char* line;
+  } cases[] = {{kWhite, 0, "Ткань: белая, "},
+               {MakeColour(0xF1, 0xEA, 0xED), 0, "Ткань: цвета F1EAED, "},
+               {kBlack, 0, "Ткань: чёрная, "},
+               {kWhite, -1, "Ткань: любого цвета, "}};
+  for (const auto& c : cases) {
+    pattern.clothColour = c.cloth;
+    pattern.clothEntry = c.clothEntry;
+    int skeins = 0;
+    for (const EntryThread& used : EntryThreads(pattern, {})) skeins += used.skeins;
+    const std::vector<std::uint8_t> bytes = PatternPdf(pattern, {});
+    const fs::path file = folder_ / "cloth.pdf";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string cover = PageText("'" + file.string() + "'", 1, 1, "-layout");
+    EXPECT_NE(cover.find(c.line), std::string::npos) << cover;
+    EXPECT_NE(cover.find("купить мотков: " + std::to_string(skeins)), std::string::npos) << cover;
+    EXPECT_NE(cover.find("Метров (одна нить)"), std::string::npos) << cover;
   }
 }
 

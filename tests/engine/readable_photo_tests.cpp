@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "intake/intake.h"
@@ -84,9 +86,34 @@ TEST(ReducedThreads, ColourErrorsAreTheOnesMeasuredOverTheCells) {
     for (std::size_t e = 0; e < colours.size(); ++e) {
       if (!pattern.threads[e]) continue;
       ++named;
-      EXPECT_EQ(pattern.threads[e]->deltaE, measured[e]) << "entry " << e;
+      EXPECT_EQ(pattern.threads[e]->deltaE, measured.ofMean[e]) << "entry " << e;
+      EXPECT_EQ(pattern.threads[e]->stitchDeltaE, measured.perStitch[e]) << "entry " << e;
     }
     EXPECT_GE(named, std::min(c.colours, 2));
+  }
+}
+
+// «!» flags a thread that lies far from the mean colour of its stitches, where a nearer thread
+// could exist; the spread of the picture's colours inside an area does not flag it. At 24
+// colours a photo has at most a quarter of its threads flagged (the mean per stitch, printed
+// beside, is above 5 for most threads of a photo).
+TEST(ReducedThreads, AtMostAQuarterOfAPhotosThreadsAreFlagged) {
+  for (const char* name : {"astronaut.jpg", "coffee.jpg", "chelsea.jpg", "motorcycle_left.jpg", "rocket.jpg", "ihc.jpg"}) {
+    IntakeSettings settings;
+    settings.colours = 24;
+    const Pattern pattern = TakeIn(kPictures + "/" + name, settings).pattern;
+    int threads = 0;
+    int flagged = 0;
+    int farStitches = 0;
+    for (const std::optional<PatternThread>& thread : pattern.threads) {
+      if (!thread) continue;
+      ++threads;
+      flagged += std::round(thread->deltaE * 10) > 50 ? 1 : 0;
+      farStitches += std::round(thread->stitchDeltaE * 10) > 50 ? 1 : 0;
+    }
+    std::printf("%-20s %2d threads: %2d flagged, %2d with a mean per stitch above 5\n", name, threads, flagged,
+                farStitches);
+    EXPECT_LE(4 * flagged, threads) << name;
   }
 }
 

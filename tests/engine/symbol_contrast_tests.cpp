@@ -47,7 +47,11 @@ TEST(SymbolContrast, FamiliesAndLookAlikes) {
   // Square, half, filled; circle, half, filled; diamond and filled diamond; the specks.
   const Case cases[] = {{5, 6, true},   {5, 7, true},   {6, 7, true},   {9, 18, true},  {9, 19, true},
                         {14, 15, true}, {1, 3, true},   {24, 26, true}, {7, 19, true},  {7, 15, true},
-                        {5, 13, false}, {1, 7, false},  {9, 22, false}, {13, 26, false}, {20, 31, false}};
+                        {5, 13, false}, {1, 7, false},  {9, 22, false}, {13, 26, false}, {20, 31, false},
+                        // One inside the other: | in ||, - in =, / in //, the diamond in the circle;
+                        // a dot inside = or a ring still reads as a dot.
+                        {3, 28, true},  {26, 27, true}, {11, 4, true},  {14, 9, true},  {1, 27, false},
+                        {1, 9, false},  {3, 9, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(LookAlike(c.a, c.b), c.alike) << "K" << c.a << " K" << c.b;
     EXPECT_EQ(LookAlike(c.b, c.a), c.alike) << "K" << c.b << " K" << c.a;

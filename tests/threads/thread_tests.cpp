@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
 #include <random>
 #include <set>
 #include <string>
@@ -128,29 +130,33 @@ TEST(ThreadMatcher, GivesATieToTheCandidateListedFirst) {
 // The worked example of docs/threads.md: 14-count, 2 strands, 10 % waste.
 TEST(ThreadUse, FollowsTheWorkedExample) {
   const ThreadUseSettings defaults;
-  EXPECT_NEAR(ThreadMetres(1, 1, defaults), 0.2661, 5e-5);
-  EXPECT_NEAR(ThreadMetres(1000, 1, defaults), 32.05, 0.005);
-  EXPECT_EQ(Skeins(ThreadMetres(1000, 1, defaults)), 1);
+  EXPECT_NEAR(ThreadMetres({1, 1, 0}, defaults), 0.2661, 5e-5);
+  EXPECT_NEAR(ThreadMetres({1000, 1, 0}, defaults), 32.05, 0.005);
+  EXPECT_EQ(Skeins(ThreadMetres({1000, 1, 0}, defaults)), 1);
   // 1,502 stitches in one area still fit in one 48 m skein, one more needs a second.
-  EXPECT_EQ(Skeins(ThreadMetres(1502, 1, defaults)), 1);
-  EXPECT_EQ(Skeins(ThreadMetres(1503, 1, defaults)), 2);
-  EXPECT_NEAR(ThreadMetres(10000, 1, defaults), 318.54, 0.005);
-  EXPECT_NEAR(ThreadMetres(1000, 1000, defaults), 179.05, 0.005);
-  EXPECT_EQ(ThreadMetres(0, 0, defaults), 0.0);
+  EXPECT_EQ(Skeins(ThreadMetres({1502, 1, 0}, defaults)), 1);
+  EXPECT_EQ(Skeins(ThreadMetres({1503, 1, 0}, defaults)), 2);
+  EXPECT_NEAR(ThreadMetres({10000, 1, 0}, defaults), 318.54, 0.005);
+  EXPECT_NEAR(ThreadMetres({1000, 1000, 0}, defaults), 179.05, 0.005);
+  // A checkerboard's 5,000 stitches: one run, 4,999 diagonal carries; beside a block of 5,000.
+  EXPECT_NEAR(ThreadMetres({5000, 1, 4999 * std::numbers::sqrt2}, defaults), 196.69, 0.005);
+  EXPECT_NEAR(ThreadMetres({5000, 1, 0}, defaults), 159.51, 0.005);
+  EXPECT_EQ(ThreadMetres({0, 0, 0}, defaults), 0.0);
   EXPECT_EQ(Skeins(0), 0);
   // 18-count, 3 strands, no waste.
-  EXPECT_NEAR(ThreadMetres(1000, 1, {18, 3, 0}), 34.10, 0.005);
+  EXPECT_NEAR(ThreadMetres({1000, 1, 0}, {18, 3, 0}), 34.10, 0.005);
 }
 
 TEST(ThreadUse, RefusesSettingsOutsideTheirRangesAndImpossibleCounts) {
   const ThreadUseSettings outside[] = {{5, 2, 20}, {41, 2, 20}, {14, 0, 20}, {14, 7, 20}, {14, 2, -1}, {14, 2, 101}};
   for (const ThreadUseSettings& settings : outside)
-    EXPECT_THROW(ThreadMetres(10, 1, settings), Error) << settings.fabricCount << " " << settings.strands;
-  const std::pair<long, long> impossible[] = {{-1, 0}, {1, -1}, {1, 0}, {2, 3}};
-  for (const auto& [stitches, areas] : impossible)
-    EXPECT_THROW(ThreadMetres(stitches, areas, {}), Error) << stitches << " in " << areas;
+    EXPECT_THROW(ThreadMetres({10, 1, 0}, settings), Error) << settings.fabricCount << " " << settings.strands;
+  const StitchLayout impossible[] = {{-1, 0, 0}, {1, -1, 0}, {1, 0, 0}, {2, 3, 0}, {2, 1, -1}, {2, 1, std::nan("")}};
+  for (const StitchLayout& layout : impossible)
+    EXPECT_THROW(ThreadMetres(layout, {}), Error)
+        << layout.stitches << " in " << layout.starts << ", carried " << layout.carriedSpacings;
   for (const ThreadUseSettings& edge : {ThreadUseSettings{6, 1, 0}, ThreadUseSettings{40, 6, 100}})
-    EXPECT_GT(ThreadMetres(10, 1, edge), 0.0);
+    EXPECT_GT(ThreadMetres({10, 1, 0}, edge), 0.0);
 }
 
 // One colour's thread as the legend counts it from a pattern of `art` ('b' the colour, 'a' the
@@ -177,22 +183,75 @@ TEST(ThreadUse, ASolidHundredByHundredBlockTakesWhatStitchersBuy) {
   EXPECT_EQ(block.skeins, Skeins(block.metres));
 }
 
-TEST(ThreadUse, AScatteredStitchTakesMoreThanOneInABlock) {
-  // 400 stitches each alone on the cloth, and 400 in one 20 x 20 block.
-  std::vector<std::string> scattered(41, std::string(41, 'a'));
-  for (std::size_t y = 1; y < 41; y += 2)
-    for (std::size_t x = 1; x < 41; x += 2) scattered[y][x] = 'b';
-  std::vector<std::string> solid(22, std::string(22, 'a'));
-  for (std::size_t y = 1; y <= 20; ++y) solid[y].replace(1, 20, std::string(20, 'b'));
-  for (const ThreadUseSettings& settings : {ThreadUseSettings{}, ThreadUseSettings{18, 1, 0}, ThreadUseSettings{11, 3, 0}}) {
-    const EntryThread alone = ColourOfArt(scattered, settings);
-    const EntryThread block = ColourOfArt(solid, settings);
-    ASSERT_EQ(alone.stitches, 400);
-    ASSERT_EQ(block.stitches, 400);
-    EXPECT_EQ(alone.areas, 400);
-    EXPECT_EQ(alone.loneStitches, 400);
-    EXPECT_GE(alone.metres, 1.2 * block.metres) << settings.fabricCount << " count, " << settings.strands;
+// Art of `columns` x `rows` cloth cells ('a') with a 'b' stitch wherever `stitched(x, y)`; the
+// top left cell is to be cloth, the first colour met.
+std::vector<std::string> ArtOf(int columns, int rows, const std::function<bool(int, int)>& stitched) {
+  std::vector<std::string> art(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), 'a'));
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x)
+      if (stitched(x, y)) art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'b';
+  return art;
+}
+
+TEST(ThreadUse, NearStitchesShareTheirTailsAndFarOnesAreStartedEachAlone) {
+  // A solid block of 5,000 and a checkerboard of 5,000, each with a cloth border.
+  const EntryThread block = ColourOfArt(ArtOf(102, 52, [](int x, int y) { return x > 0 && x <= 100 && y > 0 && y <= 50; }));
+  const EntryThread checkerboard = ColourOfArt(ArtOf(100, 100, [](int x, int y) { return (x + y) % 2 == 1; }));
+  ASSERT_EQ(block.stitches, 5000);
+  ASSERT_EQ(checkerboard.stitches, 5000);
+  EXPECT_EQ(checkerboard.areas, 5000);
+  EXPECT_EQ(checkerboard.starts, 1) << "every stitch a diagonal step from the next";
+  EXPECT_NEAR(checkerboard.metres, ThreadMetres({5000, 1, 4999 * std::numbers::sqrt2}, {}), 1e-9);
+  EXPECT_GT(checkerboard.metres, block.metres);
+  EXPECT_LE(checkerboard.skeins, 2 * block.skeins);
+
+  // Stitches on a square grid, `gap` cells apart: carried up to kCarryCells, each alone beyond.
+  struct Spread {
+    int gap;
+    long starts;  // of the 100 stitches
+  };
+  for (const Spread spread : {Spread{2, 1}, Spread{4, 1}, Spread{5, 100}, Spread{6, 100}}) {
+    const int gap = spread.gap;
+    const EntryThread grid = ColourOfArt(ArtOf(10 * gap, 10 * gap, [gap](int x, int y) { return x % gap == 1 && y % gap == 1; }));
+    ASSERT_EQ(grid.stitches, 100);
+    EXPECT_EQ(grid.areas, 100);
+    EXPECT_EQ(grid.loneStitches, 100);
+    EXPECT_EQ(grid.starts, spread.starts) << gap << " cells apart";
   }
+  // Stitches 6 cells from any other of their colour cost at least 1.2 times a block stitch each.
+  const auto sixApart = ArtOf(60, 60, [](int x, int y) { return x % 6 == 1 && y % 6 == 1; });
+  for (const ThreadUseSettings& settings : {ThreadUseSettings{}, ThreadUseSettings{18, 1, 0}, ThreadUseSettings{11, 3, 0}}) {
+    const EntryThread alone = ColourOfArt(sixApart, settings);
+    const EntryThread solid = ColourOfArt(ArtOf(52, 52, [](int x, int y) { return x > 0 && x <= 50 && y > 0 && y <= 50; }), settings);
+    ASSERT_EQ(solid.stitches, 2500);
+    EXPECT_GE(alone.metres / static_cast<double>(alone.stitches), 1.2 * solid.metres / static_cast<double>(solid.stitches))
+        << settings.fabricCount << " count, " << settings.strands;
+  }
+}
+
+TEST(EntryAreas, JoinsAreasByTheShortestCarries) {
+  Engine engine;
+  // b (entry 0): three areas in a row, two cells of cloth between the first two and one between
+  // the last two, and a fourth far below; c (entry 2): two cells a knight's move apart.
+  test::OpenWithThreads(engine, test::PictureFromArt({"bbaababaaac", "aaaaaaaaaaa", "aaaaaaaaaca", "aaaaaaaaaaa",
+                                                      "aaaaaaaaaaa", "aaaaaaaaaaa", "aaaaaaaaaab"},
+                                                     {kWhite, ColourOf("321"), ColourOf("310")}));
+  const EntryAreas shapes = CountEntryAreas(engine.GetPattern());
+  EXPECT_EQ(shapes.areas[0], 4);
+  EXPECT_EQ(shapes.starts[0], 2);
+  EXPECT_DOUBLE_EQ(shapes.carriedSpacings[0], 3.0 + 2.0);
+  EXPECT_EQ(shapes.starts[2], 1);
+  EXPECT_DOUBLE_EQ(shapes.carriedSpacings[2], std::sqrt(5.0));
+
+  // Grids narrower than a carry's reach, one column and two: carried straight down, and on a
+  // slant.
+  Engine narrow;
+  test::OpenWithThreads(narrow, test::PictureFromArt({"b", "a", "a", "b", "a"}, {ColourOf("321"), kWhite}));
+  EXPECT_EQ(CountEntryAreas(narrow.GetPattern()).starts[0], 1);
+  EXPECT_DOUBLE_EQ(CountEntryAreas(narrow.GetPattern()).carriedSpacings[0], 3.0);
+  test::OpenWithThreads(narrow, test::PictureFromArt({"ba", "aa", "ab"}, {ColourOf("321"), kWhite}));
+  EXPECT_EQ(CountEntryAreas(narrow.GetPattern()).starts[0], 1);
+  EXPECT_DOUBLE_EQ(CountEntryAreas(narrow.GetPattern()).carriedSpacings[0], std::sqrt(5.0));
 }
 
 TEST(EntryAreas, CountsFourConnectedAreasAndLoneCellsOfEachEntry) {
@@ -246,7 +305,8 @@ TEST(EntryThreads, CountsEachEntryWithItsThreadAndPrintedSymbolAndTheClothByItsC
   EXPECT_EQ(entries[1].stitches, 4);
   EXPECT_EQ(entries[1].areas, 2);  // the a at the bottom stands alone
   EXPECT_EQ(entries[1].loneStitches, 1);
-  EXPECT_DOUBLE_EQ(entries[1].metres, ThreadMetres(4, 2, {}));
+  EXPECT_EQ(entries[1].starts, 1);  // carried a diagonal step to it
+  EXPECT_DOUBLE_EQ(entries[1].metres, ThreadMetres({4, 1, std::numbers::sqrt2}, {}));
   EXPECT_EQ(entries[1].skeins, 1);
   // The red the scheme shows blank is stitched, under the first symbol no entry shows.
   EXPECT_EQ(entries[2].entry, 2);
