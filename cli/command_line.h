@@ -40,7 +40,7 @@ struct CommandLine {
   Options options;
 };
 
-/// Bad usage (exit 2): the text says what is wrong; the usage is shown after it.
+/// Bad usage (exit 2): the text says what is wrong, in one line; a pointer to --help follows it.
 class UsageError {
  public:
   explicit UsageError(std::string text) : text_(std::move(text)) {}
@@ -50,7 +50,7 @@ class UsageError {
   std::string text_;
 };
 
-/// The usage text shown by --help and after every usage error.
+/// The usage text shown by --help.
 const std::string& UsageText();
 
 /// Parses argv. Throws UsageError for an unknown option, a missing, repeated or invalid value,

@@ -125,6 +125,8 @@ TEST_F(CliTest, NamedOutputFilesAndNoOutlinePass) {
 TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
   Put("many.bmp", test::MakePicture(33, 1, [](int x, int) { return static_cast<Colour>(x); }));
   Put("ok.bmp", Blocks());
+  test::WriteBytes((folder_ / "fake.png").string(), {'h', 'e', 'l', 'l', 'o', '\n'});
+  test::WriteBytes((folder_ / "fake.bmp").string(), {'B', 'M', 0, 0});
   ASSERT_EQ(mkfifo((folder_ / "fifo.bmp").c_str(), 0600), 0);  // a read from it would wait for ever
   struct Case {
     const char* arguments;
@@ -133,12 +135,20 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
   };
   const std::vector<Case> cases = {
       {"many.bmp", 1, "Ваша картинка более 32-х цветов\nUse --colours N (1 to 32) to reduce it to N thread colours.\n"},
-      {"missing.bmp", 3, "Cannot open file " + (folder_ / "missing.bmp").string() + "\nNo such file or directory\n"},
-      {"ok.tif", 3, "Unknown picture file extension (.tif)\n"},
-      {"fifo.bmp", 3, "Cannot open file " + (folder_ / "fifo.bmp").string() + "\nNot a regular file\n"},
-      {"-- --help", 3, "Unknown picture file extension (.)\n"},
+      {"missing.bmp", 3,
+       "kanvik-cli: missing.bmp: Cannot open file " + (folder_ / "missing.bmp").string() +
+           "\nNo such file or directory\n"},
+      {"ok.tif", 3, "kanvik-cli: ok.tif: Unknown picture file extension (.tif)\n"},
+      {"fifo.bmp", 3,
+       "kanvik-cli: fifo.bmp: Cannot open file " + (folder_ / "fifo.bmp").string() + "\nNot a regular file\n"},
+      {"-- --help", 3, "kanvik-cli: --help: Unknown picture file extension (.)\n"},
+      {"fake.png", 3, "kanvik-cli: fake.png: Stream read error\n"},
+      {"fake.bmp", 3, "kanvik-cli: fake.bmp: Stream read error\n"},
+      {"ok.bmp --stash fifo.bmp --legend k.csv", 3,
+       "kanvik-cli: fifo.bmp: Cannot open file " + (folder_ / "fifo.bmp").string() + "\nNot a regular file\n"},
       {"ok.bmp --scheme no/such/s.bmp", 3,
-       "Cannot create file " + (folder_ / "no/such/s.bmp").string() + "\nNo such file or directory\n"},
+       "kanvik-cli: no/such/s.bmp: Cannot create file " + (folder_ / "no/such/s.bmp").string() +
+           "\nNo such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -146,7 +156,7 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.err, c.message);
     EXPECT_TRUE(result.out.empty());
-    EXPECT_FALSE(Exists("many.scheme.bmp") || Exists("many.table.bmp") || Exists("ok.table.bmp"));
+    EXPECT_FALSE(Exists("many.scheme.bmp") || Exists("many.table.bmp") || Exists("ok.table.bmp") || Exists("k.csv"));
   }
 }
 
@@ -234,8 +244,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
     SCOPED_TRACE(c.arguments);
     const Result result = Run(c.arguments);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "kanvik-cli: " + c.message);
-    EXPECT_NE(result.err.find("\n\nUsage: kanvik-cli PICTURE"), std::string::npos);
+    EXPECT_EQ(result.err, "kanvik-cli: " + c.message + "\nTry 'kanvik-cli --help' for more.\n");
     EXPECT_TRUE(result.out.empty());
     EXPECT_EQ(Files(), before);
   }
@@ -440,9 +449,11 @@ TEST_F(CliTest, WithoutThePdfModuleOnlyThePdfFails) {
 
   const Result result = test::RunTool(alone, folder_, "ok.bmp --legend k2.csv --pdf k.pdf");
   EXPECT_EQ(result.exitCode, 3);
-  EXPECT_EQ(result.err.rfind("Cannot load the PDF writer: kanvik-pdf.so: cannot open shared object file", 0), 0U)
+  EXPECT_EQ(result.err.rfind("kanvik-cli: Cannot load the PDF writer: kanvik-pdf.so: cannot open shared object file", 0),
+            0U)
       << result.err;
   EXPECT_FALSE(Exists("k.pdf"));
+  EXPECT_FALSE(Exists("k2.csv")) << "an output that cannot be made leaves the others unwritten";
 }
 
 TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
@@ -454,15 +465,51 @@ TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const Result result = Run(std::string("ok.bmp ") + option + " kept.out");
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, "Cannot create file " + target.string() + "\nPermission denied\n");
+    EXPECT_EQ(result.err, "kanvik-cli: kept.out: Cannot create file " + target.string() + "\nPermission denied\n");
     EXPECT_TRUE(result.out.empty());
     EXPECT_EQ(TextOf(target), "old");
     fs::remove(target);
   }
   const Result noFolder = Run("ok.bmp --pdf no/such/k.pdf");
   EXPECT_EQ(noFolder.exitCode, 3);
-  EXPECT_EQ(noFolder.err,
-            "Cannot create file " + (folder_ / "no/such/k.pdf").string() + "\nNo such file or directory\n");
+  EXPECT_EQ(noFolder.err, "kanvik-cli: no/such/k.pdf: Cannot create file " + (folder_ / "no/such/k.pdf").string() +
+                              "\nNo such file or directory\n");
+}
+
+// Every output's name is checked before anything is written: one that cannot be saved to, among
+// good ones before and after it, leaves every output unwritten and an old file as it was.
+TEST_F(CliTest, OneOutputThatCannotBeSavedToLeavesEveryOutputUnwritten) {
+  Put("ok.bmp", Blocks());
+  fs::create_directories(folder_ / "folder");
+  fs::create_directories(folder_ / "locked");
+  fs::permissions(folder_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  test::WriteBytes((folder_ / "plain").string(), {'x'});
+  test::WriteBytes((folder_ / "kept.pdf").string(), {'o', 'l', 'd'});
+  fs::permissions(folder_ / "kept.pdf", fs::perms::owner_read);
+  const std::set<std::string> before = Files();
+  struct Case {
+    const char* pdf;
+    const char* reason;
+  };
+  std::vector<Case> cases = {{"folder", "Is a directory"},
+                             {"folder/", "Is a directory"},
+                             {"no/such/k.pdf", "No such file or directory"},
+                             {"plain/k.pdf", "Not a directory"},
+                             {"kept.pdf", "Permission denied"}};
+  // Root writes into any folder.
+  if (geteuid() != 0) cases.push_back({"locked/k.pdf", "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pdf);
+    const Result result = Run(std::string("ok.bmp --legend ok.csv --pdf ") + c.pdf + " --oxs after.oxs");
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, "kanvik-cli: " + std::string(c.pdf) + ": Cannot create file " + (folder_ / c.pdf).string() +
+                              "\n" + c.reason + "\n");
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(fs::is_empty(folder_ / "folder"));
+  }
+  EXPECT_EQ(TextOf(folder_ / "kept.pdf"), "old");
+  fs::permissions(folder_ / "locked", fs::perms::owner_all);
 }
 
 // A folder read-only for the user, holding a file of theirs: the tool can only write the file in
@@ -508,7 +555,7 @@ TEST_F(CliTest, AFileWrittenInPlaceIsKeptByteForByteWhenItsWriteFails) {
                                                             "' env ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + asNobody;
     const Result result = Run("ok.bmp --scheme theirs/s.bmp --table '" + table.string() + "'", wrapper);
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, std::string("Stream write error\n") + c.reason + "\n");
+    EXPECT_EQ(result.err, "kanvik-cli: " + table.string() + ": Stream write error\n" + c.reason + "\n");
     EXPECT_EQ(test::ReadBytes(table.string()), old);
     EXPECT_EQ(fs::file_size(table), old.size());
   }
@@ -582,7 +629,7 @@ TEST_F(CliTest, APictureThatIsNoChartYetIsFittedInto150By150) {
   Put("wide.bmp", wide);
   const Result bmp = Run("wide.bmp");
   EXPECT_EQ(bmp.exitCode, 3);
-  EXPECT_EQ(bmp.err, "Картинка больше 500 x 500 пикселов\n");
+  EXPECT_EQ(bmp.err, "kanvik-cli: wide.bmp: Картинка больше 500 x 500 пикселов\n");
   const Result reduced = Run("wide.bmp --colours 8");
   ASSERT_EQ(reduced.exitCode, 0) << reduced.err;
   EXPECT_EQ(test::ReadBytes((folder_ / "wide.scheme.bmp").string()), scheme);
