@@ -27,14 +27,15 @@ constexpr std::string_view kUsageSettings =
     "                    picture always has it), before any --swap\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
     "  --set-thread E:N  stitch palette entry E (0 to 31) in DMC thread N, whatever its colour\n"
-    "  --stash FILE      choose threads only among those listed in FILE, one a line (310, DMC 310)\n"
+    "  --stash FILE      choose threads only among those listed in FILE: numbers or names, one or\n"
+    "                    more a line (310, DMC 310 Black, Blanc; Ecru), or a thread list of --legend\n"
     "  --outline N       frame every same-colour area of more than N cells (0 to 32767)\n";
 
 constexpr std::string_view kUsageOptions =
     "  --paper SIZE      a4 (default) or letter, for --pdf\n"
     "  --pdf-colour      fill the chart's cells with their thread colours, for --pdf\n"
     "  --margin CM       cloth to cut beyond the design on each side, for --pdf (0 to 50,\n"
-    "                    default 7.5)\n"
+    "                    default 7.5; 7,5 is taken too)\n"
     "  --look-scale K    pixels a stitch, for --look (2 to 32, default 8)\n"
     "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
     "  --strands N       strands stitched together (1 to 6, default 2)\n"
@@ -203,13 +204,16 @@ int WholeNumber(const RawCommandLine& raw, std::string_view name, int low, int h
   return *value;
 }
 
-// Centimetres with a decimal point, as "7.5" or "3".
+// Centimetres with a decimal point or a decimal comma, as "7.5", "7,5" or "3".
 double Centimetres(const RawCommandLine& raw, std::string_view name, double high, double absent) {
   const auto text = raw.Once(name);
   if (!text) return absent;
+  std::string number = *text;
+  if (const auto comma = number.find(','); comma != std::string::npos && number.find('.') == std::string::npos)
+    number[comma] = '.';
   double value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size() || !(value >= 0 && value <= high)) {
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || !(value >= 0 && value <= high)) {
     throw UsageError(std::string(name) + " takes centimetres from 0 to " + std::to_string(static_cast<int>(high)) +
                      ", not " + Quoted(*text));
   }

@@ -206,7 +206,9 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --colours 4 --min-area 101", "--min-area takes a whole number from 1 to 100, not \"101\""},
       {"ok.bmp --look l.png --look-scale 1", "--look-scale takes a whole number from 2 to 32, not \"1\""},
       {"ok.bmp --look l.png --look-scale 33", "--look-scale takes a whole number from 2 to 32, not \"33\""},
-      {"ok.bmp --pdf k.pdf --margin 7,5", "--margin takes centimetres from 0 to 50, not \"7,5\""},
+      {"ok.bmp --pdf k.pdf --margin 7,5,0", "--margin takes centimetres from 0 to 50, not \"7,5,0\""},
+      {"ok.bmp --pdf k.pdf --margin 7,5.0", "--margin takes centimetres from 0 to 50, not \"7,5.0\""},
+      {"ok.bmp --pdf k.pdf --margin 50,5", "--margin takes centimetres from 0 to 50, not \"50,5\""},
       {"ok.bmp --pdf k.pdf --margin -1", "--margin takes centimetres from 0 to 50, not \"-1\""},
       {"ok.bmp --pdf k.pdf --margin 50.5", "--margin takes centimetres from 0 to 50, not \"50.5\""},
       {"ok.bmp --pdf k.pdf --margin nan", "--margin takes centimetres from 0 to 50, not \"nan\""},
@@ -295,6 +297,15 @@ TEST_F(CliTest, AThreadChosenByHandAndAStashDecideTheThreadsOfTheOutputsButNotTh
     }
   }
   EXPECT_NE(TextOf(folder_ / "a.csv"), legend);
+
+  // The tool's own thread list is a stash: the threads it names, and no other.
+  const Result fromList = Run("ok.bmp --stash b.csv --legend c.csv");
+  ASSERT_EQ(fromList.exitCode, 0) << fromList.err;
+  for (int entry = 1; entry < 25; ++entry) {
+    const std::vector<std::string> fields = LegendFields(TextOf(folder_ / "c.csv"), entry);
+    ASSERT_EQ(fields.size(), 11U) << entry;
+    EXPECT_TRUE(fields[2] == "310" || fields[2] == "321" || fields[2] == "B5200") << fields[2];
+  }
 
   struct Case {
     std::string arguments;
@@ -405,7 +416,7 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   const std::string picture = Put("blocks.bmp", Blocks());
   const Result result =
       Run("blocks.bmp --swap 0:3 --outline 20 --scheme blocks.scheme.bmp --table blocks.table.bmp --legend k.csv "
-          "--preview k.png --look l.png --look-scale 5 --pdf k.pdf --paper letter --pdf-colour --margin 12.5 "
+          "--preview k.png --look l.png --look-scale 5 --pdf k.pdf --paper letter --pdf-colour --margin 12,5 "
           "--fabric 16 --strands 3 --waste 10");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
@@ -434,7 +445,7 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   settings.use = {16, 3, 10};
   settings.clothMargin = 12.5;
   EXPECT_EQ(pdf.size(), PatternPdf(engine.GetPattern(), settings).size())
-      << "the same settings, --margin among them, give the same bytes but dates";
+      << "the same settings, --margin among them (a decimal comma), give the same bytes but dates";
 }
 
 // The PDF writer is a module the tool loads for a PDF alone: a tool installed without it still
