@@ -94,10 +94,12 @@ struct ChartSource {
   const RepeatedSymbols* repeated = nullptr;
   /// The fill of each palette entry's cells, or none for a black-and-white chart.
   const std::array<Colour, kPaletteSize>* fills = nullptr;
+  /// The pattern's title, author and copyright, shown in every page's heading; may be empty.
+  std::string label;
 };
 
 /// Draws chart page `index` of `layout` (numbered from 1 of `layout.pages.size()` in its
-/// heading): fills, the cells' symbols as one text run a row, the overlap from the neighbouring
+/// heading, beside its cells and the label): fills, the cells' symbols as one text run a row, the overlap from the neighbouring
 /// pages shaded with its symbols drawn as shapes (so the page's text holds its own cells only),
 /// thin lines between cells, bold lines every 10, the outline frames, numbers every 10 counted
 /// over the whole pattern and the centre arrows. Does not end the page.

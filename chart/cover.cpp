@@ -1,8 +1,11 @@
 #include "chart/cover.h"
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "chart/legend_table.h"
 #include "chart/pdf_draw.h"
@@ -29,6 +32,11 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
   ShowFitted(cr, kCoverMargin, y,
              settings.title.empty() ? "Схема для вышивки крестом" : ValidUtf8(settings.title), 18,
              size.width - 2 * kCoverMargin);
+  if (const std::string byline = Byline(settings); !byline.empty()) {
+    y += Mm(6.5);
+    SelectTextFont(cr, 11);
+    ShowFitted(cr, kCoverMargin, y, byline, 11, size.width - 2 * kCoverMargin);
+  }
   long stitches = 0;
   int skeins = 0;
   for (const EntryThread& used : c.threads) {
@@ -202,7 +210,42 @@ bool AnyFrame(const FrameLines& frames, int columns, int rows) {
   return false;
 }
 
+// What a copyright line may start with that already says it is one.
+bool HasCopyrightSign(std::string_view text) {
+  const auto startsWith = [text](std::string_view start) {
+    return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  return startsWith("\u00A9") || startsWith("(c)") || startsWith("copyright");
+}
+
+// The texts given, each made valid UTF-8, joined by a middle dot.
+std::string Joined(std::initializer_list<std::string> parts) {
+  std::string line;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!line.empty()) line += " \u00B7 ";
+    line += ValidUtf8(part);
+  }
+  return line;
+}
+
+std::string CopyrightLine(const std::string& copyright) {
+  if (copyright.empty() || HasCopyrightSign(copyright)) return copyright;
+  return "\u00A9 " + copyright;
+}
+
 }  // namespace
+
+std::string Byline(const PdfSettings& settings) {
+  return Joined({settings.author.empty() ? std::string() : "Автор: " + settings.author,
+                 CopyrightLine(settings.copyright)});
+}
+
+std::string PageLabel(const PdfSettings& settings) {
+  return Joined({settings.title, settings.author, CopyrightLine(settings.copyright)});
+}
 
 FabricSize FabricFor(int columns, int rows, int fabricCount, double margin) {
   FabricSize size;

@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kUsageSettings =
     "                  [--paper a4|letter] [--pdf-colour] [--margin CM] [--look-scale K]\n"
     "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
+    "                  [--title TEXT] [--author NAME] [--copyright TEXT]\n"
     "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither] [--cloth RRGGBB|none]\n"
     "\n"
     "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
@@ -40,6 +41,10 @@ constexpr std::string_view kUsageOptions =
     "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
     "  --strands N       strands stitched together (1 to 6, default 2)\n"
     "  --waste PERCENT   thread added for mistakes, on top of the model (0 to 100, default 10)\n"
+    "  --title TEXT      the pattern's title, for --pdf and --oxs (default: the picture's file name)\n"
+    "  --author NAME     who made the pattern, for --pdf and --oxs\n"
+    "  --copyright TEXT  its copyright line, for --pdf and --oxs; the PDF prints a (c) sign before\n"
+    "                    it unless it starts with one\n"
     "\n"
     "  --width N         size in stitches (1 to 500); with only one of --width and --height\n"
     "  --height N          the other keeps the picture's proportions\n"
@@ -97,7 +102,8 @@ static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 
 
 constexpr std::string_view kSettingOptions[] = {
     "--symbols", "--swap",    "--set-thread", "--stash", "--outline", "--paper",   "--margin",   "--look-scale",
-    "--fabric",  "--strands", "--waste",      "--width", "--height",  "--colours", "--min-area", "--cloth"};
+    "--fabric",  "--strands", "--waste",      "--width", "--height",  "--colours", "--min-area", "--cloth",
+    "--title",   "--author",  "--copyright"};
 // The most cloth the tool takes beyond the design on each side, in centimetres.
 constexpr double kMostClothMargin = 50;
 
@@ -300,6 +306,8 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   for (const std::string_view name : {"--fabric", "--strands"})
     refuseWithout(name, raw.Given(name), fabric, "--legend, --pdf or --oxs");
   refuseWithout("--waste", raw.Given("--waste"), threadUse, "--legend or --pdf");
+  for (const std::string_view name : {"--title", "--author", "--copyright"})
+    refuseWithout(name, raw.Given(name), pdf || Asked(options, OutputKind::Oxs), "--pdf or --oxs");
   const bool reduced = options.intake.colours != 0;
   refuseWithout("--min-area", raw.Given("--min-area"), reduced, "--colours");
   refuseWithout("--dither", options.intake.dither, reduced, "--colours");
@@ -349,6 +357,9 @@ Options OptionsOf(const RawCommandLine& raw) {
   options.stash = FileName(raw, "--stash");
   if (raw.Given("--outline")) options.outline = WholeNumber(raw, "--outline", 0, 32767, 0);
   options.outputs = RequestedOutputs(raw, options.picture);
+  options.title = raw.Once("--title");
+  options.author = raw.Once("--author");
+  options.copyright = raw.Once("--copyright");
 
   OutputSettings& output = options.output;
   output.paper = LetterPaper(raw) ? Paper::Letter : Paper::A4;

@@ -31,6 +31,11 @@ struct Options {
   OutputSettings output;  // thread use, paper and colour for the outputs
   IntakeSettings intake;  // size in stitches, reduction to threads, the stash
   std::string stash;      // the stash list's file name, or empty
+  /// The pattern's title, author and copyright line where given; the title is otherwise the
+  /// picture's file name, the others empty.
+  std::optional<std::string> title;
+  std::optional<std::string> author;
+  std::optional<std::string> copyright;
 };
 
 /// The parsed command line: the usage, the version, or a job.

@@ -117,6 +117,13 @@ void SetThreads(Engine& engine, const Options& options) {
   }
 }
 
+/// The title, author and copyright line given on the command line replace the pattern's own.
+void Name(Pattern& pattern, const Options& options) {
+  if (options.title) pattern.title = *options.title;
+  if (options.author) pattern.author = *options.author;
+  if (options.copyright) pattern.copyright = *options.copyright;
+}
+
 // With a PDF asked for, its writer's libraries load beside the reading and the reduction.
 std::future<void> PdfWriterLoading(const Options& options) {
   const bool pdf = std::any_of(options.outputs.begin(), options.outputs.end(),
@@ -132,6 +139,7 @@ std::string RunJob(const Options& options) {
   Engine engine;
   const IntakeSettings settings = IntakeWithStash(options);
   Intake intake = OnFile(options.picture, [&] { return TakeIn(Absolute(options.picture), settings); });
+  Name(intake.pattern, options);
   const OpenSummary summary = engine.Open(std::move(intake.pattern), intake.picture, intake.symbols);
   if (options.contrastSymbols) engine.ChooseReadableSymbols();
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);

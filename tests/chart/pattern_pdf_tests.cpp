@@ -829,6 +829,42 @@ TEST_F(PatternPdfTest, ATitleThatIsNotUtf8OrTooLongStillPrints) {
   EXPECT_NE(PageText(pdf, 1, 1).find("рисунок\uFFFD\uFFFD\uFFFDwww"), std::string::npos);
 }
 
+TEST_F(PatternPdfTest, TheTitleAuthorAndCopyrightHeadTheCoverAndEveryChartPage) {
+  REQUIRE_TOOL("pdftotext");
+  REQUIRE_TOOL("pdfinfo");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(130, 120, 6));
+  PdfSettings settings;
+  settings.title = "Маки";
+  settings.author = "Анна";
+  settings.copyright = "2027 Анна";
+  const std::string pdf = Write(engine, settings);
+  const std::string cover = PageText(pdf, 1, 1);
+  EXPECT_EQ(cover.rfind("Маки\nАвтор: Анна · © 2027 Анна\n", 0), 0U) << cover;
+  const std::size_t pages = pdf::LayOutChart(130, 120, kA4).pages.size();
+  ASSERT_GT(pages, 1U);
+  // The heading's line: the readers may give its parts as lines of their own, before the cells.
+  const auto headingOf = [](const std::string& text) { return text.substr(0, text.find('\n', text.find('\n') + 1)); };
+  for (std::size_t page = 0; page < pages; ++page) {
+    const int number = static_cast<int>(page) + 2;
+    const std::string heading = headingOf(PageText(pdf, number, number));
+    EXPECT_NE(heading.find("Маки · Анна · © 2027 Анна"), std::string::npos) << heading;
+    EXPECT_NE(heading.find("лист " + std::to_string(page + 1) + " из "), std::string::npos) << heading;
+  }
+  EXPECT_NE(RunTool("pdfinfo " + pdf).text.find("Author:          Анна\n"), std::string::npos);
+
+  // A copyright line that says what it is keeps its own words; a label longer than the heading's
+  // room is cut, on the heading's line.
+  settings.copyright = "(c) Анна";
+  settings.title = std::string(300, 'w');
+  const std::string cut = Write(engine, settings);
+  EXPECT_NE(PageText(cut, 1, 1).find("Автор: Анна · (c) Анна\n"), std::string::npos);
+  const std::string heading = headingOf(PageText(cut, 2, 2));
+  EXPECT_NE(heading.find("лист 1 из"), std::string::npos) << heading;
+  EXPECT_NE(heading.find("www\u2026"), std::string::npos) << heading;
+  EXPECT_EQ(heading.find("Анна"), std::string::npos) << heading;
+}
+
 TEST(CutAtTens, TakesTheFewestPiecesThatFitAndEvensThemOut) {
   const struct {
     int cells;

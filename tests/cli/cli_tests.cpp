@@ -221,6 +221,11 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --dither", "--dither has no effect without --colours"},
       {"ok.bmp --margin 5", "--margin has no effect without --pdf"},
       {"ok.bmp --preview k.png --look-scale 4", "--look-scale has no effect without --look"},
+      {"ok.bmp --legend k.csv --title T", "--title has no effect without --pdf or --oxs"},
+      {"ok.bmp --author A", "--author has no effect without --pdf or --oxs"},
+      {"ok.bmp --look l.png --copyright C", "--copyright has no effect without --pdf or --oxs"},
+      {"ok.bmp --pdf k.pdf --title T --title U", "--title is given more than once"},
+      {"ok.bmp --pdf k.pdf --author", "--author needs a value"},
       // Outputs that are the picture, however spelled or linked.
       {"ok.bmp --scheme ok.bmp", "--scheme would overwrite the picture (ok.bmp)"},
       {"ok.bmp --table ./sub/../ok.bmp", "--table would overwrite the picture (./sub/../ok.bmp)"},
@@ -446,6 +451,22 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   settings.clothMargin = 12.5;
   EXPECT_EQ(pdf.size(), PatternPdf(engine.GetPattern(), settings).size())
       << "the same settings, --margin among them (a decimal comma), give the same bytes but dates";
+}
+
+TEST_F(CliTest, TheTitleAuthorAndCopyrightGivenNameThePdf) {
+  Put("ok.bmp", Blocks());
+  const Result result = Run("ok.bmp --pdf k.pdf --title Poppies --author 'Anna Smith' --copyright '2027 Anna Smith'");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string pdf = TextOf(folder_ / "k.pdf");
+  EXPECT_NE(pdf.find("/Title (Poppies)"), std::string::npos);
+  EXPECT_NE(pdf.find("/Author (Anna Smith)"), std::string::npos);
+  PdfSettings settings;
+  settings.title = "Poppies";
+  settings.author = "Anna Smith";
+  settings.copyright = "2027 Anna Smith";
+  Engine engine;
+  test::OpenWithThreads(engine, LoadPictureFile((folder_ / "ok.bmp").string()));
+  EXPECT_EQ(pdf.size(), PatternPdf(engine.GetPattern(), settings).size());
 }
 
 // The PDF writer is a module the tool loads for a PDF alone: a tool installed without it still
