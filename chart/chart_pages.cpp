@@ -264,8 +264,12 @@ ChartPage ShownArea(const ChartLayout& layout, const ChartPage& page) {
   return {left, top, right - left, bottom - top};
 }
 
-ChartLayout LayOutChart(int columns, int rows, PageSize page) {
+namespace {
+
+// The layout on pages of one size and way up.
+ChartLayout LayOutOn(int columns, int rows, PageSize page) {
   ChartLayout layout;
+  layout.page = page;
   layout.cell = Mm(kMostCellMm);
   if (columns <= 0 || rows <= 0) return layout;
   layout.columns = columns;
@@ -288,6 +292,14 @@ ChartLayout LayOutChart(int columns, int rows, PageSize page) {
   }
   layout.cell = std::min({layout.cell, RoomAcross(page) / widest, RoomDown(page) / highest});
   return layout;
+}
+
+}  // namespace
+
+ChartLayout LayOutChart(int columns, int rows, PageSize paper) {
+  ChartLayout upright = LayOutOn(columns, rows, paper);
+  ChartLayout turned = LayOutOn(columns, rows, {paper.height, paper.width});
+  return turned.pages.size() < upright.pages.size() ? turned : upright;
 }
 
 std::vector<KeyedRect> EntryBlocks(const PictureModel& model, const ChartPage& area) {
@@ -404,8 +416,8 @@ void RepeatedSymbols::Show(cairo_t* cr, int symbol, double x, double y) const {
   cairo_paint(cr);
 }
 
-void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& layout, std::size_t index,
-                   PageSize size) {
+void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& layout, std::size_t index) {
+  const PageSize size = layout.page;
   const ChartPage& page = layout.pages.at(index);
   const ChartPage shown = ShownArea(layout, page);
   const Grid grid = PlaceGrid(layout, page, size);

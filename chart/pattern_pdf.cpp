@@ -84,8 +84,10 @@ std::vector<std::uint8_t> PatternPdf(const Pattern& pattern, const PdfSettings& 
                                   &repeated,
                                   settings.colour ? &content.threadColours : nullptr,
                                   pdf::PageLabel(settings)};
+    // The chart's pages may be turned; the size is set before anything is drawn on them.
+    cairo_pdf_surface_set_size(surface.get(), layout.page.width, layout.page.height);
     for (std::size_t i = 0; i < layout.pages.size(); ++i) {
-      pdf::DrawChartPage(cr, source, layout, i, size);
+      pdf::DrawChartPage(cr, source, layout, i);
       cairo_show_page(cr);
     }
     ThrowOnFailure(cairo_status(cr));

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -287,7 +288,7 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes)
   engine.SwapSymbols(3, 31);
   engine.OutlinePass(8);
   const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
-  ASSERT_EQ(layout.pages.size(), 6U) << "3 across and 2 down, each with its neighbours' overlap";
+  ASSERT_EQ(layout.pages.size(), 4U) << "2 across and 2 down in landscape, each with its neighbours' overlap";
   for (const bool colour : {false, true}) {
     PdfSettings settings;
     settings.colour = colour;
@@ -429,6 +430,7 @@ struct BreakCase {
   Paper paper;
   std::vector<int> widths;  // of the pages across, left to right
   std::vector<int> heights;  // of the bands of pages, top to bottom
+  bool turned;               // the chart's pages in landscape, as that takes fewer
 };
 
 class PdfBreakTest : public PatternPdfTest, public testing::WithParamInterface<BreakCase> {};
@@ -452,17 +454,34 @@ TEST_P(PdfBreakTest, TakesTheFewestEvenPagesBreakingOnTensOfCells) {
   EXPECT_NE(pages.text.find(" " + std::to_string(expected.size() + 1) + "\n"), std::string::npos) << pages.text;
   EXPECT_EQ(PageText(pdf, 1, 1).find("Листы схемы") != std::string::npos, expected.size() > 1)
       << "a page map when the chart takes more than one page";
+  // The cover stays upright; every chart page is turned or none is.
+  const std::string sizes = RunTool("pdfinfo -f 1 -l " + std::to_string(expected.size() + 1) + " " + pdf).text;
+  const std::string upright = c.paper == Paper::A4 ? "595.276 x 841.89 pts" : "612 x 792 pts";
+  const std::string turned = c.paper == Paper::A4 ? "841.89 x 595.276 pts" : "792 x 612 pts";
+  for (std::size_t page = 1; page <= expected.size() + 1; ++page) {
+    std::array<char, 16> number{};
+    std::snprintf(number.data(), number.size(), "%4zu", page);
+    const std::string size = "Page " + std::string(number.data()) + " size:  " + (page > 1 && c.turned ? turned : upright);
+    EXPECT_NE(sizes.find(size), std::string::npos) << size << "\n" << sizes;
+  }
 }
 
 // 2.5 mm cells leave room for 68 columns and 100 rows on A4, 71 and 93 on Letter, less 2 cells
 // of overlap on each side that has a neighbour.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PdfBreakTest,
-    testing::Values(BreakCase{9, 9, Paper::A4, {9}, {9}}, BreakCase{10, 10, Paper::A4, {10}, {10}},
-                    BreakCase{61, 89, Paper::A4, {61}, {89}}, BreakCase{61, 89, Paper::Letter, {61}, {89}},
-                    BreakCase{250, 167, Paper::A4, {50, 50, 50, 50, 50}, {80, 87}},
-                    BreakCase{250, 167, Paper::Letter, {50, 50, 50, 50, 50}, {80, 87}},
-                    BreakCase{500, 500, Paper::A4, {60, 60, 60, 60, 50, 50, 50, 50, 60}, {90, 80, 80, 80, 80, 90}}),
+    testing::Values(BreakCase{9, 9, Paper::A4, {9}, {9}, false}, BreakCase{10, 10, Paper::A4, {10}, {10}, false},
+                    BreakCase{61, 89, Paper::A4, {61}, {89}, false},
+                    BreakCase{61, 89, Paper::Letter, {61}, {89}, false},
+                    // 2 pages upright, 1 turned; 10 upright (5 x 2), 9 turned (3 x 3).
+                    BreakCase{80, 20, Paper::A4, {80}, {20}, true},
+                    BreakCase{80, 20, Paper::Letter, {80}, {20}, true},
+                    BreakCase{250, 167, Paper::A4, {80, 80, 90}, {60, 50, 57}, true},
+                    BreakCase{250, 167, Paper::Letter, {80, 80, 90}, {60, 50, 57}, true},
+                    // 6 pages either way up: upright.
+                    BreakCase{130, 180, Paper::A4, {40, 40, 50}, {90, 90}, false},
+                    BreakCase{500, 500, Paper::A4, {60, 60, 60, 60, 50, 50, 50, 50, 60}, {90, 80, 80, 80, 80, 90},
+                              false}),
     [](const testing::TestParamInfo<BreakCase>& info) {
       return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
              (info.param.paper == Paper::A4 ? "A4" : "Letter");
@@ -526,12 +545,12 @@ std::vector<PlacedWord> PlacedWords(const std::string& bbox) {
 
 TEST_F(PatternPdfTest, PageMapNumbersFitTheirPagesBoxes) {
   REQUIRE_TOOL("pdftotext");
-  // 400 x 60: seven pages in one band, the map as wide as its half of the cover allows, so
-  // that its scale is known: 86 mm for 400 cells, from 109 mm.
+  // 400 x 60: five landscape pages in one band, the map as wide as its half of the cover
+  // allows, so that its scale is known: 86 mm for 400 cells, from 109 mm.
   Engine engine;
   test::OpenWithThreads(engine, Bands(400, 60, 8));
   const pdf::ChartLayout layout = pdf::LayOutChart(400, 60, kA4);
-  ASSERT_EQ(layout.pages.size(), 7U);
+  ASSERT_EQ(layout.pages.size(), 5U);
   const std::vector<PlacedWord> words = PlacedWords(PageText(Write(engine), 1, 1, "-bbox"));
   const auto caption = std::find_if(words.begin(), words.end(), [](const PlacedWord& w) { return w.text == "Листы"; });
   ASSERT_NE(caption, words.end());
@@ -746,16 +765,18 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThread
 
 TEST_F(PatternPdfTest, RepeatsTheNeighboursEdgesShadedWithTheirSymbolsInGrey) {
   REQUIRE_TOOL("pdftoppm");
-  // Entry 0 (the empty glyph) everywhere but a band of entry 1 across the first page's right edge.
+  // Entry 0 (the empty glyph) everywhere but a band of entry 1 across the first page's right edge;
+  // upright pages, as turning them takes no fewer.
   Engine engine;
-  test::OpenWithThreads(engine, test::MakePicture(130, 120, [](int x, int) { return EntryColour(x >= 36 && x < 46 ? 1 : 0); }));
-  const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
+  test::OpenWithThreads(engine, test::MakePicture(130, 180, [](int x, int) { return EntryColour(x >= 36 && x < 46 ? 1 : 0); }));
+  const pdf::ChartLayout layout = pdf::LayOutChart(130, 180, kA4);
   const pdf::ChartPage& own = layout.pages.at(0);
   const pdf::ChartPage shown = pdf::ShownArea(layout, own);
+  ASSERT_EQ(layout.page.width, kA4.width);
   ASSERT_EQ(own.columns, 40);
-  ASSERT_EQ(own.rows, 60);
+  ASSERT_EQ(own.rows, 90);
   ASSERT_EQ(shown.columns, 42) << "2 columns from the page on the right";
-  ASSERT_EQ(shown.rows, 62) << "2 rows from the page below";
+  ASSERT_EQ(shown.rows, 92) << "2 rows from the page below";
 
   const std::string pdf = Write(engine);
   const fs::path out = folder_ / "page";
@@ -780,11 +801,11 @@ TEST_F(PatternPdfTest, RepeatsTheNeighboursEdgesShadedWithTheirSymbolsInGrey) {
       EXPECT_TRUE(ink ? repeated > 80 && repeated < 160 : repeated > 190 && repeated < 240)
           << "repeated cell, glyph pixel " << gx << "," << gy << ": " << repeated;
     }
-  for (const int row : {60, 61}) {
+  for (const int row : {90, 91}) {
     const int shade = grey(5, row, 4, 4);
     EXPECT_TRUE(shade > 190 && shade < 240) << "row " << row << " repeated from the page below: " << shade;
   }
-  EXPECT_GT(grey(5, 59, 4, 4), 240) << "the page's own last row";
+  EXPECT_GT(grey(5, 89, 4, 4), 240) << "the page's own last row";
 }
 
 TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
