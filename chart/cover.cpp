@@ -118,17 +118,25 @@ void DrawLook(cairo_t* cr, cairo_surface_t* image, const CoverContent& c, const 
 }
 
 // Page numbers are set as large as the boxes allow, up to this, on a white patch that keeps them
-// readable over the picture.
+// readable over the picture. The patch reaches kPatchPad of the number's height beyond it on
+// every side, and stays within kPatchShare of its box, inside the box's outline.
 constexpr double kMostMapNumber = 14;
-constexpr double kLeastMapNumber = 3;
-constexpr double kNumberShare = 0.7;  // of the box's width or height the number may take
+constexpr double kPatchPad = 0.2;
+constexpr double kPatchShare = 0.8;
+const double kMapOutline = 1.6;  // the white under the black outline of each box
+// Text extents scale with the size; measured at a size large enough to be exact.
+constexpr double kMeasuredSize = 100;
 
-// The size at which `number` takes at most kNumberShare of a box's width and height.
+// The size at which the patch of `number` fits within a box of this width and height.
 double FittedSize(cairo_t* cr, const std::string& number, double width, double height) {
-  SelectTextFont(cr, 1, true);
-  cairo_text_extents_t unit;
-  cairo_text_extents(cr, number.c_str(), &unit);
-  return std::min(kNumberShare * width / unit.width, kNumberShare * height / unit.height);
+  SelectTextFont(cr, kMeasuredSize, true);
+  cairo_text_extents_t measured;
+  cairo_text_extents(cr, number.c_str(), &measured);
+  const double roomAcross = kPatchShare * (width - kMapOutline);
+  const double roomDown = kPatchShare * (height - kMapOutline);
+  const double patchWidth = measured.width + 2 * kPatchPad * measured.height;
+  const double patchHeight = (1 + 2 * kPatchPad) * measured.height;
+  return kMeasuredSize * std::min(roomAcross / patchWidth, roomDown / patchHeight);
 }
 
 // The number centred in its box, at the current font size, on its patch.
@@ -137,7 +145,7 @@ void DrawPageNumber(cairo_t* cr, const std::string& number, double x, double y, 
   cairo_text_extents(cr, number.c_str(), &extents);
   const double left = x + (width - extents.width) / 2 - extents.x_bearing;
   const double baseline = y + (height - extents.height) / 2 - extents.y_bearing;
-  const double pad = extents.height * 0.2;
+  const double pad = extents.height * kPatchPad;
   cairo_rectangle(cr, left + extents.x_bearing - pad, baseline + extents.y_bearing - pad, extents.width + 2 * pad,
                   extents.height + 2 * pad);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
@@ -155,7 +163,7 @@ void DrawPageMap(cairo_t* cr, cairo_surface_t* image, const CoverContent& c, con
     cairo_rectangle(cr, box.x + cell * page.column, box.y + cell * page.row, cell * page.columns, cell * page.rows);
   // White under black, so that the outlines show on dark and light stitches alike.
   cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_set_line_width(cr, 1.6);
+  cairo_set_line_width(cr, kMapOutline);
   cairo_stroke_preserve(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.6);
@@ -166,7 +174,7 @@ void DrawPageMap(cairo_t* cr, cairo_surface_t* image, const CoverContent& c, con
     const ChartPage& page = layout.pages[i];
     size = std::min(size, FittedSize(cr, std::to_string(i + 1), cell * page.columns, cell * page.rows));
   }
-  SelectTextFont(cr, std::max(size, kLeastMapNumber), true);
+  SelectTextFont(cr, size, true);
   for (std::size_t i = 0; i < layout.pages.size(); ++i) {
     const ChartPage& page = layout.pages[i];
     DrawPageNumber(cr, std::to_string(i + 1), box.x + cell * page.column, box.y + cell * page.row,

@@ -568,6 +568,52 @@ TEST_F(PatternPdfTest, PageMapNumbersFitTheirPagesBoxes) {
   }
 }
 
+// 350 x 500 in 32 threads: 36 pages in 6 bands of 6, the map as small as the cover makes it beside
+// the longest legend. Each number and its patch lie within its page's box, inside the box's
+// outline: the numbers are centred, so the boxes' place and scale follow from the first and the
+// last of a band.
+TEST_F(PatternPdfTest, PageMapNumbersFitTheirBoxesOnAThirtySixPageCover) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(350, 500, 32));
+  const pdf::ChartLayout layout = pdf::LayOutChart(350, 500, kA4);
+  ASSERT_EQ(layout.pages.size(), 36U);
+  ASSERT_EQ(layout.across, 6);
+  const std::vector<PlacedWord> words = PlacedWords(PageText(Write(engine), 1, 1, "-bbox"));
+  const auto caption = std::find_if(words.begin(), words.end(), [](const PlacedWord& w) { return w.text == "Листы"; });
+  ASSERT_NE(caption, words.end());
+  // Each number's highest showing right of the caption's start: the legend's numbers lie below.
+  std::vector<PlacedWord> numbers;
+  for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+    const PlacedWord* found = nullptr;
+    for (const PlacedWord& w : words)
+      if (w.text == std::to_string(i + 1) && w.yMin > caption->yMax && w.xMin > caption->xMin - 1 &&
+          (found == nullptr || w.yMin < found->yMin))
+        found = &w;
+    ASSERT_NE(found, nullptr) << "page " << i + 1;
+    numbers.push_back(*found);
+  }
+  const double outline = 0.8;
+  // The white patch under a number reaches a fifth of its digits' height beyond them; DejaVu Sans
+  // Bold's digits are 0.729 of its size, its line (the word's box) 1.164.
+  const auto patch = [](const PlacedWord& w) { return 0.2 * 0.729 * (w.yMax - w.yMin) / 1.164; };
+  for (std::size_t band = 0; band < numbers.size(); band += 6) {
+    const auto centre = [&](std::size_t i) { return (numbers[i].xMin + numbers[i].xMax) / 2; };
+    const auto middle = [&](std::size_t i) { return layout.pages[i].column + layout.pages[i].columns / 2.0; };
+    const double scale = (centre(band + 5) - centre(band)) / (middle(band + 5) - middle(band));
+    const double left = centre(band) - scale * middle(band);
+    for (std::size_t i = band; i < band + 6; ++i) {
+      const pdf::ChartPage& page = layout.pages[i];
+      EXPECT_GE(numbers[i].xMin - patch(numbers[i]), left + scale * page.column + outline) << "page " << i + 1;
+      EXPECT_LE(numbers[i].xMax + patch(numbers[i]), left + scale * (page.column + page.columns) - outline)
+          << "page " << i + 1;
+      if (i >= 6) {
+        EXPECT_GT(numbers[i].yMin, numbers[i - 6].yMax) << "page " << i + 1 << " below page " << i - 5;
+      }
+    }
+  }
+}
+
 TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
