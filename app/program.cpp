@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "  --version  show the version\n"
     "\n"
     "Qt's own options (-platform, -display ...) are taken as well.\n"
-    "Exit codes: 0 once the window is closed, 1 after a picture of more than 32 colours, 2 bad usage.\n";
+    "Exit codes: 0 once the window is closed, 2 bad usage.\n";
 
 }  // namespace
 
