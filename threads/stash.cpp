@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <unordered_set>
 
 namespace kanvik {
 namespace {
@@ -152,10 +153,12 @@ UnknownThreadsError::UnknownThreadsError(const std::vector<std::string>& numbers
 std::vector<int> ParseStash(std::string_view text, const ThreadRange& range) {
   std::vector<int> threads;
   std::vector<std::string> unknown;
+  std::unordered_set<std::string> unknownSeen;
   for (const std::string& item : StashItems(ListLines(text))) {
     const std::optional<std::vector<int>> named = ThreadsOfItem(item, range);
     if (!named) {
-      unknown.emplace_back(Trimmed(item));
+      const std::string name(Trimmed(item));
+      if (unknownSeen.insert(name).second) unknown.push_back(name);
       continue;
     }
     for (const int thread : *named)

@@ -32,7 +32,8 @@ class EmptyStashError : public Error {
 ///   - or the program's thread list CSV (a header starting "entry," with a "thread" column), of
 ///     which each row's thread is taken, the cloth's empty one passed over.
 /// Gives the indices into the range, in the list's order, each once. Throws UnknownThreadsError
-/// for items that name no thread of the range, and EmptyStashError for a list without any.
+/// for items that name no thread of the range (each named once), and EmptyStashError for a
+/// list without any.
 std::vector<int> ParseStash(std::string_view text, const ThreadRange& range);
 
 }  // namespace kanvik

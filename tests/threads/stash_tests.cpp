@@ -59,7 +59,7 @@ TEST(Stash, NamesEveryItemItCannotTake) {
     Numbers unknown;
   };
   const Case cases[] = {
-      {"310\n9999\nx\n", {"9999", "x"}},
+      {"310\n9999\nx\n9999, x\n", {"9999", "x"}},
       {"310 Red\n", {"310 Red"}},        // a name that is not the thread's
       {"310, 321 9999\n", {"321 9999"}},  // one bad number spoils its item only
       {"Blanc Black\n", {"Blanc Black"}},
