@@ -17,7 +17,7 @@ namespace {
 // The cover's parts, top to bottom, within the margins.
 const double kCoverMargin = Mm(15);
 const double kFigureHeight = Mm(70);  // at most; less when the legend needs the room
-const double kLeastFigureHeight = Mm(25);
+const double kLeastFigureHeight = Mm(18);
 const double kFigureGap = Mm(8);
 const double kFigureCaption = Mm(2.5);
 const double kFigureBelow = Mm(9);

@@ -614,7 +614,7 @@ TEST_F(PatternPdfTest, PageMapNumbersFitTheirBoxesOnAThirtySixPageCover) {
   }
 }
 
-TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
+TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapersUnderAByline) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
   test::OpenWithThreads(engine, Bands(130, 120, 32));
@@ -622,6 +622,8 @@ TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
   for (const Paper paper : {Paper::A4, Paper::Letter}) {
     PdfSettings settings;
     settings.paper = paper;
+    settings.author = "Анна Петрова";  // the byline's line too
+    settings.copyright = "2027 Анна Петрова";
     const std::string words = PageText(Write(engine, settings), 1, 1, "-bbox");
     const double height = paper == Paper::Letter ? 792 : pdf::Mm(297);
     double lowest = 0;
