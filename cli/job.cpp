@@ -118,7 +118,7 @@ void SetThreads(Engine& engine, const Options& options) {
 }
 
 /// The title, author and copyright line given on the command line replace the pattern's own.
-void Name(Pattern& pattern, const Options& options) {
+void NamePattern(Pattern& pattern, const Options& options) {
   if (options.title) pattern.title = *options.title;
   if (options.author) pattern.author = *options.author;
   if (options.copyright) pattern.copyright = *options.copyright;
@@ -139,7 +139,7 @@ std::string RunJob(const Options& options) {
   Engine engine;
   const IntakeSettings settings = IntakeWithStash(options);
   Intake intake = OnFile(options.picture, [&] { return TakeIn(Absolute(options.picture), settings); });
-  Name(intake.pattern, options);
+  NamePattern(intake.pattern, options);
   const OpenSummary summary = engine.Open(std::move(intake.pattern), intake.picture, intake.symbols);
   if (options.contrastSymbols) engine.ChooseReadableSymbols();
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);
