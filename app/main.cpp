@@ -4,6 +4,7 @@
 #include "app/program.h"
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> answered = kanvik::AnswerWithoutWindow(argc, argv)) return *answered;
   QApplication application(argc, argv);
   kanvik::SetUpApplication(application);
   // Qt has taken its own options out of the arguments; what is left after the name is ours.

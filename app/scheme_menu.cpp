@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <exception>
+#include <string>
 
 #include "app/message_boxes.h"
 #include "app/system_reasons.h"
@@ -82,10 +83,13 @@ void SchemeMenu::Save(Item& item) {
   if (!fileName) return;
   item.lastFolder = QFileInfo(*fileName).absolutePath();
   try {
+    const std::string localName = QFile::encodeName(*fileName).toStdString();
+    // A name that cannot be saved to is told at once, before the output (a PDF takes a while) is made.
+    CheckFileCanBeSaved(localName);
     // What a stitcher starts with: 14-count fabric, 2 strands, A4.
     const OutputSettings settings{};
     const OutputSource source{engine_.GetPattern(), engine_.SchemeImage(), engine_.TableImage(), settings};
-    SaveFileReplacing(QFile::encodeName(*fileName).toStdString(), item.output->write(source));
+    SaveFileReplacing(localName, item.output->write(source));
     written_.Wrote(*fileName);
   } catch (const std::exception& error) {
     ShowErrorBox(scheme_->window(), Tr(error.what()), FailureDetails(error, *fileName));

@@ -54,7 +54,8 @@ QString RussianReason(const std::string& reason) {
 
 QString FailureDetails(const std::exception& error, const QString& fileName) {
   const auto* failure = dynamic_cast<const Error*>(&error);
-  if (failure == nullptr || failure->SystemReason().empty()) return {};
+  if (failure == nullptr) return {};
+  if (failure->SystemReason().empty()) return fileName;
   const QString reason = RussianReason(failure->SystemReason());
   return fileName.isEmpty() ? reason : fileName + u'\n' + reason;
 }

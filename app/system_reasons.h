@@ -15,7 +15,8 @@ namespace kanvik {
 QString RussianReason(const std::string& reason);
 
 /// What the error box adds under the message of a failure with this file: the file's name and
-/// the system's reason in Russian, on lines of their own; nothing when the system gave no reason.
+/// the system's reason in Russian, on lines of their own; the name alone when the system gave no
+/// reason ("Stream read error"), and nothing for a failure that is not the program's Error.
 QString FailureDetails(const std::exception& error, const QString& fileName);
 
 /// A failure of work on a named file: the error's message, as the box shows it, and its details.

@@ -39,13 +39,45 @@ Grid PlaceGrid(const ChartLayout& layout, const ChartPage& page, PageSize size) 
           kMargin + kHeading + kEdge + cell * (page.row - shown.row), cell};
 }
 
-void DrawHeading(cairo_t* cr, const ChartPage& page, std::size_t index, std::size_t count, PageSize size) {
+// The longest start of `text` that, with an ellipsis after it where it is cut, takes at most
+// `width` in the current font; cut between whole UTF-8 characters.
+std::string CutToWidth(cairo_t* cr, const std::string& text, double width) {
+  if (TextWidth(cr, text) <= width) return text;
+  std::vector<std::size_t> ends;  // where each character ends
+  for (std::size_t i = 1; i <= text.size(); ++i)
+    if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ends.push_back(i);
+  const auto cut = [&](std::size_t characters) { return text.substr(0, ends[characters - 1]) + "\u2026"; };
+  std::size_t fits = 0;  // characters kept: the most that fit, found by halving
+  for (std::size_t low = 1, high = ends.size(); low <= high;) {
+    const std::size_t middle = (low + high) / 2;
+    if (TextWidth(cr, cut(middle)) <= width) {
+      fits = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return fits == 0 ? std::string() : cut(fits);
+}
+
+// The cells on the left, the sheet on the right, and the label centred between them, cut to
+// the room there is.
+void DrawHeading(cairo_t* cr, const ChartPage& page, const std::string& label, std::size_t index, std::size_t count,
+                 PageSize size) {
+  const double baseline = kMargin + Mm(5);
+  const double gap = Mm(5);
   cairo_set_source_rgb(cr, 0, 0, 0);
   SelectTextFont(cr, 10, true);
-  ShowText(cr, kMargin, kMargin + Mm(5), PageRanges(page));
+  const std::string ranges = PageRanges(page);
+  ShowText(cr, kMargin, baseline, ranges);
+  const double left = kMargin + TextWidth(cr, ranges) + gap;
   SelectTextFont(cr, 9);
-  ShowText(cr, size.width - kMargin, kMargin + Mm(5),
-           "лист " + std::to_string(index + 1) + " из " + std::to_string(count), Align::Right);
+  const std::string sheet = "лист " + std::to_string(index + 1) + " из " + std::to_string(count);
+  ShowText(cr, size.width - kMargin, baseline, sheet, Align::Right);
+  const double right = size.width - kMargin - TextWidth(cr, sheet) - gap;
+  if (label.empty() || right <= left) return;
+  const std::string shown = CutToWidth(cr, label, right - left);
+  ShowText(cr, (left + right) / 2, baseline, shown, Align::Centre);
 }
 
 // Row by row, top to bottom, each row one run of text: the page's text reads back as its cells.
@@ -232,8 +264,12 @@ ChartPage ShownArea(const ChartLayout& layout, const ChartPage& page) {
   return {left, top, right - left, bottom - top};
 }
 
-ChartLayout LayOutChart(int columns, int rows, PageSize page) {
+namespace {
+
+// The layout on pages of one size and way up.
+ChartLayout LayOutOn(int columns, int rows, PageSize page) {
   ChartLayout layout;
+  layout.page = page;
   layout.cell = Mm(kMostCellMm);
   if (columns <= 0 || rows <= 0) return layout;
   layout.columns = columns;
@@ -256,6 +292,14 @@ ChartLayout LayOutChart(int columns, int rows, PageSize page) {
   }
   layout.cell = std::min({layout.cell, RoomAcross(page) / widest, RoomDown(page) / highest});
   return layout;
+}
+
+}  // namespace
+
+ChartLayout LayOutChart(int columns, int rows, PageSize paper) {
+  ChartLayout upright = LayOutOn(columns, rows, paper);
+  ChartLayout turned = LayOutOn(columns, rows, {paper.height, paper.width});
+  return turned.pages.size() < upright.pages.size() ? turned : upright;
 }
 
 std::vector<KeyedRect> EntryBlocks(const PictureModel& model, const ChartPage& area) {
@@ -372,13 +416,13 @@ void RepeatedSymbols::Show(cairo_t* cr, int symbol, double x, double y) const {
   cairo_paint(cr);
 }
 
-void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& layout, std::size_t index,
-                   PageSize size) {
+void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& layout, std::size_t index) {
+  const PageSize size = layout.page;
   const ChartPage& page = layout.pages.at(index);
   const ChartPage shown = ShownArea(layout, page);
   const Grid grid = PlaceGrid(layout, page, size);
   const Grid shownGrid{grid.Left(shown.column - page.column), grid.Top(shown.row - page.row), grid.cell};
-  DrawHeading(cr, page, index, layout.pages.size(), size);
+  DrawHeading(cr, page, source.label, index, layout.pages.size(), size);
   if (source.fills != nullptr) FillBlocks(cr, EntryBlocks(*source.model, shown), *source.fills, shown, shownGrid);
   DrawSymbols(cr, source, page, grid);
   DrawOverlap(cr, source, page, shown, grid);

@@ -37,6 +37,7 @@ struct ChartPage {
 
 /// How the chart is cut into pages, in reading order (left to right, then the next band down).
 struct ChartLayout {
+  PageSize page;    // of every chart page: the paper upright, or turned when that takes fewer pages
   double cell = 0;  // the side of a cell in points, the same on every page
   int columns = 0;  // the whole pattern's
   int rows = 0;
@@ -49,8 +50,9 @@ struct ChartLayout {
 /// page less its margins, the heading and the numbers beside the grid), each page with its
 /// overlap. Pages break only on 10-cell lines and are as even as those lines allow, so that none
 /// is less than half as wide or high as another whenever such a cut exists. The cell is then
-/// as large as the pages leave room for, up to kMostCellMm.
-ChartLayout LayOutChart(int columns, int rows, PageSize page);
+/// as large as the pages leave room for, up to kMostCellMm. The paper is turned to landscape
+/// when that takes fewer pages (an 80 x 20 chart on one A4 page rather than two).
+ChartLayout LayOutChart(int columns, int rows, PageSize paper);
 
 /// The widths of the fewest pieces `cells` can be cut into at multiples of 10, each piece with
 /// kOverlapCells more on each side that has a neighbour fitting within `room` cells; the most
@@ -95,13 +97,15 @@ struct ChartSource {
   const RepeatedSymbols* repeated = nullptr;
   /// The fill of each palette entry's cells, or none for a black-and-white chart.
   const std::array<Colour, kPaletteSize>* fills = nullptr;
+  /// The pattern's title, author and copyright, shown in every page's heading; may be empty.
+  std::string label;
 };
 
-/// Draws chart page `index` of `layout` (numbered from 1 of `layout.pages.size()` in its
-/// heading): fills, the cells' symbols as one text run a row, the overlap from the neighbouring
+/// Draws chart page `index` of `layout` on a page of `layout.page` (numbered from 1 of
+/// `layout.pages.size()` in its heading, beside its cells and the label): fills, the cells' symbols as one text run a row, the overlap from the neighbouring
 /// pages shaded with its symbols drawn as shapes (so the page's text holds its own cells only),
 /// thin lines between cells, bold lines every 10, the outline frames, numbers every 10 counted
 /// over the whole pattern and the centre arrows. Does not end the page.
-void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& layout, std::size_t index, PageSize size);
+void DrawChartPage(cairo_t* cr, const ChartSource& source, const ChartLayout& layout, std::size_t index);
 
 }  // namespace kanvik::pdf

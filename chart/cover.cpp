@@ -1,9 +1,12 @@
 #include "chart/cover.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "chart/legend_table.h"
 #include "chart/pdf_draw.h"
@@ -15,7 +18,7 @@ namespace {
 // The cover's parts, top to bottom, within the margins.
 const double kCoverMargin = Mm(15);
 const double kFigureHeight = Mm(70);  // at most; less when the legend needs the room
-const double kLeastFigureHeight = Mm(25);
+const double kLeastFigureHeight = Mm(18);
 const double kFigureGap = Mm(8);
 const double kFigureCaption = Mm(2.5);
 const double kFigureBelow = Mm(9);
@@ -53,6 +56,11 @@ double CoverHeader(cairo_t* cr, const CoverContent& c, PageSize size) {
   ShowFitted(cr, kCoverMargin, y,
              settings.title.empty() ? "Схема для вышивки крестом" : ValidUtf8(settings.title), 18,
              size.width - 2 * kCoverMargin);
+  if (const std::string byline = Byline(settings); !byline.empty()) {
+    y += Mm(6.5);
+    SelectTextFont(cr, 11);
+    ShowFitted(cr, kCoverMargin, y, byline, 11, size.width - 2 * kCoverMargin);
+  }
   long stitches = 0;
   int skeins = 0;
   for (const EntryThread& used : c.threads) {
@@ -135,17 +143,25 @@ void DrawLook(cairo_t* cr, cairo_surface_t* image, const CoverContent& c, const 
 }
 
 // Page numbers are set as large as the boxes allow, up to this, on a white patch that keeps them
-// readable over the picture.
+// readable over the picture. The patch reaches kPatchPad of the number's height beyond it on
+// every side, and stays within kPatchShare of its box, inside the box's outline.
 constexpr double kMostMapNumber = 14;
-constexpr double kLeastMapNumber = 3;
-constexpr double kNumberShare = 0.7;  // of the box's width or height the number may take
+constexpr double kPatchPad = 0.2;
+constexpr double kPatchShare = 0.8;
+const double kMapOutline = 1.6;  // the white under the black outline of each box
+// Text extents scale with the size; measured at a size large enough to be exact.
+constexpr double kMeasuredSize = 100;
 
-// The size at which `number` takes at most kNumberShare of a box's width and height.
+// The size at which the patch of `number` fits within a box of this width and height.
 double FittedSize(cairo_t* cr, const std::string& number, double width, double height) {
-  SelectTextFont(cr, 1, true);
-  cairo_text_extents_t unit;
-  cairo_text_extents(cr, number.c_str(), &unit);
-  return std::min(kNumberShare * width / unit.width, kNumberShare * height / unit.height);
+  SelectTextFont(cr, kMeasuredSize, true);
+  cairo_text_extents_t measured;
+  cairo_text_extents(cr, number.c_str(), &measured);
+  const double roomAcross = kPatchShare * (width - kMapOutline);
+  const double roomDown = kPatchShare * (height - kMapOutline);
+  const double patchWidth = measured.width + 2 * kPatchPad * measured.height;
+  const double patchHeight = (1 + 2 * kPatchPad) * measured.height;
+  return kMeasuredSize * std::min(roomAcross / patchWidth, roomDown / patchHeight);
 }
 
 // The number centred in its box, at the current font size, on its patch.
@@ -154,7 +170,7 @@ void DrawPageNumber(cairo_t* cr, const std::string& number, double x, double y, 
   cairo_text_extents(cr, number.c_str(), &extents);
   const double left = x + (width - extents.width) / 2 - extents.x_bearing;
   const double baseline = y + (height - extents.height) / 2 - extents.y_bearing;
-  const double pad = extents.height * 0.2;
+  const double pad = extents.height * kPatchPad;
   cairo_rectangle(cr, left + extents.x_bearing - pad, baseline + extents.y_bearing - pad, extents.width + 2 * pad,
                   extents.height + 2 * pad);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
@@ -172,7 +188,7 @@ void DrawPageMap(cairo_t* cr, cairo_surface_t* image, const CoverContent& c, con
     cairo_rectangle(cr, box.x + cell * page.column, box.y + cell * page.row, cell * page.columns, cell * page.rows);
   // White under black, so that the outlines show on dark and light stitches alike.
   cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_set_line_width(cr, 1.6);
+  cairo_set_line_width(cr, kMapOutline);
   cairo_stroke_preserve(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.6);
@@ -183,7 +199,7 @@ void DrawPageMap(cairo_t* cr, cairo_surface_t* image, const CoverContent& c, con
     const ChartPage& page = layout.pages[i];
     size = std::min(size, FittedSize(cr, std::to_string(i + 1), cell * page.columns, cell * page.rows));
   }
-  SelectTextFont(cr, std::max(size, kLeastMapNumber), true);
+  SelectTextFont(cr, size, true);
   for (std::size_t i = 0; i < layout.pages.size(); ++i) {
     const ChartPage& page = layout.pages[i];
     DrawPageNumber(cr, std::to_string(i + 1), box.x + cell * page.column, box.y + cell * page.row,
@@ -227,7 +243,42 @@ bool AnyFrame(const FrameLines& frames, int columns, int rows) {
   return false;
 }
 
+// What a copyright line may start with that already says it is one.
+bool HasCopyrightSign(std::string_view text) {
+  const auto startsWith = [text](std::string_view start) {
+    return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  return startsWith("\u00A9") || startsWith("(c)") || startsWith("copyright");
+}
+
+// The texts given, each made valid UTF-8, joined by a middle dot.
+std::string Joined(std::initializer_list<std::string> parts) {
+  std::string line;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!line.empty()) line += " \u00B7 ";
+    line += ValidUtf8(part);
+  }
+  return line;
+}
+
+std::string CopyrightLine(const std::string& copyright) {
+  if (copyright.empty() || HasCopyrightSign(copyright)) return copyright;
+  return "\u00A9 " + copyright;
+}
+
 }  // namespace
+
+std::string Byline(const PdfSettings& settings) {
+  return Joined({settings.author.empty() ? std::string() : "Автор: " + settings.author,
+                 CopyrightLine(settings.copyright)});
+}
+
+std::string PageLabel(const PdfSettings& settings) {
+  return Joined({settings.title, settings.author, CopyrightLine(settings.copyright)});
+}
 
 FabricSize FabricFor(int columns, int rows, int fabricCount, double margin) {
   FabricSize size;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "chart/chart_pages.h"
@@ -33,6 +34,14 @@ struct FabricSize {
   double clothHeight = 0;
 };
 FabricSize FabricFor(int columns, int rows, int fabricCount, double margin);
+
+/// The author and the copyright line as one line, "Автор: A. Name · © 2027 A. Name": the
+/// copyright after a copyright sign unless it starts with one ("©", "(c)", "Copyright");
+/// empty when neither is given. Text that is not UTF-8 has its bad bytes replaced.
+std::string Byline(const PdfSettings& settings);
+
+/// The title, author and copyright of a chart page's heading, apart by " · ".
+std::string PageLabel(const PdfSettings& settings);
 
 /// Draws the cover: the title, the sizes and thread totals, the stitched look and, when the
 /// chart takes more than one page, the page map over it, then the legend. Does not end the page.

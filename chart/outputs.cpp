@@ -31,6 +31,8 @@ std::vector<std::uint8_t> WriteLook(const OutputSource& source) {
 std::vector<std::uint8_t> WritePdf(const OutputSource& source) {
   PdfSettings settings;
   settings.title = source.pattern.title;
+  settings.author = source.pattern.author;
+  settings.copyright = source.pattern.copyright;
   settings.paper = source.settings.paper;
   settings.colour = source.settings.pdfColour;
   settings.use = source.settings.use;

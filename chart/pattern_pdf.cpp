@@ -66,6 +66,8 @@ std::vector<std::uint8_t> PatternPdf(const Pattern& pattern, const PdfSettings& 
   ThrowOnFailure(cairo_surface_status(surface.get()));
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, pdf::ValidUtf8(settings.title).c_str());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Kanvik");
+  if (!settings.author.empty())
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_AUTHOR, pdf::ValidUtf8(settings.author).c_str());
   {
     std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
     cairo_t* cr = context.get();
@@ -76,10 +78,17 @@ std::vector<std::uint8_t> PatternPdf(const Pattern& pattern, const PdfSettings& 
 
     const pdf::RepeatedSymbols repeated(layout.cell);
     const std::array<int, kPaletteSize> printed = pattern.PrintedSymbols();
-    const pdf::ChartSource source{&pattern.model, &printed, &pattern.frames, &font, &repeated,
-                                  settings.colour ? &content.threadColours : nullptr};
+    const pdf::ChartSource source{&pattern.model,
+                                  &printed,
+                                  &pattern.frames,
+                                  &font,
+                                  &repeated,
+                                  settings.colour ? &content.threadColours : nullptr,
+                                  pdf::PageLabel(settings)};
+    // The chart's pages may be turned; the size is set before anything is drawn on them.
+    cairo_pdf_surface_set_size(surface.get(), layout.page.width, layout.page.height);
     for (std::size_t i = 0; i < layout.pages.size(); ++i) {
-      pdf::DrawChartPage(cr, source, layout, i, size);
+      pdf::DrawChartPage(cr, source, layout, i);
       cairo_show_page(cr);
     }
     ThrowOnFailure(cairo_status(cr));

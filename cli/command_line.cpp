@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view kUsageSettings =
     "                  [--paper a4|letter] [--pdf-colour] [--margin CM] [--look-scale K]\n"
     "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
+    "                  [--title TEXT] [--author NAME] [--copyright TEXT]\n"
     "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
     "                  [--cloth RRGGBB|#RRGGBB|none] [--keep-margins]\n"
     "\n"
@@ -30,18 +31,23 @@ constexpr std::string_view kUsageSettings =
     "                    picture always has it), before any --swap\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
     "  --set-thread E:N  stitch palette entry E (0 to 31) in DMC thread N, whatever its colour\n"
-    "  --stash FILE      choose threads only among those listed in FILE, one a line (310, DMC 310)\n"
+    "  --stash FILE      choose threads only among those listed in FILE: numbers or names, one or\n"
+    "                    more a line (310, DMC 310 Black, Blanc; Ecru), or a thread list of --legend\n"
     "  --outline N       frame every same-colour area of more than N cells (0 to 32767)\n";
 
 constexpr std::string_view kUsageOptions =
     "  --paper SIZE      a4 (default) or letter, for --pdf\n"
     "  --pdf-colour      fill the chart's cells with their thread colours, for --pdf\n"
     "  --margin CM       cloth to cut beyond the design on each side, for --pdf (0 to 50,\n"
-    "                    default 7.5)\n"
+    "                    default 7.5; 7,5 is taken too)\n"
     "  --look-scale K    pixels a stitch, for --look (2 to 32, default 8)\n"
     "  --fabric N        fabric count, stitches per inch (6 to 40, default 14)\n"
     "  --strands N       strands stitched together (1 to 6, default 2)\n"
     "  --waste PERCENT   thread added for mistakes, on top of the model (0 to 100, default 10)\n"
+    "  --title TEXT      the pattern's title, for --pdf and --oxs (default: the picture's file name)\n"
+    "  --author NAME     who made the pattern, for --pdf and --oxs\n"
+    "  --copyright TEXT  its copyright line, for --pdf and --oxs; the PDF prints a (c) sign before\n"
+    "                    it unless it starts with one\n"
     "\n"
     "  --width N         size in stitches (1 to 500); with only one of --width and --height\n"
     "  --height N          the other keeps the picture's proportions\n"
@@ -104,7 +110,8 @@ static_assert(kMinFabricCount == 6 && kMaxFabricCount == 40 && kMinStrands == 1 
 
 constexpr std::string_view kSettingOptions[] = {
     "--symbols", "--swap",    "--set-thread", "--stash", "--outline", "--paper",   "--margin",   "--look-scale",
-    "--fabric",  "--strands", "--waste",      "--width", "--height",  "--colours", "--min-area", "--cloth"};
+    "--fabric",  "--strands", "--waste",      "--width", "--height",  "--colours", "--min-area", "--cloth",
+    "--title",   "--author",  "--copyright"};
 // The most cloth the tool takes beyond the design on each side, in centimetres.
 constexpr double kMostClothMargin = 50;
 
@@ -211,13 +218,16 @@ int WholeNumber(const RawCommandLine& raw, std::string_view name, int low, int h
   return *value;
 }
 
-// Centimetres with a decimal point, as "7.5" or "3".
+// Centimetres with a decimal point or a decimal comma, as "7.5", "7,5" or "3".
 double Centimetres(const RawCommandLine& raw, std::string_view name, double high, double absent) {
   const auto text = raw.Once(name);
   if (!text) return absent;
+  std::string number = *text;
+  if (const auto comma = number.find(','); comma != std::string::npos && number.find('.') == std::string::npos)
+    number[comma] = '.';
   double value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size() || !(value >= 0 && value <= high)) {
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || !(value >= 0 && value <= high)) {
     throw UsageError(std::string(name) + " takes centimetres from 0 to " + std::to_string(static_cast<int>(high)) +
                      ", not " + Quoted(*text));
   }
@@ -316,6 +326,8 @@ void RefuseIdleOptions(const RawCommandLine& raw, const Options& options) {
   for (const std::string_view name : {"--fabric", "--strands"})
     refuseWithout(name, raw.Given(name), fabric, "--legend, --pdf or --oxs");
   refuseWithout("--waste", raw.Given("--waste"), threadUse, "--legend or --pdf");
+  for (const std::string_view name : {"--title", "--author", "--copyright"})
+    refuseWithout(name, raw.Given(name), pdf || Asked(options, OutputKind::Oxs), "--pdf or --oxs");
   const bool reducible = options.intake.colours != 0 || ReducedWithoutColours(options.picture);
   refuseWithout("--min-area", raw.Given("--min-area"), reducible, "--colours");
   refuseWithout("--dither", options.intake.dither, reducible, "--colours");
@@ -365,6 +377,9 @@ Options OptionsOf(const RawCommandLine& raw) {
   options.stash = FileName(raw, "--stash");
   if (raw.Given("--outline")) options.outline = WholeNumber(raw, "--outline", 0, 32767, 0);
   options.outputs = RequestedOutputs(raw, options.picture);
+  options.title = raw.Once("--title");
+  options.author = raw.Once("--author");
+  options.copyright = raw.Once("--copyright");
 
   OutputSettings& output = options.output;
   output.paper = LetterPaper(raw) ? Paper::Letter : Paper::A4;

@@ -31,6 +31,11 @@ struct Options {
   OutputSettings output;  // thread use, paper and colour for the outputs
   IntakeSettings intake;  // size in stitches, reduction to threads, the stash
   std::string stash;      // the stash list's file name, or empty
+  /// The pattern's title, author and copyright line where given; the title is otherwise the
+  /// picture's file name, the others empty.
+  std::optional<std::string> title;
+  std::optional<std::string> author;
+  std::optional<std::string> copyright;
 };
 
 /// The parsed command line: the usage, the version, or a job.
@@ -40,7 +45,7 @@ struct CommandLine {
   Options options;
 };
 
-/// Bad usage (exit 2): the text says what is wrong; the usage is shown after it.
+/// Bad usage (exit 2): the text says what is wrong, in one line; a pointer to --help follows it.
 class UsageError {
  public:
   explicit UsageError(std::string text) : text_(std::move(text)) {}
@@ -50,7 +55,7 @@ class UsageError {
   std::string text_;
 };
 
-/// The usage text shown by --help and after every usage error.
+/// The usage text shown by --help.
 const std::string& UsageText();
 
 /// Parses argv. Throws UsageError for an unknown option, a missing, repeated or invalid value,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "intake/intake.h"
 #include "intake/oxs_intake.h"
 #include "scheme/engine.h"
+#include "scheme/picture_model.h"
 #include "threads/pattern_threads.h"
 #include "threads/stash.h"
 
@@ -60,20 +62,47 @@ std::string SizingText(const Intake& intake, const Options& options) {
          SizeText(intake.size.width, intake.size.height) + " stitches";
 }
 
+/// Runs work on the named file; an Error it throws leaves as a FileError naming the file. The
+/// refusal of a 33rd colour keeps its own kind, which has an exit code of its own.
+template <typename Work>
+auto OnFile(const std::string& file, Work&& work) {
+  try {
+    return std::forward<Work>(work)();
+  } catch (const TooManyColoursError&) {
+    throw;
+  } catch (const FileError&) {
+    throw;
+  } catch (const Error& error) {
+    throw FileError(file, error);
+  }
+}
+
+/// Every output's folder and name refused now, as its save would refuse it, before a file is
+/// read or written.
+void CheckOutputNames(const Options& options) {
+  for (const RequestedOutput& requested : options.outputs)
+    OnFile(requested.file, [&requested] { CheckFileCanBeSaved(Absolute(requested.file)); });
+}
+
 /// Writes every output asked for, in the table's order, each replacing its file only once
-/// complete; returns the names written.
+/// complete; every output is made before the first is written, so that one that cannot be made
+/// leaves none written. Returns the names written.
 std::vector<std::string> WriteOutputs(const Engine& engine, const Options& options) {
   const OutputSource source{engine.GetPattern(), engine.SchemeImage(), engine.TableImage(), options.output};
+  std::vector<std::vector<std::uint8_t>> contents;
+  contents.reserve(options.outputs.size());
+  for (const RequestedOutput& requested : options.outputs) contents.push_back(OutputOf(requested.kind).write(source));
   std::vector<std::string> written;
-  for (const RequestedOutput& requested : options.outputs) {
-    SaveFileReplacing(Absolute(requested.file), OutputOf(requested.kind).write(source));
-    written.push_back(requested.file);
+  for (std::size_t i = 0; i < options.outputs.size(); ++i) {
+    const std::string& file = options.outputs[i].file;
+    OnFile(file, [&] { SaveFileReplacing(Absolute(file), contents[i]); });
+    written.push_back(file);
   }
   return written;
 }
 
 /// The intake settings with the stash read in: a list naming unknown threads, or none, is bad
-/// usage; a file that cannot be read is a failure like any other.
+/// usage; a file that cannot be read is a failure like any other, naming the file.
 IntakeSettings IntakeWithStash(const Options& options) {
   IntakeSettings settings = options.intake;
   if (options.stash.empty()) return settings;
@@ -86,6 +115,8 @@ IntakeSettings IntakeWithStash(const Options& options) {
     throw badUsage(error);
   } catch (const EmptyStashError& error) {
     throw badUsage(error);
+  } catch (const Error& error) {
+    throw FileError(options.stash, error);
   }
   return settings;
 }
@@ -100,6 +131,13 @@ void SetThreads(Engine& engine, const Options& options) {
   }
 }
 
+/// The title, author and copyright line given on the command line replace the pattern's own.
+void NamePattern(Pattern& pattern, const Options& options) {
+  if (options.title) pattern.title = *options.title;
+  if (options.author) pattern.author = *options.author;
+  if (options.copyright) pattern.copyright = *options.copyright;
+}
+
 // With a PDF asked for, its writer's libraries load beside the reading and the reduction.
 std::future<void> PdfWriterLoading(const Options& options) {
   const bool pdf = std::any_of(options.outputs.begin(), options.outputs.end(),
@@ -110,9 +148,12 @@ std::future<void> PdfWriterLoading(const Options& options) {
 }  // namespace
 
 std::string RunJob(const Options& options) {
+  CheckOutputNames(options);
   const std::future<void> pdfWriter = PdfWriterLoading(options);
   Engine engine;
-  Intake intake = TakeIn(Absolute(options.picture), IntakeWithStash(options));
+  const IntakeSettings settings = IntakeWithStash(options);
+  Intake intake = OnFile(options.picture, [&] { return TakeIn(Absolute(options.picture), settings); });
+  NamePattern(intake.pattern, options);
   engine.Open(std::move(intake.pattern), intake.picture, intake.symbols);
   if (options.contrastSymbols) engine.ChooseReadableSymbols();
   for (const auto& [a, b] : options.swaps) engine.SwapSymbols(a, b);

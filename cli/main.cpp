@@ -34,19 +34,24 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const kanvik::cli::UsageError& error) {
-    std::cerr << "kanvik-cli: " << error.Text() << "\n\n" << kanvik::cli::UsageText();
+    std::cerr << "kanvik-cli: " << error.Text() << "\nTry 'kanvik-cli --help' for more.\n";
     return kExitUsage;
   } catch (const kanvik::TooManyColoursError& error) {
     // The refusal's message stays whole on its own line; the way out follows it.
     std::cerr << error.what() << "\nUse --colours N (1 to 32) to reduce it to N thread colours.\n";
     return kExitTooManyColours;
+  } catch (const kanvik::cli::FileError& error) {
+    // The file as named on the command line, the error's message, then the system's own reason
+    // on a line of its own.
+    std::cerr << "kanvik-cli: " << error.File() << ": " << error.what() << "\n";
+    if (!error.SystemReason().empty()) std::cerr << error.SystemReason() << "\n";
+    return kExitFailure;
   } catch (const kanvik::Error& error) {
-    // The error's message, then the system's own reason on a line of its own.
-    std::cerr << error.what() << "\n";
+    std::cerr << "kanvik-cli: " << error.what() << "\n";
     if (!error.SystemReason().empty()) std::cerr << error.SystemReason() << "\n";
     return kExitFailure;
   } catch (const std::exception& error) {
-    std::cerr << error.what() << "\n";
+    std::cerr << "kanvik-cli: " << error.what() << "\n";
     return kExitFailure;
   }
 }

@@ -134,30 +134,53 @@ void WriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes, c
   if (std::fclose(file.release()) != 0) throw Error(kStreamWriteError, SystemReason(errno));
 }
 
+// The file a save replaces: through a symbolic link the file it names, not the link.
+struct SaveTarget {
+  fs::path path;
+  fs::file_status status;
+  bool exists = false;
+};
+
+// The target of a save, refused as the save would refuse it when it is a folder, not a regular
+// file, read-only or not to be opened for writing.
+SaveTarget CheckedTarget(const std::string& fileName, const std::string& cannotCreate) {
+  std::error_code ec;
+  SaveTarget target{fs::path(fileName), {}, false};
+  if (target.path.filename().empty()) throw Error(cannotCreate, SystemReason(EISDIR));
+  if (fs::symlink_status(target.path, ec).type() == fs::file_type::symlink) {
+    target.path = fs::weakly_canonical(target.path, ec);
+    if (ec) throw Error(cannotCreate, ec.message());
+  }
+  // A missing file is no error here: status() reports it as not_found.
+  target.status = fs::status(target.path, ec);
+  target.exists = fs::exists(target.status);
+  if (!target.exists) return target;
+  if (fs::is_directory(target.status)) throw Error(cannotCreate, SystemReason(EISDIR));
+  if (!fs::is_regular_file(target.status)) throw Error(cannotCreate, kNotARegularFile);
+  if (IsReadOnly(target.status.permissions())) throw Error(cannotCreate, SystemReason(EACCES));
+  // Opening for update changes nothing and fails where the file may not be written.
+  errno = 0;
+  if (!FileHandle(std::fopen(target.path.string().c_str(), "r+b"))) throw Error(cannotCreate, SystemReason(errno));
+  return target;
+}
+
 }  // namespace
+
+void CheckFileCanBeSaved(const std::string& fileName) {
+  const std::string cannotCreate = FormatMessage(kCannotCreate, fileName);
+  const SaveTarget target = CheckedTarget(fileName, cannotCreate);
+  if (target.exists) return;
+  const fs::path folder = target.path.has_parent_path() ? target.path.parent_path() : fs::path(".");
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (!fs::exists(status)) throw Error(cannotCreate, SystemReason(ec ? ec.value() : ENOENT));
+  if (!fs::is_directory(status)) throw Error(cannotCreate, SystemReason(ENOTDIR));
+  if (const int error = FolderTakesNewFiles(folder); error != 0) throw Error(cannotCreate, SystemReason(error));
+}
 
 void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t> bytes) {
   const std::string cannotCreate = FormatMessage(kCannotCreate, fileName);
-  std::error_code ec;
-  fs::path target(fileName);
-  if (target.filename().empty()) throw Error(cannotCreate, SystemReason(EISDIR));
-  // Through a symbolic link the file it names is replaced, not the link.
-  if (fs::symlink_status(target, ec).type() == fs::file_type::symlink) {
-    target = fs::weakly_canonical(target, ec);
-    if (ec) throw Error(cannotCreate, ec.message());
-  }
-
-  // A missing file is no error here: status() reports it as not_found.
-  const fs::file_status status = fs::status(target, ec);
-  const bool exists = fs::exists(status);
-  if (exists) {
-    if (fs::is_directory(status)) throw Error(cannotCreate, SystemReason(EISDIR));
-    if (!fs::is_regular_file(status)) throw Error(cannotCreate, kNotARegularFile);
-    if (IsReadOnly(status.permissions())) throw Error(cannotCreate, SystemReason(EACCES));
-    // Opening for update changes nothing and fails where the file may not be written.
-    errno = 0;
-    if (!FileHandle(std::fopen(target.string().c_str(), "r+b"))) throw Error(cannotCreate, SystemReason(errno));
-  }
+  const auto [target, status, exists] = CheckedTarget(fileName, cannotCreate);
 
   int temporaryError = 0;
   std::optional<TemporaryFile> temporary = CreateTemporaryBeside(target, temporaryError);
@@ -168,6 +191,7 @@ void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t
   }
   WriteToDisk(temporary->File(), bytes);
 
+  std::error_code ec;
   if (exists) fs::permissions(temporary->Path(), status.permissions(), ec);
   fs::rename(temporary->Path(), target, ec);
   if (ec) throw Error(cannotCreate, ec.message());

@@ -19,4 +19,11 @@ namespace kanvik {
 /// system's reason where it gave one.
 void SaveFileReplacing(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
+/// Refuses, as SaveFileReplacing would, a name that cannot be saved to, writing nothing: an
+/// existing target that is a folder, not a regular file, read-only or not to be opened for
+/// writing, or, for a new file, a folder that is missing, is no folder or takes no new file.
+/// Asked of every output before the first is written, so that one bad name writes none.
+/// Throws Error "Cannot create file %s" with the system's reason.
+void CheckFileCanBeSaved(const std::string& fileName);
+
 }  // namespace kanvik

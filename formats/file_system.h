@@ -48,6 +48,10 @@ bool SyncFileToDisk(std::FILE* file);
 /// the file itself is already on the disk by then.
 void SyncFolderToDisk(const std::filesystem::path& folder);
 
+/// 0 when a new file may be made in `folder` (it may be written and searched), otherwise the
+/// system's error number (EACCES, EROFS, ENOENT, ENOTDIR).
+int FolderTakesNewFiles(const std::filesystem::path& folder);
+
 /// The reason given for a name that is neither a file nor a folder (a FIFO, a device, a socket).
 inline constexpr const char* kNotARegularFile = "Not a regular file";
 

@@ -102,4 +102,8 @@ void SyncFolderToDisk(const std::filesystem::path& folder) {
   if (fd.Get() >= 0) (void)::fsync(fd.Get());
 }
 
+int FolderTakesNewFiles(const std::filesystem::path& folder) {
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 }  // namespace kanvik

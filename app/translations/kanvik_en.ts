@@ -570,7 +570,7 @@
     </message>
     <message>
         <location filename="../window_texts.h" line="71"/>
-        <source>Брать только нитки из своего списка: по одной в строке, например 310 или DMC 310</source>
+        <source>Брать только нитки из своего списка: номера или названия, по одной или через запятую в строке (310, DMC 310 Black, Blanc, Ecru), или список ниток, сохранённый программой (CSV)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -315,7 +316,7 @@ TEST_F(PatternPdfTest, EachChartPageReadsBackAsItsOwnCellsAfterSwapsInBothModes)
   const std::array<int, kPaletteSize> printed = engine.GetPattern().PrintedSymbols();
   ASSERT_EQ(printed[17], 3) << "the first symbol no entry shows in the scheme";
   const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
-  ASSERT_EQ(layout.pages.size(), 6U) << "3 across and 2 down, each with its neighbours' overlap";
+  ASSERT_EQ(layout.pages.size(), 4U) << "2 across and 2 down in landscape, each with its neighbours' overlap";
   for (const bool colour : {false, true}) {
     PdfSettings settings;
     settings.colour = colour;
@@ -459,6 +460,7 @@ struct BreakCase {
   Paper paper;
   std::vector<int> widths;  // of the pages across, left to right
   std::vector<int> heights;  // of the bands of pages, top to bottom
+  bool turned;               // the chart's pages in landscape, as that takes fewer
 };
 
 class PdfBreakTest : public PatternPdfTest, public testing::WithParamInterface<BreakCase> {};
@@ -482,17 +484,34 @@ TEST_P(PdfBreakTest, TakesTheFewestEvenPagesBreakingOnTensOfCells) {
   EXPECT_NE(pages.text.find(" " + std::to_string(expected.size() + 1) + "\n"), std::string::npos) << pages.text;
   EXPECT_EQ(PageText(pdf, 1, 1).find("Листы схемы") != std::string::npos, expected.size() > 1)
       << "a page map when the chart takes more than one page";
+  // The cover stays upright; every chart page is turned or none is.
+  const std::string sizes = RunTool("pdfinfo -f 1 -l " + std::to_string(expected.size() + 1) + " " + pdf).text;
+  const std::string upright = c.paper == Paper::A4 ? "595.276 x 841.89 pts" : "612 x 792 pts";
+  const std::string turned = c.paper == Paper::A4 ? "841.89 x 595.276 pts" : "792 x 612 pts";
+  for (std::size_t page = 1; page <= expected.size() + 1; ++page) {
+    std::array<char, 16> number{};
+    std::snprintf(number.data(), number.size(), "%4zu", page);
+    const std::string size = "Page " + std::string(number.data()) + " size:  " + (page > 1 && c.turned ? turned : upright);
+    EXPECT_NE(sizes.find(size), std::string::npos) << size << "\n" << sizes;
+  }
 }
 
 // 2.5 mm cells leave room for 68 columns and 100 rows on A4, 71 and 93 on Letter, less 2 cells
 // of overlap on each side that has a neighbour.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PdfBreakTest,
-    testing::Values(BreakCase{9, 9, Paper::A4, {9}, {9}}, BreakCase{10, 10, Paper::A4, {10}, {10}},
-                    BreakCase{61, 89, Paper::A4, {61}, {89}}, BreakCase{61, 89, Paper::Letter, {61}, {89}},
-                    BreakCase{250, 167, Paper::A4, {50, 50, 50, 50, 50}, {80, 87}},
-                    BreakCase{250, 167, Paper::Letter, {50, 50, 50, 50, 50}, {80, 87}},
-                    BreakCase{500, 500, Paper::A4, {60, 60, 60, 60, 50, 50, 50, 50, 60}, {90, 80, 80, 80, 80, 90}}),
+    testing::Values(BreakCase{9, 9, Paper::A4, {9}, {9}, false}, BreakCase{10, 10, Paper::A4, {10}, {10}, false},
+                    BreakCase{61, 89, Paper::A4, {61}, {89}, false},
+                    BreakCase{61, 89, Paper::Letter, {61}, {89}, false},
+                    // 2 pages upright, 1 turned; 10 upright (5 x 2), 9 turned (3 x 3).
+                    BreakCase{80, 20, Paper::A4, {80}, {20}, true},
+                    BreakCase{80, 20, Paper::Letter, {80}, {20}, true},
+                    BreakCase{250, 167, Paper::A4, {80, 80, 90}, {60, 50, 57}, true},
+                    BreakCase{250, 167, Paper::Letter, {80, 80, 90}, {60, 50, 57}, true},
+                    // 6 pages either way up: upright.
+                    BreakCase{130, 180, Paper::A4, {40, 40, 50}, {90, 90}, false},
+                    BreakCase{500, 500, Paper::A4, {60, 60, 60, 60, 50, 50, 50, 50, 60}, {90, 80, 80, 80, 80, 90},
+                              false}),
     [](const testing::TestParamInfo<BreakCase>& info) {
       return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
              (info.param.paper == Paper::A4 ? "A4" : "Letter");
@@ -587,12 +606,12 @@ std::vector<PlacedWord> PlacedWords(const std::string& bbox) {
 
 TEST_F(PatternPdfTest, PageMapNumbersFitTheirPagesBoxes) {
   REQUIRE_TOOL("pdftotext");
-  // 400 x 60: seven pages in one band, the map as wide as its half of the cover allows, so
-  // that its scale is known: 86 mm for 400 cells, from 109 mm.
+  // 400 x 60: five landscape pages in one band, the map as wide as its half of the cover
+  // allows, so that its scale is known: 86 mm for 400 cells, from 109 mm.
   Engine engine;
   test::OpenWithThreads(engine, Bands(400, 60, 8), kBandsCloth);
   const pdf::ChartLayout layout = pdf::LayOutChart(400, 60, kA4);
-  ASSERT_EQ(layout.pages.size(), 7U);
+  ASSERT_EQ(layout.pages.size(), 5U);
   const std::vector<PlacedWord> words = PlacedWords(PageText(Write(engine), 1, 1, "-bbox"));
   const auto caption = std::find_if(words.begin(), words.end(), [](const PlacedWord& w) { return w.text == "Листы"; });
   ASSERT_NE(caption, words.end());
@@ -610,7 +629,53 @@ TEST_F(PatternPdfTest, PageMapNumbersFitTheirPagesBoxes) {
   }
 }
 
-TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
+// 350 x 500 in 32 threads: 36 pages in 6 bands of 6, the map as small as the cover makes it beside
+// the longest legend. Each number and its patch lie within its page's box, inside the box's
+// outline: the numbers are centred, so the boxes' place and scale follow from the first and the
+// last of a band.
+TEST_F(PatternPdfTest, PageMapNumbersFitTheirBoxesOnAThirtySixPageCover) {
+  REQUIRE_TOOL("pdftotext");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(350, 500, 32));
+  const pdf::ChartLayout layout = pdf::LayOutChart(350, 500, kA4);
+  ASSERT_EQ(layout.pages.size(), 36U);
+  ASSERT_EQ(layout.across, 6);
+  const std::vector<PlacedWord> words = PlacedWords(PageText(Write(engine), 1, 1, "-bbox"));
+  const auto caption = std::find_if(words.begin(), words.end(), [](const PlacedWord& w) { return w.text == "Листы"; });
+  ASSERT_NE(caption, words.end());
+  // Each number's highest showing right of the caption's start: the legend's numbers lie below.
+  std::vector<PlacedWord> numbers;
+  for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+    const PlacedWord* found = nullptr;
+    for (const PlacedWord& w : words)
+      if (w.text == std::to_string(i + 1) && w.yMin > caption->yMax && w.xMin > caption->xMin - 1 &&
+          (found == nullptr || w.yMin < found->yMin))
+        found = &w;
+    ASSERT_NE(found, nullptr) << "page " << i + 1;
+    numbers.push_back(*found);
+  }
+  const double outline = 0.8;
+  // The white patch under a number reaches a fifth of its digits' height beyond them; DejaVu Sans
+  // Bold's digits are 0.729 of its size, its line (the word's box) 1.164.
+  const auto patch = [](const PlacedWord& w) { return 0.2 * 0.729 * (w.yMax - w.yMin) / 1.164; };
+  for (std::size_t band = 0; band < numbers.size(); band += 6) {
+    const auto centre = [&](std::size_t i) { return (numbers[i].xMin + numbers[i].xMax) / 2; };
+    const auto middle = [&](std::size_t i) { return layout.pages[i].column + layout.pages[i].columns / 2.0; };
+    const double scale = (centre(band + 5) - centre(band)) / (middle(band + 5) - middle(band));
+    const double left = centre(band) - scale * middle(band);
+    for (std::size_t i = band; i < band + 6; ++i) {
+      const pdf::ChartPage& page = layout.pages[i];
+      EXPECT_GE(numbers[i].xMin - patch(numbers[i]), left + scale * page.column + outline) << "page " << i + 1;
+      EXPECT_LE(numbers[i].xMax + patch(numbers[i]), left + scale * (page.column + page.columns) - outline)
+          << "page " << i + 1;
+      if (i >= 6) {
+        EXPECT_GT(numbers[i].yMin, numbers[i - 6].yMax) << "page " << i + 1 << " below page " << i - 5;
+      }
+    }
+  }
+}
+
+TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapersUnderAByline) {
   REQUIRE_TOOL("pdftotext");
   Engine engine;
   test::OpenWithThreads(engine, Bands(130, 120, 32), kBandsCloth);
@@ -618,6 +683,8 @@ TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapers) {
   for (const Paper paper : {Paper::A4, Paper::Letter}) {
     PdfSettings settings;
     settings.paper = paper;
+    settings.author = "Анна Петрова";  // the byline's line too
+    settings.copyright = "2027 Анна Петрова";
     const std::string words = PageText(Write(engine, settings), 1, 1, "-bbox");
     const double height = paper == Paper::Letter ? 792 : pdf::Mm(297);
     double lowest = 0;
@@ -809,17 +876,19 @@ TEST_F(RenderedChartTest, FillsEachCellWithItsThreadsOwnColourAndTellsDarkThread
 
 TEST_F(PatternPdfTest, RepeatsTheNeighboursEdgesShadedWithTheirSymbolsInGrey) {
   REQUIRE_TOOL("pdftoppm");
-  // Entry 0 (the empty glyph) everywhere but a band of entry 1 across the first page's right edge.
+  // Entry 0 (the empty glyph) everywhere but a band of entry 1 across the first page's right edge;
+  // upright pages, as turning them takes no fewer.
   Engine engine;
-  test::OpenWithThreads(engine, test::MakePicture(130, 120, [](int x, int) { return EntryColour(x >= 36 && x < 46 ? 1 : 0); }),
+  test::OpenWithThreads(engine, test::MakePicture(130, 180, [](int x, int) { return EntryColour(x >= 36 && x < 46 ? 1 : 0); }),
                         kBandsCloth);
-  const pdf::ChartLayout layout = pdf::LayOutChart(130, 120, kA4);
+  const pdf::ChartLayout layout = pdf::LayOutChart(130, 180, kA4);
   const pdf::ChartPage& own = layout.pages.at(0);
   const pdf::ChartPage shown = pdf::ShownArea(layout, own);
+  ASSERT_EQ(layout.page.width, kA4.width);
   ASSERT_EQ(own.columns, 40);
-  ASSERT_EQ(own.rows, 60);
+  ASSERT_EQ(own.rows, 90);
   ASSERT_EQ(shown.columns, 42) << "2 columns from the page on the right";
-  ASSERT_EQ(shown.rows, 62) << "2 rows from the page below";
+  ASSERT_EQ(shown.rows, 92) << "2 rows from the page below";
 
   const std::string pdf = Write(engine);
   const fs::path out = folder_ / "page";
@@ -844,11 +913,11 @@ TEST_F(PatternPdfTest, RepeatsTheNeighboursEdgesShadedWithTheirSymbolsInGrey) {
       EXPECT_TRUE(ink ? repeated > 80 && repeated < 160 : repeated > 190 && repeated < 240)
           << "repeated cell, glyph pixel " << gx << "," << gy << ": " << repeated;
     }
-  for (const int row : {60, 61}) {
+  for (const int row : {90, 91}) {
     const int shade = grey(5, row, 4, 4);
     EXPECT_TRUE(shade > 190 && shade < 240) << "row " << row << " repeated from the page below: " << shade;
   }
-  EXPECT_GT(grey(5, 59, 4, 4), 240) << "the page's own last row";
+  EXPECT_GT(grey(5, 89, 4, 4), 240) << "the page's own last row";
 }
 
 TEST(EntryBlocks, CoverEveryCellOnceWithItsEntry) {
@@ -891,6 +960,42 @@ TEST_F(PatternPdfTest, ATitleThatIsNotUtf8OrTooLongStillPrints) {
   const std::string pdf = Write(engine, settings);
   EXPECT_EQ(RunTool("qpdf --check " + pdf + " >/dev/null").exitCode, 0);
   EXPECT_NE(PageText(pdf, 1, 1).find("рисунок\uFFFD\uFFFD\uFFFDwww"), std::string::npos);
+}
+
+TEST_F(PatternPdfTest, TheTitleAuthorAndCopyrightHeadTheCoverAndEveryChartPage) {
+  REQUIRE_TOOL("pdftotext");
+  REQUIRE_TOOL("pdfinfo");
+  Engine engine;
+  test::OpenWithThreads(engine, Bands(130, 120, 6));
+  PdfSettings settings;
+  settings.title = "Маки";
+  settings.author = "Анна";
+  settings.copyright = "2027 Анна";
+  const std::string pdf = Write(engine, settings);
+  const std::string cover = PageText(pdf, 1, 1);
+  EXPECT_EQ(cover.rfind("Маки\nАвтор: Анна · © 2027 Анна\n", 0), 0U) << cover;
+  const std::size_t pages = pdf::LayOutChart(130, 120, kA4).pages.size();
+  ASSERT_GT(pages, 1U);
+  // The heading's line: the readers may give its parts as lines of their own, before the cells.
+  const auto headingOf = [](const std::string& text) { return text.substr(0, text.find('\n', text.find('\n') + 1)); };
+  for (std::size_t page = 0; page < pages; ++page) {
+    const int number = static_cast<int>(page) + 2;
+    const std::string heading = headingOf(PageText(pdf, number, number));
+    EXPECT_NE(heading.find("Маки · Анна · © 2027 Анна"), std::string::npos) << heading;
+    EXPECT_NE(heading.find("лист " + std::to_string(page + 1) + " из "), std::string::npos) << heading;
+  }
+  EXPECT_NE(RunTool("pdfinfo " + pdf).text.find("Author:          Анна\n"), std::string::npos);
+
+  // A copyright line that says what it is keeps its own words; a label longer than the heading's
+  // room is cut, on the heading's line.
+  settings.copyright = "(c) Анна";
+  settings.title = std::string(300, 'w');
+  const std::string cut = Write(engine, settings);
+  EXPECT_NE(PageText(cut, 1, 1).find("Автор: Анна · (c) Анна\n"), std::string::npos);
+  const std::string heading = headingOf(PageText(cut, 2, 2));
+  EXPECT_NE(heading.find("лист 1 из"), std::string::npos) << heading;
+  EXPECT_NE(heading.find("www\u2026"), std::string::npos) << heading;
+  EXPECT_EQ(heading.find("Анна"), std::string::npos) << heading;
 }
 
 TEST(CutAtTens, TakesTheFewestPiecesThatFitAndEvensThemOut) {

@@ -127,6 +127,8 @@ TEST_F(CliTest, NamedOutputFilesAndNoOutlinePass) {
 TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
   Put("many.bmp", test::MakePicture(33, 1, [](int x, int) { return static_cast<Colour>(x); }));
   Put("ok.bmp", Blocks());
+  test::WriteBytes((folder_ / "fake.png").string(), {'h', 'e', 'l', 'l', 'o', '\n'});
+  test::WriteBytes((folder_ / "fake.bmp").string(), {'B', 'M', 0, 0});
   ASSERT_EQ(mkfifo((folder_ / "fifo.bmp").c_str(), 0600), 0);  // a read from it would wait for ever
   struct Case {
     const char* arguments;
@@ -135,12 +137,20 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
   };
   const std::vector<Case> cases = {
       {"many.bmp", 1, "Ваша картинка более 32-х цветов\nUse --colours N (1 to 32) to reduce it to N thread colours.\n"},
-      {"missing.bmp", 3, "Cannot open file " + (folder_ / "missing.bmp").string() + "\nNo such file or directory\n"},
-      {"ok.tif", 3, "Unknown picture file extension (.tif)\n"},
-      {"fifo.bmp", 3, "Cannot open file " + (folder_ / "fifo.bmp").string() + "\nNot a regular file\n"},
-      {"-- --help", 3, "Unknown picture file extension (.)\n"},
+      {"missing.bmp", 3,
+       "kanvik-cli: missing.bmp: Cannot open file " + (folder_ / "missing.bmp").string() +
+           "\nNo such file or directory\n"},
+      {"ok.tif", 3, "kanvik-cli: ok.tif: Unknown picture file extension (.tif)\n"},
+      {"fifo.bmp", 3,
+       "kanvik-cli: fifo.bmp: Cannot open file " + (folder_ / "fifo.bmp").string() + "\nNot a regular file\n"},
+      {"-- --help", 3, "kanvik-cli: --help: Unknown picture file extension (.)\n"},
+      {"fake.png", 3, "kanvik-cli: fake.png: Stream read error\n"},
+      {"fake.bmp", 3, "kanvik-cli: fake.bmp: Stream read error\n"},
+      {"ok.bmp --stash fifo.bmp --legend k.csv", 3,
+       "kanvik-cli: fifo.bmp: Cannot open file " + (folder_ / "fifo.bmp").string() + "\nNot a regular file\n"},
       {"ok.bmp --scheme no/such/s.bmp", 3,
-       "Cannot create file " + (folder_ / "no/such/s.bmp").string() + "\nNo such file or directory\n"},
+       "kanvik-cli: no/such/s.bmp: Cannot create file " + (folder_ / "no/such/s.bmp").string() +
+           "\nNo such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -148,7 +158,7 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndWriteNothing) {
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.err, c.message);
     EXPECT_TRUE(result.out.empty());
-    EXPECT_FALSE(Exists("many.scheme.bmp") || Exists("many.table.bmp") || Exists("ok.table.bmp"));
+    EXPECT_FALSE(Exists("many.scheme.bmp") || Exists("many.table.bmp") || Exists("ok.table.bmp") || Exists("k.csv"));
   }
 }
 
@@ -198,7 +208,9 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --colours 4 --min-area 101", "--min-area takes a whole number from 1 to 100, not \"101\""},
       {"ok.bmp --look l.png --look-scale 1", "--look-scale takes a whole number from 2 to 32, not \"1\""},
       {"ok.bmp --look l.png --look-scale 33", "--look-scale takes a whole number from 2 to 32, not \"33\""},
-      {"ok.bmp --pdf k.pdf --margin 7,5", "--margin takes centimetres from 0 to 50, not \"7,5\""},
+      {"ok.bmp --pdf k.pdf --margin 7,5,0", "--margin takes centimetres from 0 to 50, not \"7,5,0\""},
+      {"ok.bmp --pdf k.pdf --margin 7,5.0", "--margin takes centimetres from 0 to 50, not \"7,5.0\""},
+      {"ok.bmp --pdf k.pdf --margin 50,5", "--margin takes centimetres from 0 to 50, not \"50,5\""},
       {"ok.bmp --pdf k.pdf --margin -1", "--margin takes centimetres from 0 to 50, not \"-1\""},
       {"ok.bmp --pdf k.pdf --margin 50.5", "--margin takes centimetres from 0 to 50, not \"50.5\""},
       {"ok.bmp --pdf k.pdf --margin nan", "--margin takes centimetres from 0 to 50, not \"nan\""},
@@ -214,6 +226,11 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
       {"ok.bmp --keep-margins", "--keep-margins has no effect without --colours"},
       {"ok.bmp --margin 5", "--margin has no effect without --pdf"},
       {"ok.bmp --preview k.png --look-scale 4", "--look-scale has no effect without --look"},
+      {"ok.bmp --legend k.csv --title T", "--title has no effect without --pdf or --oxs"},
+      {"ok.bmp --author A", "--author has no effect without --pdf or --oxs"},
+      {"ok.bmp --look l.png --copyright C", "--copyright has no effect without --pdf or --oxs"},
+      {"ok.bmp --pdf k.pdf --title T --title U", "--title is given more than once"},
+      {"ok.bmp --pdf k.pdf --author", "--author needs a value"},
       // Outputs that are the picture, however spelled or linked.
       {"ok.bmp --scheme ok.bmp", "--scheme would overwrite the picture (ok.bmp)"},
       {"ok.bmp --table ./sub/../ok.bmp", "--table would overwrite the picture (./sub/../ok.bmp)"},
@@ -239,8 +256,7 @@ TEST_F(CliTest, BadUsageAndClashingOutputsExitWithTwoAndWriteNothing) {
     SCOPED_TRACE(c.arguments);
     const Result result = Run(c.arguments);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "kanvik-cli: " + c.message);
-    EXPECT_NE(result.err.find("\n\nUsage: kanvik-cli PICTURE"), std::string::npos);
+    EXPECT_EQ(result.err, "kanvik-cli: " + c.message + "\nTry 'kanvik-cli --help' for more.\n");
     EXPECT_TRUE(result.out.empty());
     EXPECT_EQ(Files(), before);
   }
@@ -291,6 +307,15 @@ TEST_F(CliTest, AThreadChosenByHandAndAStashDecideTheThreadsOfTheOutputsButNotTh
     }
   }
   EXPECT_NE(TextOf(folder_ / "a.csv"), legend);
+
+  // The tool's own thread list is a stash: the threads it names, and no other.
+  const Result fromList = Run("ok.bmp --stash b.csv --legend c.csv");
+  ASSERT_EQ(fromList.exitCode, 0) << fromList.err;
+  for (int entry = 1; entry < 25; ++entry) {
+    const std::vector<std::string> fields = LegendFields(TextOf(folder_ / "c.csv"), entry);
+    ASSERT_EQ(fields.size(), 11U) << entry;
+    EXPECT_TRUE(fields[2] == "310" || fields[2] == "321" || fields[2] == "B5200") << fields[2];
+  }
 
   struct Case {
     std::string arguments;
@@ -405,7 +430,7 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   const std::string picture = Put("blocks.bmp", Blocks());
   const Result result =
       Run("blocks.bmp --swap 0:3 --outline 20 --scheme blocks.scheme.bmp --table blocks.table.bmp --legend k.csv "
-          "--preview k.png --look l.png --look-scale 5 --pdf k.pdf --paper letter --pdf-colour --margin 12.5 "
+          "--preview k.png --look l.png --look-scale 5 --pdf k.pdf --paper letter --pdf-colour --margin 12,5 "
           "--fabric 16 --strands 3 --waste 10");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
@@ -434,7 +459,23 @@ TEST_F(CliTest, WritesTheThreadListPreviewAndPatternBesideTheBmps) {
   settings.use = {16, 3, 10};
   settings.clothMargin = 12.5;
   EXPECT_EQ(pdf.size(), PatternPdf(engine.GetPattern(), settings).size())
-      << "the same settings, --margin among them, give the same bytes but dates";
+      << "the same settings, --margin among them (a decimal comma), give the same bytes but dates";
+}
+
+TEST_F(CliTest, TheTitleAuthorAndCopyrightGivenNameThePdf) {
+  Put("ok.bmp", Blocks());
+  const Result result = Run("ok.bmp --pdf k.pdf --title Poppies --author 'Anna Smith' --copyright '2027 Anna Smith'");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string pdf = TextOf(folder_ / "k.pdf");
+  EXPECT_NE(pdf.find("/Title (Poppies)"), std::string::npos);
+  EXPECT_NE(pdf.find("/Author (Anna Smith)"), std::string::npos);
+  PdfSettings settings;
+  settings.title = "Poppies";
+  settings.author = "Anna Smith";
+  settings.copyright = "2027 Anna Smith";
+  Engine engine;
+  test::OpenWithThreads(engine, LoadPictureFile((folder_ / "ok.bmp").string()));
+  EXPECT_EQ(pdf.size(), PatternPdf(engine.GetPattern(), settings).size());
 }
 
 // The PDF writer is a module the tool loads for a PDF alone: a tool installed without it still
@@ -449,9 +490,11 @@ TEST_F(CliTest, WithoutThePdfModuleOnlyThePdfFails) {
 
   const Result result = test::RunTool(alone, folder_, "ok.bmp --legend k2.csv --pdf k.pdf");
   EXPECT_EQ(result.exitCode, 3);
-  EXPECT_EQ(result.err.rfind("Cannot load the PDF writer: kanvik-pdf.so: cannot open shared object file", 0), 0U)
+  EXPECT_EQ(result.err.rfind("kanvik-cli: Cannot load the PDF writer: kanvik-pdf.so: cannot open shared object file", 0),
+            0U)
       << result.err;
   EXPECT_FALSE(Exists("k.pdf"));
+  EXPECT_FALSE(Exists("k2.csv")) << "an output that cannot be made leaves the others unwritten";
 }
 
 TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
@@ -463,15 +506,51 @@ TEST_F(CliTest, AFailedWriteKeepsTheOldFileAndExitsWithThree) {
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const Result result = Run(std::string("ok.bmp ") + option + " kept.out");
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, "Cannot create file " + target.string() + "\nPermission denied\n");
+    EXPECT_EQ(result.err, "kanvik-cli: kept.out: Cannot create file " + target.string() + "\nPermission denied\n");
     EXPECT_TRUE(result.out.empty());
     EXPECT_EQ(TextOf(target), "old");
     fs::remove(target);
   }
   const Result noFolder = Run("ok.bmp --pdf no/such/k.pdf");
   EXPECT_EQ(noFolder.exitCode, 3);
-  EXPECT_EQ(noFolder.err,
-            "Cannot create file " + (folder_ / "no/such/k.pdf").string() + "\nNo such file or directory\n");
+  EXPECT_EQ(noFolder.err, "kanvik-cli: no/such/k.pdf: Cannot create file " + (folder_ / "no/such/k.pdf").string() +
+                              "\nNo such file or directory\n");
+}
+
+// Every output's name is checked before anything is written: one that cannot be saved to, among
+// good ones before and after it, leaves every output unwritten and an old file as it was.
+TEST_F(CliTest, OneOutputThatCannotBeSavedToLeavesEveryOutputUnwritten) {
+  Put("ok.bmp", Blocks());
+  fs::create_directories(folder_ / "folder");
+  fs::create_directories(folder_ / "locked");
+  fs::permissions(folder_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  test::WriteBytes((folder_ / "plain").string(), {'x'});
+  test::WriteBytes((folder_ / "kept.pdf").string(), {'o', 'l', 'd'});
+  fs::permissions(folder_ / "kept.pdf", fs::perms::owner_read);
+  const std::set<std::string> before = Files();
+  struct Case {
+    const char* pdf;
+    const char* reason;
+  };
+  std::vector<Case> cases = {{"folder", "Is a directory"},
+                             {"folder/", "Is a directory"},
+                             {"no/such/k.pdf", "No such file or directory"},
+                             {"plain/k.pdf", "Not a directory"},
+                             {"kept.pdf", "Permission denied"}};
+  // Root writes into any folder.
+  if (geteuid() != 0) cases.push_back({"locked/k.pdf", "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pdf);
+    const Result result = Run(std::string("ok.bmp --legend ok.csv --pdf ") + c.pdf + " --oxs after.oxs");
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, "kanvik-cli: " + std::string(c.pdf) + ": Cannot create file " + (folder_ / c.pdf).string() +
+                              "\n" + c.reason + "\n");
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(fs::is_empty(folder_ / "folder"));
+  }
+  EXPECT_EQ(TextOf(folder_ / "kept.pdf"), "old");
+  fs::permissions(folder_ / "locked", fs::perms::owner_all);
 }
 
 // A folder read-only for the user, holding a file of theirs: the tool can only write the file in
@@ -517,7 +596,7 @@ TEST_F(CliTest, AFileWrittenInPlaceIsKeptByteForByteWhenItsWriteFails) {
                                                             "' env ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + asNobody;
     const Result result = Run("ok.bmp --scheme theirs/s.bmp --table '" + table.string() + "'", wrapper);
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, std::string("Stream write error\n") + c.reason + "\n");
+    EXPECT_EQ(result.err, "kanvik-cli: " + table.string() + ": Stream write error\n" + c.reason + "\n");
     EXPECT_EQ(test::ReadBytes(table.string()), old);
     EXPECT_EQ(fs::file_size(table), old.size());
   }
@@ -591,7 +670,7 @@ TEST_F(CliTest, APictureThatIsNoChartYetIsFittedInto150By150) {
   Put("wide.bmp", wide);
   const Result bmp = Run("wide.bmp");
   EXPECT_EQ(bmp.exitCode, 3);
-  EXPECT_EQ(bmp.err, "Картинка больше 500 x 500 пикселов\n");
+  EXPECT_EQ(bmp.err, "kanvik-cli: wide.bmp: Картинка больше 500 x 500 пикселов\n");
   const Result reduced = Run("wide.bmp --colours 8");
   ASSERT_EQ(reduced.exitCode, 0) << reduced.err;
   EXPECT_EQ(test::ReadBytes((folder_ / "wide.scheme.bmp").string()), scheme);

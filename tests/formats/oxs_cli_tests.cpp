@@ -131,15 +131,16 @@ TEST_F(OxsCli, RefusalsHaveTheirExitsAndMessages) {
 
   const test::ToolResult broken = Run("broken.oxs --preview broken.png");
   EXPECT_EQ(broken.exitCode, 3);
-  EXPECT_EQ(broken.err, "OXS pattern is not valid\n");
+  EXPECT_EQ(broken.err, "kanvik-cli: broken.oxs: OXS pattern is not valid\n");
 
   const test::ToolResult wide = Run("wide.oxs --preview wide.png");
   EXPECT_EQ(wide.exitCode, 3);
-  EXPECT_EQ(wide.err, "Картинка больше 500 x 500 пикселов\n");
+  EXPECT_EQ(wide.err, "kanvik-cli: wide.oxs: Картинка больше 500 x 500 пикселов\n");
 
   const test::ToolResult missing = Run("missing.oxs --preview missing.png");
   EXPECT_EQ(missing.exitCode, 3);
-  EXPECT_EQ(missing.err.substr(0, missing.err.find('\n')), "Cannot open file " + (folder_ / "missing.oxs").string());
+  EXPECT_EQ(missing.err.substr(0, missing.err.find('\n')), 
+            "kanvik-cli: missing.oxs: Cannot open file " + (folder_ / "missing.oxs").string());
 }
 
 }  // namespace

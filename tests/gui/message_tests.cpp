@@ -52,10 +52,10 @@ TEST(ErrorBox, TheSystemsReasonsAreGivenInRussianAndAnUnknownOneAsItIs) {
   EXPECT_EQ(RussianReason("Something new"), QStringLiteral("Something new"));
 }
 
-TEST(ErrorBox, DetailsNameTheFileAndTheReasonOnlyWhenTheSystemGaveOne) {
+TEST(ErrorBox, DetailsNameTheFileAndTheReasonWhereTheSystemGaveOne) {
   const Error withReason("Cannot create file /x/a.bmp", std::generic_category().message(ENOSPC));
   EXPECT_EQ(FailureDetails(withReason, QStringLiteral("/x/a.bmp")), QStringLiteral("/x/a.bmp\nНет места на диске"));
-  EXPECT_EQ(FailureDetails(Error("Bitmap image is not valid"), QStringLiteral("/x/a.bmp")), QString());
+  EXPECT_EQ(FailureDetails(Error("Bitmap image is not valid"), QStringLiteral("/x/a.bmp")), QStringLiteral("/x/a.bmp"));
   EXPECT_EQ(FailureDetails(std::runtime_error("other"), QStringLiteral("/x/a.bmp")), QString());
 }
 

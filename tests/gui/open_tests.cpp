@@ -260,6 +260,8 @@ TEST_P(OpenFailureTest, ShowsTheErrorBoxAndKeepsThePreviousPictureWorking) {
   EXPECT_EQ(box.title, ApplicationTitle());
   EXPECT_EQ(box.icon, QMessageBox::Critical);
   EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+  // Under the designed message: the file, then the system's reason where it gave one.
+  EXPECT_EQ(box.informativeText.section(u'\n', 0, 0), fileName);
   EXPECT_TRUE(WhatIsShown() == before);
 
   // The previous picture still outlines like before.

@@ -533,7 +533,31 @@ TEST(RealProgramArguments, MoreThanOnePictureIsRefusedWithTheUsage) {
   ASSERT_TRUE(program.waitForFinished(kWaitMs));
   EXPECT_EQ(program.exitCode(), 2);
   // Qt may warn before it, on a line of its own.
-  EXPECT_TRUE(program.readAllStandardError().endsWith("Usage: kanvik [PICTURE]\n"));
+  EXPECT_TRUE(program.readAllStandardError().endsWith(
+      "kanvik: only one picture can be given\nTry 'kanvik --help' for more.\n"));
+}
+
+// Answered before Qt starts: no display, no platform plug-in, no window.
+TEST(RealProgramArguments, HelpAndVersionNeedNoDisplay) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QLatin1String(name));
+  struct Case {
+    QStringList arguments;
+    QByteArray start;
+  };
+  const Case cases[] = {{{QStringLiteral("--help")}, "Usage: kanvik [PICTURE]\n"},
+                        {{QStringLiteral("a.bmp"), QStringLiteral("--help")}, "Usage: kanvik [PICTURE]\n"},
+                        {{QStringLiteral("--version")}, "kanvik "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KANVIK_PROGRAM_PATH), c.arguments);
+    ASSERT_TRUE(program.waitForFinished(kWaitMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardOutput().startsWith(c.start));
+    EXPECT_TRUE(program.readAllStandardError().isEmpty());
+  }
 }
 
 }  // namespace
