@@ -57,7 +57,7 @@ std::size_t DistinctColours(const QImage& image) {
 
 // Waits for the preview to take the last change of the settings.
 testing::AssertionResult PreviewSettles(const PhotoDialog& dialog) {
-  if (QTest::qWaitFor([&dialog] { return !dialog.PreviewPending(); }, 5000)) return testing::AssertionSuccess();
+  if (QTest::qWaitFor([&dialog] { return !dialog.PreviewPending(); }, kGenerousWaitMs)) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "the preview never followed the settings";
 }
 
@@ -71,7 +71,7 @@ class PhotoDialogTest : public testing::Test {
  protected:
   PhotoDialogTest() : dialog_(IntakePicture(MakePicture(300, 200, Gradient)), PhotoSettings{}) {
     dialog_.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog_));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog_, kGenerousWaitMs));
   }
   PhotoDialog dialog_;
 };
