@@ -269,7 +269,6 @@ TEST_F(TableHintTest, OverAnEntryTheHintNamesItsThreadOnASecondLine) {
   OpenThroughDialog(kFlower);
   const std::string legend = LegendCsv(TheEngine().GetPattern(), {});
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
-  QTest::qWait(50);
   // Entry 0 shows the blank symbol: its cells are the cloth.
   EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause),
             tableHint + QStringLiteral("\nТкань (не вышивается)"));
