@@ -85,9 +85,22 @@ done
 [ "$(head -c 5 "$out/flower.pdf")" = %PDF- ] || fail "flower.pdf does not start with %PDF-"
 readelf -d "$root/usr/bin/kanvik-cli" | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/kanvik\]' ||
   fail "kanvik-cli does not look for its modules in ../lib/kanvik alone"
-# The installed window starts and keeps running until it is stopped.
+# The installed window comes up on an X server: waited for by its caption, up to two minutes on a
+# busy machine, then stopped.
 status=0
 mkdir -m 0700 "$root/runtime"
-XDG_RUNTIME_DIR=$root/runtime xvfb-run -a timeout 5 "$root/usr/bin/kanvik" || status=$?
-[ "$status" -eq 124 ] || fail "the installed kanvik ended with status $status instead of running"
+# shellcheck disable=SC2016
+XDG_RUNTIME_DIR=$root/runtime xvfb-run -a bash -c '
+  "$1" & program=$!
+  for _ in $(seq 1200); do
+    if xwininfo -root -tree | grep -q "\"        Канвик\""; then kill "$program"; exit 0; fi
+    kill -0 "$program" 2>/dev/null || { wait "$program"; exit 1; }
+    sleep 0.1
+  done
+  kill "$program"; exit 2' window-check "$root/usr/bin/kanvik" || status=$?
+case $status in
+  0) ;;
+  1) fail "the installed kanvik ended before its window came" ;;
+  *) fail "the installed kanvik showed no window in two minutes (status $status)" ;;
+esac
 echo "package $(basename "$deb") installs and runs"

@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
-# clang-tidy (the checks chosen in .clang-tidy) and cppcheck over our own sources, with the
-# compile commands of a build that has every part on (window, tests, benchmarks). It is built
-# because cppcheck reads every file of the compile commands, Qt's generated ones included.
-# Any finding fails the run.
+# The include floors of docs/ARCHITECTURE.md (include-floors.py), then clang-tidy (the checks
+# chosen in .clang-tidy) and cppcheck over our own sources, with the compile commands of a build
+# that has every part on (window, tests, benchmarks). It is built because cppcheck reads every
+# file of the compile commands, Qt's generated ones included. Any finding fails the run; every
+# check runs even when an earlier one found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=build/static
-ours="^$root/(raster|glyphs|scheme|formats|threads|photo|intake|chart|app|cli|tests|bench|fuzz)/"
+# Our own sources: the folders on the floors of docs/ARCHITECTURE.md.
+mapfile -t folders < <(python3 .ci/include-floors.py --folders)
+((${#folders[@]} > 0)) || { echo "no floors in docs/ARCHITECTURE.md" >&2; exit 1; }
+ours="^$root/($(IFS='|'; echo "${folders[*]}"))/"
+
+status=0
+echo "include floors:"
+python3 .ci/include-floors.py || status=1
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANVIK_BUILD_GUI=ON -DKANVIK_BUILD_TESTS=ON \
   -DKANVIK_BUILD_BENCH=ON >/dev/null
 cmake --build "$build"
 
-status=0
 echo "clang-tidy:"
-run-clang-tidy -p "$build" -quiet -extra-arg=-fno-color-diagnostics -header-filter="$ours" "$ours" >"$build/clang-tidy.log" 2>&1 || status=1
+tidy=0
+run-clang-tidy -p "$build" -quiet -extra-arg=-fno-color-diagnostics -header-filter="$ours" "$ours" >"$build/clang-tidy.log" 2>&1 || tidy=1
 sed "s/\x1b\[[0-9;]*m//g" "$build/clang-tidy.log" | grep -E "(warning|error):" | sort -u || true
-[ "$status" -eq 0 ] && echo "  clean" || echo "  findings above; the whole output is in $build/clang-tidy.log"
+if [ "$tidy" -eq 0 ]; then
+  echo "  clean"
+else
+  echo "  findings above; the whole output is in $build/clang-tidy.log"
+  status=1
+fi
 
 echo "cppcheck:"
 # Only our own files of the compile commands; library macros come from cppcheck's Qt and
@@ -27,7 +40,7 @@ echo "cppcheck:"
 # GetParam(), which cppcheck does not follow; constParameterCallback in benchmarks: Google
 # Benchmark calls them with a mutable benchmark::State&.
 filters=()
-for folder in raster glyphs scheme formats threads photo intake chart app cli tests bench fuzz; do filters+=("--file-filter=$folder/*"); done
+for folder in "${folders[@]}"; do filters+=("--file-filter=$folder/*"); done
 if ! cppcheck --project="$build/compile_commands.json" "${filters[@]}" --std=c++20 --library=qt --library=googletest \
   --enable=style,warning,performance,portability --inline-suppr --suppress=missingIncludeSystem \
   --suppress=useStlAlgorithm --suppress='unusedStructMember:tests/*' \

@@ -327,7 +327,7 @@ void TMainForm::ChooseThread(int entry) {
     const ThreadRange& range = DmcRange();
     const auto& now = pattern.threads.at(static_cast<std::size_t>(entry));
     ThreadDialog dialog(range, pattern.model.palette[static_cast<std::size_t>(entry)],
-                        now ? range.Find(now->number) : -1, this);
+                        now ? range.Find(now->number) : -1, photoSettings_.stash, this);
     if (dialog.exec() != QDialog::Accepted) return;
     if (const std::optional<int> thread = dialog.Chosen())
       engine_.SetThread(entry, ThreadForEntry(pattern, entry, range, *thread, ThreadSource::Hand));

@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMetaObject>
 
 #include "app/window_texts.h"
 
@@ -28,6 +30,14 @@ PictureDialog::PictureDialog(QFileDialog::AcceptMode mode, QWidget* parent) : QF
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(mode);
   setFileMode(QFileDialog::AnyFile);
+  for (QWidget* list : CompletionLists()) list->installEventFilter(this);
+}
+
+std::vector<QWidget*> PictureDialog::CompletionLists() const {
+  std::vector<QWidget*> lists;
+  for (const QLineEdit* edit : findChildren<QLineEdit*>())
+    if (QCompleter* completer = edit->completer()) lists.push_back(completer->popup());
+  return lists;
 }
 
 std::optional<QString> PictureDialog::Execute() {
@@ -64,9 +74,17 @@ void PictureDialog::StartIn(const QString& folder) {
 void PictureDialog::done(int result) {
   // The name completer's list is a window of its own: the dialog, kept for its next showing,
   // would leave it on screen, where it takes the next click.
-  for (const QLineEdit* edit : findChildren<QLineEdit*>())
-    if (QCompleter* completer = edit->completer()) completer->popup()->hide();
+  for (QWidget* list : CompletionLists()) list->hide();
   QFileDialog::done(result);
+}
+
+bool PictureDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A name typed quickly, before the folder it names was read, gets its list once the folder
+  // has been read, even when Enter has closed the dialog by then: such a list goes again.
+  if (event->type() == QEvent::Show && !isVisible())
+    if (auto* list = qobject_cast<QWidget*>(watched))
+      QMetaObject::invokeMethod(list, &QWidget::hide, Qt::QueuedConnection);
+  return QFileDialog::eventFilter(watched, event);
 }
 
 PictureDialog* MakeOpenDialog(QWidget* parent) {

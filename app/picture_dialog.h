@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace kanvik {
 
@@ -30,9 +31,12 @@ class PictureDialog : public QFileDialog {
 
  protected:
   void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QString WithDefaultSuffix(const QString& fileName) const;
+  /// The name completers' lists, each a window of its own.
+  std::vector<QWidget*> CompletionLists() const;
 
   QString lastName_;
   QString lastFilter_;

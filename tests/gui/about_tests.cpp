@@ -27,7 +27,7 @@ class AboutTest : public FormTest {
 TEST_F(AboutTest, HiddenAtStartThenShownAtItsPlaceWithTheTextFromTheTop) {
   EXPECT_FALSE(about_.isVisible());
   PressHelp();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&about_));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&about_, kGenerousWaitMs));
   EXPECT_EQ(about_.windowTitle(), QStringLiteral("О программе"));
   EXPECT_EQ(about_.frameGeometry().topLeft(), QPoint(148, 16));
   EXPECT_EQ(about_.size(), QSize(350, 360));
@@ -54,7 +54,7 @@ TEST_F(AboutTest, HiddenAtStartThenShownAtItsPlaceWithTheTextFromTheTop) {
 
 TEST_F(AboutTest, PressingHelpAgainBringsTheSameWindowBackUnchanged) {
   PressHelp();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&about_));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&about_, kGenerousWaitMs));
   QPlainTextEdit* help = about_.Help;
   QTest::keyClicks(help, QStringLiteral("Note "));
   help->verticalScrollBar()->setValue(help->verticalScrollBar()->maximum() / 2);
@@ -63,13 +63,13 @@ TEST_F(AboutTest, PressingHelpAgainBringsTheSameWindowBackUnchanged) {
   const int scroll = help->verticalScrollBar()->value();
 
   Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kGenerousWaitMs));
   PressHelp();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&about_));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&about_, kGenerousWaitMs));
   about_.close();
   EXPECT_FALSE(about_.isVisible());
   PressHelp();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&about_));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&about_, kGenerousWaitMs));
 
   EXPECT_TRUE(text.startsWith(QStringLiteral("Note Программа подготовки")));
   EXPECT_EQ(help->toPlainText(), text);
@@ -82,9 +82,9 @@ TEST_F(AboutTest, PressingHelpAgainBringsTheSameWindowBackUnchanged) {
 
 TEST_F(AboutTest, F1ShowsTheHelpAndEscapeHidesIt) {
   Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kGenerousWaitMs));
   QTest::keyClick(&Form(), Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&about_));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&about_, kGenerousWaitMs));
   QTest::keyClick(about_.Help, Qt::Key_Escape);
   EXPECT_FALSE(about_.isVisible());
   EXPECT_EQ(about_.Help->toPlainText(), HelpText());
@@ -95,14 +95,14 @@ TEST_F(AboutTest, F1ShowsTheHelpAndEscapeHidesIt) {
 
 TEST_F(AboutTest, TabMovesNoTabIntoTheText) {
   PressHelp();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&about_));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&about_, kGenerousWaitMs));
   QTest::keyClick(about_.Help, Qt::Key_Tab);
   EXPECT_FALSE(about_.Help->toPlainText().contains(u'\t'));
 }
 
 TEST_F(AboutTest, EachLineOfTheHelpTextFitsOnOneRowOfTheBox) {
   PressHelp();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about_));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about_, kGenerousWaitMs));
   const QPlainTextEdit* help = about_.Help;
   EXPECT_EQ(help->font().pixelSize(), 11);
   EXPECT_EQ(help->font(), about_.font());

@@ -47,13 +47,13 @@ MonoImage GrabMono(QWidget* widget) {
 int RunCli(const QStringList& arguments) {
   QProcess cli;
   cli.start(QStringLiteral(KANVIK_CLI_PATH), arguments);
-  if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit) return -1;
+  if (!cli.waitForFinished(kGenerousWaitMs) || cli.exitStatus() != QProcess::NormalExit) return -1;
   return cli.exitCode();
 }
 
 FormTest::FormTest() : form_(std::make_unique<TMainForm>()), driver_(std::make_unique<ModalDriver>()) {
   form_->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get(), kGenerousWaitMs));
 }
 
 FormTest::~FormTest() { EXPECT_EQ(driver_->Unexpected(), 0) << "a modal window came up that the test did not expect"; }

@@ -23,6 +23,11 @@
 
 namespace kanvik::test {
 
+/// How long a window test waits for what it expects (a window shown or active, a result painted)
+/// before it gives up: far beyond what it takes on a busy machine under the sanitizers, as the
+/// wait ends as soon as the condition holds.
+inline constexpr int kGenerousWaitMs = 60000;
+
 /// A picture drawn as rows of letters; each letter is one colour (see LetterColour).
 Picture PictureFromArt(const std::vector<std::string>& rows);
 /// A distinct colour for each letter.

@@ -57,7 +57,7 @@ TEST_F(OpenTest, TheDialogIsQtsOwnWithTheDesignedFileTypesFirstAndNoTitleOrExten
 
 TEST_F(OpenTest, CtrlSDoesNothingBeforeAPictureIsOpen) {
   Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kGenerousWaitMs));
   DoAndAnswer([this] { QTest::keySequence(&Form(), QKeySequence(Qt::CTRL | Qt::Key_S)); }, {});
   EXPECT_TRUE(Seen().empty());
 }

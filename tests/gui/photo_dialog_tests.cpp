@@ -58,7 +58,7 @@ std::size_t DistinctColours(const QImage& image) {
 
 // Waits for the preview to take the last change of the settings.
 testing::AssertionResult PreviewSettles(const PhotoDialog& dialog) {
-  if (QTest::qWaitFor([&dialog] { return !dialog.PreviewPending(); }, 5000)) return testing::AssertionSuccess();
+  if (QTest::qWaitFor([&dialog] { return !dialog.PreviewPending(); }, kGenerousWaitMs)) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "the preview never followed the settings";
 }
 
@@ -72,7 +72,7 @@ class PhotoDialogTest : public testing::Test {
  protected:
   PhotoDialogTest() : dialog_(IntakePicture(MakePicture(300, 200, Gradient)), PhotoSettings{}) {
     dialog_.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog_));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog_, kGenerousWaitMs));
   }
   PhotoDialog dialog_;
 };
@@ -162,14 +162,18 @@ TEST_F(PhotoDialogTest, ThePreviewShowsTheWholePictureAtAnySizeAndAsTheDialogIsR
     const QSize shown = dialog_.PreviewImage->size();
     EXPECT_TRUE(area.width() - shown.width() <= width || area.height() - shown.height() <= width);
   }
+  const std::initializer_list<const QWidget*> controls = {dialog_.WidthEdit, dialog_.AreaEdit, dialog_.ZoomBox,
+                                                           dialog_.Buttons};
+  const auto inside = [this](const QWidget* control) { return dialog_.rect().contains(control->geometry()); };
   for (const QSize size : {QSize(1200, 900), QSize(300, 200), dialog_.size()}) {
     dialog_.resize(size);
-    QTest::qWait(20);
-    EXPECT_TRUE(PreviewFitsWhole(dialog_)) << size.width();
+    // The layout follows the new size once its posted request has been handled.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return PreviewFitsWhole(dialog_) && std::all_of(controls.begin(), controls.end(), inside); },
+        kGenerousWaitMs))
+        << size.width();
     // Nothing of the settings is cut off or overlaps the preview.
-    for (const QWidget* control : std::initializer_list<const QWidget*>{dialog_.WidthEdit, dialog_.AreaEdit,
-                                                                         dialog_.ZoomBox, dialog_.Buttons})
-      EXPECT_TRUE(dialog_.rect().contains(control->geometry())) << control->metaObject()->className();
+    for (const QWidget* control : controls) EXPECT_TRUE(inside(control)) << control->metaObject()->className();
   }
   EXPECT_GE(dialog_.PreviewImage->parentWidget()->width(), 150);
 }

@@ -146,7 +146,7 @@ TEST_F(SaveTest, OneDialogAsksForTheSchemeThenTheColoursAndProposesTheLastName) 
 TEST_F(SaveTest, CtrlSSavesAsTheButtonDoesAndCtrlOOpens) {
   // The file dialog of the open leaves the offscreen platform's active window unset.
   QApplication::setActiveWindow(&Form());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kGenerousWaitMs));
   const QString scheme = Path(QStringLiteral("scheme.bmp"));
   DoAndAnswer([this] { QTest::keySequence(&Form(), QKeySequence(Qt::CTRL | Qt::Key_S)); },
               {ChooseFile(scheme), CancelDialog()});

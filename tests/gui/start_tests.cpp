@@ -148,7 +148,7 @@ TEST_F(StartTest, HoldingAnArrowRepeatsIt) {
   QToolButton* left = Form().UpDown1->LeftArrow();
   EXPECT_TRUE(left->autoRepeat());
   QTest::mousePress(left, Qt::LeftButton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Form().UpDown1->Position() <= 17; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Form().UpDown1->Position() <= 17; }, kGenerousWaitMs));
   QTest::mouseRelease(left, Qt::LeftButton);
   EXPECT_LE(Form().UpDown1->Position(), 17);
   EXPECT_EQ(Form().NSos->text(), QStringLiteral("S=") + QString::number(Form().UpDown1->Position()));
@@ -176,7 +176,7 @@ QString HintAtTimer(QWidget* control, int ms) {
   });
   QTest::mouseMove(control, control->rect().center());
   reference.start(ms);
-  EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, kGenerousWaitMs));
   return shown;
 }
 
@@ -184,7 +184,7 @@ TEST_F(StartTest, HintsComeAfterAPauseAndFollowOnQuickly) {
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
   // Not before the pause is over, and then the control's hint.
   EXPECT_EQ(HintAtTimer(Form().OpenButton, HintController::kPause - HintController::kShortPause), QString());
-  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, kGenerousWaitMs));
   EXPECT_EQ(QToolTip::text(), QStringLiteral("Прочесть исходную картинку"));
   // Straight on to another control while a hint is up: the next one comes after the short
   // pause, well before a full one.
@@ -193,7 +193,7 @@ TEST_F(StartTest, HintsComeAfterAPauseAndFollowOnQuickly) {
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
   QTest::qWait(HintController::kPause);
   QTest::mouseMove(Form().OpenButton, Form().OpenButton->rect().center());
-  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, kGenerousWaitMs));
   QElapsedTimer shown;
   shown.start();
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2 * HintController::kShowTime));

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -239,11 +240,23 @@ QString ThreadLineFromLegend(const std::string& legend, int entry) {
   return {};
 }
 
-// Rests the pointer on a point of the table; the hint that shows, or nothing.
+// Rests the pointer on a point of the table; the hint shown when a timer of `rest` milliseconds,
+// started at the same moment, fires (empty when none). Timers fire in the order they fall due,
+// however late a busy machine runs them, so a hint due sooner is up by then.
 QString TableHintAt(TableView* table, QPoint point, int rest) {
+  bool fired = false;
+  QString shown;
+  QTimer reference;
+  reference.setSingleShot(true);
+  reference.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&reference, &QTimer::timeout, [&] {
+    fired = true;
+    if (QToolTip::isVisible()) shown = QToolTip::text();
+  });
   QTest::mouseMove(table, point);
-  QTest::qWait(rest);
-  return QToolTip::isVisible() ? QToolTip::text() : QString();
+  reference.start(rest);
+  EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, kGenerousWaitMs));
+  return shown;
 }
 
 using TableHintTest = FormTest;
@@ -256,7 +269,6 @@ TEST_F(TableHintTest, OverAnEntryTheHintNamesItsThreadOnASecondLine) {
   OpenThroughDialog(kFlower);
   const std::string legend = LegendCsv(TheEngine().GetPattern(), {});
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
-  QTest::qWait(50);
   // Entry 0, the purple, shows the blank symbol but is stitched: the hint says so, and how to
   // make the scheme agree.
   EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause),

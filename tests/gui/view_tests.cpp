@@ -61,7 +61,7 @@ TEST(SchemeView, APaintBetweenAnOpenAndTheRefreshShowsTheNewScheme) {
     view.Refresh();
     if (c.onScreen) {
       view.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kGenerousWaitMs));
     }
     ASSERT_TRUE(ShowsScheme(view, engine.SchemeImage()));
 

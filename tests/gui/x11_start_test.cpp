@@ -45,7 +45,10 @@ static int PdfMenuPosition() {
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+// How long to wait for what a user waits for (a window, a file, a picture painted) before giving
+// up: far beyond what it takes under the sanitizers on a machine whose every core is busy, since
+// every wait ends as soon as its condition holds.
+constexpr int kWaitMs = 120000;
 const char* const kCaption = "        Канвик";
 const QString kFlower = QStringLiteral(KANVIK_SAMPLES_DIR "/flower.bmp");
 
@@ -171,6 +174,25 @@ Window FindWindow(Display* display, const std::string& caption) {
   return 0;
 }
 
+// The top-level window (a child of the root) that holds the keyboard's focus, or 0.
+Window FocusedWindow(Display* display) {
+  Window focus = 0;
+  int revertTo = 0;
+  XGetInputFocus(display, &focus, &revertTo);
+  const Window rootWindow = DefaultRootWindow(display);
+  while (focus != 0 && focus != PointerRoot && focus != rootWindow) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    if (parent == rootWindow) return focus;
+    focus = parent;
+  }
+  return 0;
+}
+
 void SendDeleteWindow(Display* display, Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -249,12 +271,10 @@ class RealProgram : public testing::Test {
     const QPoint at = OnScreen(x, y);
     XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
     XSync(display_, False);
-    QThread::msleep(50);
   }
   void Button(bool press, unsigned int button = 1) {
     XTestFakeButtonEvent(display_, button, press ? True : False, CurrentTime);
     XSync(display_, False);
-    QThread::msleep(50);
   }
   void ClickAt(int x, int y) {
     MoveTo(x, y);
@@ -280,7 +300,6 @@ class RealProgram : public testing::Test {
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     if (held != 0) XTestFakeKeyEvent(display_, held, False, CurrentTime);
     XSync(display_, False);
-    QThread::msleep(10);
   }
   // Types printable ASCII as on a US keyboard: a character's key symbol is its code.
   void Type(const QString& text) {
@@ -298,16 +317,41 @@ class RealProgram : public testing::Test {
       if (window != mainWindow_) others.push_back(window);
     return others;
   }
-  // Waits until a window besides the main one is on screen and has had time to take the keys.
-  bool WaitForOtherWindow() {
-    if (!WaitFor([this] { return !OtherWindows().empty(); })) return false;
-    QThread::msleep(200);
-    return true;
+  // What the other windows are, for a failure's message: each one's caption and size.
+  std::string OtherWindowsSeen() const {
+    std::string seen;
+    for (const Window window : OtherWindows()) {
+      XWindowAttributes attributes;
+      XGetWindowAttributes(display_, window, &attributes);
+      seen += " \"" + WindowName(display_, window).value_or("") + "\" " + std::to_string(attributes.width) + "x" +
+              std::to_string(attributes.height);
+    }
+    return seen.empty() ? " none" : seen;
   }
-  // Types a full file name into the file dialog now on screen, over whatever it proposes, and
+  // Waits until a window besides the main one is on screen: a menu, which takes the keys as soon
+  // as it is shown.
+  bool WaitForOtherWindow() {
+    return WaitFor([this] { return !OtherWindows().empty(); });
+  }
+  // Waits until a window other than the main one, captioned so when a caption is given, has the
+  // keyboard's focus. The program gives it the focus only once the server has shown it, and
+  // keys sent before then go elsewhere; those sent after come to it after its focus does.
+  bool WaitForDialog(const std::string& caption = {}) {
+    return WaitFor([&] {
+      const Window focused = FocusedWindow(display_);
+      return focused != 0 && focused != mainWindow_ && (caption.empty() || WindowName(display_, focused) == caption);
+    });
+  }
+  // Makes the main window the active one, as a click does without a window manager, so that it
+  // takes the keys (its shortcuts work only in the active window).
+  void ActivateMainWindow() {
+    ClickAt(kRestX, kRestY);
+    ASSERT_TRUE(WaitFor([this] { return FocusedWindow(display_) == mainWindow_; })) << "the window did not take the keys";
+  }
+  // Types a full file name into the file dialog with the keys, over whatever it proposes, and
   // presses Enter.
-  void AnswerFileDialog(const QString& fileName) {
-    ASSERT_TRUE(WaitForOtherWindow()) << "the file dialog did not come";
+  void AnswerFileDialog(const QString& fileName, const std::string& caption = {}) {
+    ASSERT_TRUE(WaitForDialog(caption)) << "the file dialog did not come";
     Key(XK_a, XK_Control_L);
     Type(fileName);
     Key(XK_Return);
@@ -359,27 +403,27 @@ TEST_F(RealProgram, ANameTypedIntoTheOpenDialogOpensThePictureAndTheFirstDragSwa
   ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
   MoveTo(kRestX, kRestY);
   // Nothing of the dialog stays on screen, not even its list of completions.
-  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); })) << "windows left:" << OtherWindowsSeen();
 
   // The table may still be painting when it first shows colours (slowly under the sanitizers).
-  ASSERT_TRUE(WaitFor([this] { return TableSymbol(0) != TableSymbol(1); }, 5000))
+  ASSERT_TRUE(WaitFor([this] { return TableSymbol(0) != TableSymbol(1); }))
       << "the table never showed two symbols";
   const std::vector<unsigned long> first = TableSymbol(0);
   const std::vector<unsigned long> second = TableSymbol(1);
   DragFromTo({kTableX + 13, kTableY + 20}, {kTableX + 38, kTableY + 20});
-  EXPECT_TRUE(WaitFor([&] { return TableSymbol(0) == second && TableSymbol(1) == first; }, 5000))
+  EXPECT_TRUE(WaitFor([&] { return TableSymbol(0) == second && TableSymbol(1) == first; }))
       << "the first drag after the open did not swap the symbols";
 
   // Both files saved through the save dialog, typed names and Enter, hold the swap.
   const QString scheme = folder.filePath(QStringLiteral("scheme.bmp"));
   const QString table = folder.filePath(QStringLiteral("table.bmp"));
   ClickAt(kSaveButtonX, kSaveButtonY);
-  AnswerFileDialog(scheme);
+  AnswerFileDialog(scheme, "Сохранить схему");
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(scheme); })) << "the scheme was not saved";
-  AnswerFileDialog(table);
+  AnswerFileDialog(table, "Сохранить цвета");
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(table); })) << "the table was not saved";
   MoveTo(kRestX, kRestY);
-  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); })) << "windows left:" << OtherWindowsSeen();
   EXPECT_EQ(CloseAndWait(), 0);
 
   const QString cliScheme = folder.filePath(QStringLiteral("cli-scheme.bmp"));
@@ -421,11 +465,11 @@ TEST_F(RealProgram, TheSchemesContextMenuSavesThePrintablePattern) {
   Key(XK_Return);
   ASSERT_TRUE(WaitFor([&] { return OtherWindows() != menu; })) << "the menu stayed";
   const QString pdf = folder.filePath(QStringLiteral("pattern.pdf"));
-  AnswerFileDialog(pdf);
+  AnswerFileDialog(pdf, "Сохранить для печати (PDF)");
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); })) << "the pattern was not saved";
   EXPECT_TRUE(
       WaitFor([&] { return FileBytes(pdf).startsWith("%PDF-") && FileBytes(pdf).trimmed().endsWith("%%EOF"); }));
-  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); })) << "windows left:" << OtherWindowsSeen();
   EXPECT_EQ(CloseAndWait(), 0);
 }
 
@@ -435,18 +479,15 @@ TEST_F(RealProgram, CtrlSOverTheOpenPictureAsksAndEnterKeepsIt) {
   ASSERT_TRUE(QFile::copy(kFlower, picture));
   Start({picture});
   ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
-  // Without a window manager a click makes the window the active one.
-  ClickAt(kRestX, kRestY);
+  ActivateMainWindow();
   Key(XK_s, XK_Control_L);
-  AnswerFileDialog(picture);
-  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "kanvik") != 0; })) << "no question came";
-  // The question takes the keys once it is shown; a key sent before then goes to the dialog.
-  QThread::msleep(200);
+  AnswerFileDialog(picture, "Сохранить схему");
+  // The question takes the keys once it has the focus; a key sent before then goes to the dialog.
+  ASSERT_TRUE(WaitForDialog("kanvik")) << "no question came";
   Key(XK_Return);
-  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Сохранить схему") != 0; })) << "the dialog did not return";
-  QThread::msleep(200);
+  ASSERT_TRUE(WaitForDialog("Сохранить схему")) << "the dialog did not return";
   Key(XK_Escape);
-  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); }, 2000));
+  EXPECT_TRUE(WaitFor([this] { return OtherWindows().empty(); })) << "windows left:" << OtherWindowsSeen();
   EXPECT_EQ(FileBytes(picture), FileBytes(kFlower));
   EXPECT_EQ(CloseAndWait(), 0);
 }
@@ -458,9 +499,9 @@ TEST_F(RealProgram, APictureOfThirtyThreeColoursShowsTheMessageAndThenOpensThrou
   for (int x = 0; x < 33; ++x) many.pixels.push_back(kanvik::MakeColour(static_cast<std::uint8_t>(7 * x), 0, 0));
   kanvik::test::WriteBytes(QFile::encodeName(picture).toStdString(), kanvik::test::Make24BitBmp(many));
   Start({picture});
-  ASSERT_TRUE(WaitForOtherWindow()) << "the message did not come";
+  ASSERT_TRUE(WaitForDialog()) << "the message did not come";
   Key(XK_Return);
-  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Фотография") != 0; })) << "the photo dialog did not come";
+  ASSERT_TRUE(WaitForDialog("Фотография")) << "the photo dialog did not come";
   Key(XK_Return);
   EXPECT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the picture was not opened";
   EXPECT_EQ(CloseAndWait(), 0);
@@ -492,18 +533,17 @@ TEST_F(RealProgram, APhotoOpenedWithTheDialogsDefaultsGivesTheToolsFilesByteForB
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
   Start({photo});
-  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Фотография") != 0; })) << "the photo dialog did not come";
-  QThread::msleep(200);
+  ASSERT_TRUE(WaitForDialog("Фотография")) << "the photo dialog did not come";
   Key(XK_Return);
   ASSERT_TRUE(WaitFor([this] { return TableShowsAPicture(); })) << "the photo was not opened";
-  ClickAt(kRestX, kRestY);
+  ActivateMainWindow();
   Key(XK_s, XK_Control_L);
   const QString scheme = folder.filePath(QStringLiteral("window.scheme.bmp"));
   const QString table = folder.filePath(QStringLiteral("window.table.bmp"));
-  AnswerFileDialog(scheme);
-  ASSERT_TRUE(WaitFor([this] { return FindWindow(display_, "Сохранить цвета") != 0; })) << "no table dialog";
-  AnswerFileDialog(table);
-  ASSERT_TRUE(WaitFor([&] { return QFile::exists(table) && OtherWindows().empty(); })) << "the table was not saved";
+  AnswerFileDialog(scheme, "Сохранить схему");
+  AnswerFileDialog(table, "Сохранить цвета");
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(table) && OtherWindows().empty(); }))
+      << "the table was not saved; windows left:" << OtherWindowsSeen();
 
   // The thread list from the scheme's menu.
   MoveTo(kSchemeX, kSchemeY);
@@ -513,8 +553,9 @@ TEST_F(RealProgram, APhotoOpenedWithTheDialogsDefaultsGivesTheToolsFilesByteForB
   Key(XK_Down);  // the thread list comes first
   Key(XK_Return);
   const QString legend = folder.filePath(QStringLiteral("window.csv"));
-  AnswerFileDialog(legend);
-  ASSERT_TRUE(WaitFor([&] { return QFile::exists(legend) && OtherWindows().empty(); })) << "the list was not saved";
+  AnswerFileDialog(legend, "Сохранить список ниток (CSV)");
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(legend) && OtherWindows().empty(); }))
+      << "the list was not saved; windows left:" << OtherWindowsSeen();
 
   const auto bytes = [&folder](const char* name) { return FileBytes(folder.filePath(QString::fromLatin1(name))); };
   EXPECT_FALSE(bytes("tool.scheme.bmp").isEmpty());
