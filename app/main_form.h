@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/app_cursor.h"
+#include "app/open_flow.h"
 #include "app/photo_dialog.h"
 #include "app/written_files.h"
 #include "scheme/engine.h"
@@ -65,9 +66,6 @@ class TMainForm : public QScrollArea {
 
  private:
   void FormCreate();
-  /// Reads the file for the open flow; a bitmap over 500 x 500 shows its message and the photo
-  /// dialog. Nothing when a dialog is cancelled.
-  std::optional<OpenedPicture> ReadToOpen(const QString& fileName);
   /// Ctrl+O opens, Ctrl+S saves once a picture is open, F1 shows the help.
   void AddKeys();
   void SaveKeyPressed();
