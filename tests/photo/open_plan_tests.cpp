@@ -39,9 +39,10 @@ std::vector<std::uint8_t> Png(const Picture& picture) {
   return EncodeRgbPng(picture.width, picture.height, [&picture](int y, std::span<std::uint8_t> row) {
     for (int x = 0; x < picture.width; ++x) {
       const Colour colour = picture.At(x, y);
-      row[static_cast<std::size_t>(3 * x)] = RedOf(colour);
-      row[static_cast<std::size_t>(3 * x + 1)] = GreenOf(colour);
-      row[static_cast<std::size_t>(3 * x + 2)] = BlueOf(colour);
+      const std::size_t at = 3 * static_cast<std::size_t>(x);
+      row[at] = RedOf(colour);
+      row[at + 1] = GreenOf(colour);
+      row[at + 2] = BlueOf(colour);
     }
   });
 }
@@ -58,9 +59,11 @@ std::string ManyThreadOxs(int threads) {
     const std::string index = std::to_string(i);
     char colour[7];
     std::snprintf(colour, sizeof colour, "%02X30%02X", 6 * i, 250 - 6 * i);
-    chart += R"(<palette_item index=")" + index + R"(" number="Other )" + index + R"(" color=")" + colour + R"("/>)";
-    for (int y = 1; y <= 2; ++y)
-      stitches += "<stitch x=\"" + index + "\" y=\"" + std::to_string(y) + "\" palindex=\"" + index + "\"/>";
+    chart.append(R"(<palette_item index=")").append(index).append(R"(" number="Other )").append(index);
+    chart.append(R"(" color=")").append(colour).append(R"("/>)");
+    for (const char* y : {"1", "2"})
+      stitches.append("<stitch x=\"").append(index).append("\" y=\"").append(y).append("\" palindex=\"").append(index)
+          .append("\"/>");
   }
   return chart + "</palette><fullstitches>" + stitches + "</fullstitches></chart>";
 }
@@ -71,7 +74,7 @@ class OpenPlanTest : public testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    const std::string file = (folder_ / name).string();
+    std::string file = (folder_ / name).string();
     test::WriteBytes(file, bytes);
     return file;
   }
