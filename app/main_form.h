@@ -37,8 +37,9 @@ class TMainForm : public QScrollArea {
   /// The window the help button shows.
   void SetAbout(TAbout* about) { about_ = about; }
   /// The open flow after the dialog: reads the file and opens the picture. Throws kanvik::Error
-  /// with everything as it was. A bitmap of more than 32 colours, or over 500 x 500, shows its
-  /// message and then the photo dialog for it; cancelling that keeps what was shown.
+  /// with everything as it was. A bitmap or an OXS pattern of more than 32 colours, or a bitmap
+  /// over 500 x 500, shows its message and then the photo dialog for it (see open_flow.h);
+  /// cancelling that keeps what was shown.
   void OpenPictureFile(const QString& fileName);
   /// A picture named at start, opened through the open flow as if chosen in the open dialog:
   /// the dialog then proposes it, and a failure shows the error box with its full name.
