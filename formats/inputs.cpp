@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "raster/error.h"
 
@@ -26,18 +27,20 @@ bool SameLetters(std::string_view a, std::string_view b) {
   });
 }
 
+bool Names(const Input& input, std::string_view extension) {
+  const std::span<const std::string_view> names = input.Extensions();
+  return std::any_of(names.begin(), names.end(), [extension](std::string_view name) { return SameLetters(name, extension); });
+}
+
 }  // namespace
 
 std::span<const Input> Inputs() { return kInputs; }
 
 const Input* InputForName(std::string_view fileName) {
   const std::string extension = PictureExtension(fileName);
-  for (const Input& input : kInputs) {
-    const auto names = input.Extensions();
-    if (std::any_of(names.begin(), names.end(), [&](std::string_view name) { return SameLetters(name, extension); }))
-      return &input;
-  }
-  return nullptr;
+  const auto found =
+      std::find_if(kInputs.begin(), kInputs.end(), [&extension](const Input& input) { return Names(input, extension); });
+  return found == kInputs.end() ? nullptr : &*found;
 }
 
 const Input& InputNamedBy(std::string_view fileName) {

@@ -1,6 +1,5 @@
 #include "formats/oxs_pattern.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
