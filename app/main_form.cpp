@@ -30,10 +30,7 @@
 #include "app/up_down.h"
 #include "app/window_texts.h"
 #include "formats/file_save.h"
-#include "formats/oxs_pattern.h"
-#include "formats/picture_file.h"
 #include "formats/scheme_files.h"
-#include "scheme/picture_model.h"
 #include "threads/pattern_threads.h"
 #include "threads/thread_range.h"
 
@@ -216,7 +213,7 @@ void TMainForm::OpenNamedPicture(const QString& name) {
 }
 
 void TMainForm::OpenPictureFile(const QString& fileName) {
-  std::optional<OpenedPicture> opened = ReadToOpen(fileName);
+  std::optional<OpenedPicture> opened = ReadPictureToOpen(LocalName(fileName), photoSettings_, this);
   if (!opened) return;
   engine_.Open(std::move(opened->pattern), std::move(opened->picture), opened->symbols);
   pictureFile_ = fileName;
@@ -229,23 +226,6 @@ void TMainForm::OpenPictureFile(const QString& fileName) {
   TABimage->Refresh();
   UpdateScrollRange();
   if (!opened->dropped.empty()) ShowProgramMessage(DroppedText(opened->dropped));
-}
-
-std::optional<OpenedPicture> TMainForm::ReadToOpen(const QString& fileName) {
-  const std::string name = LocalName(fileName);
-  try {
-    return ReadPictureToOpen(name, photoSettings_, this);
-  } catch (const TooManyColoursError& error) {
-    // The engine and the window keep what they showed; the picture can still be had in
-    // thread colours, at most 32 of them.
-    ShowProgramMessage(Tr(error.what()));
-  } catch (const OverLimitError& error) {
-    // A bitmap over 500 x 500 is refused as before, and then offered in the photo dialog, which
-    // sizes it in stitches; a photo over its own limits stays refused.
-    if (IsOxsFileName(name) || KindForName(name) != PictureKind::Bitmap) throw;
-    ShowErrorBox(this, Tr(error.what()));
-  }
-  return ReduceInPhotoDialog(PictureToReduce(name), photoSettings_, PatternTitle(name), this);
 }
 
 void TMainForm::PreoButtonClick() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/app_cursor.h"
+#include "app/open_flow.h"
 #include "app/photo_dialog.h"
 #include "app/written_files.h"
 #include "scheme/engine.h"
@@ -36,8 +37,9 @@ class TMainForm : public QScrollArea {
   /// The window the help button shows.
   void SetAbout(TAbout* about) { about_ = about; }
   /// The open flow after the dialog: reads the file and opens the picture. Throws kanvik::Error
-  /// with everything as it was. A bitmap of more than 32 colours, or over 500 x 500, shows its
-  /// message and then the photo dialog for it; cancelling that keeps what was shown.
+  /// with everything as it was. A bitmap or an OXS pattern of more than 32 colours, or a bitmap
+  /// over 500 x 500, shows its message and then the photo dialog for it (see open_flow.h);
+  /// cancelling that keeps what was shown.
   void OpenPictureFile(const QString& fileName);
   /// A picture named at start, opened through the open flow as if chosen in the open dialog:
   /// the dialog then proposes it, and a failure shows the error box with its full name.
@@ -65,9 +67,6 @@ class TMainForm : public QScrollArea {
 
  private:
   void FormCreate();
-  /// Reads the file for the open flow; a bitmap over 500 x 500 shows its message and the photo
-  /// dialog. Nothing when a dialog is cancelled.
-  std::optional<OpenedPicture> ReadToOpen(const QString& fileName);
   /// Ctrl+O opens, Ctrl+S saves once a picture is open, F1 shows the help.
   void AddKeys();
   void SaveKeyPressed();

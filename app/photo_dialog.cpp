@@ -36,9 +36,6 @@
 #include "app/stitch_preview.h"
 #include "app/system_reasons.h"
 #include "app/window_texts.h"
-#include "formats/oxs_pattern.h"
-#include "formats/picture_file.h"
-#include "intake/oxs_intake.h"
 #include "threads/stash.h"
 #include "threads/thread_range.h"
 
@@ -147,11 +144,12 @@ QSpinBox* MakeSpinBox(int minimum, int maximum, const QString& hint, QWidget* pa
 
 }  // namespace
 
-PhotoDialog::PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent, const QString& title)
+PhotoDialog::PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent, const QString& title,
+                         bool chart)
     : QDialog(parent),
       photo_(std::move(photo)),
       measured_(photo_.MeasuredForMargins()),
-      chart_(photo_.IsChart()),
+      chart_(chart || photo_.IsChart()),
       part_(PartFor(settings.cloth, settings.keepMargins)),
       proposal_(IntakeStitchSize(part_, chart_, 0, 0)),
       shown_(CutToPart(measured_, photo_.Width(), photo_.Height(), part_)),
@@ -600,51 +598,6 @@ void PhotoDialog::showEvent(QShowEvent* event) {
 void PhotoDialog::accept() {
   if (!TryWaitForExact()) return;
   QDialog::accept();
-}
-
-namespace {
-
-// A picture taken as it is, each colour named by its nearest thread among those one has.
-OpenedPicture TakenAsItIs(Picture picture, const std::string& title, const PhotoSettings& settings) {
-  IntakeSettings intake;
-  intake.stash = settings.stash;
-  intake.cloth = settings.cloth;
-  Pattern pattern = PatternOfPicture(picture, intake);
-  pattern.title = title;
-  return OpenedPicture{std::move(pattern), std::move(picture)};
-}
-
-}  // namespace
-
-std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
-                                               QWidget* parent) {
-  const std::string title = PatternTitle(fileName);
-  if (IsOxsFileName(fileName)) {
-    IntakeSettings intake;
-    intake.stash = settings.stash;
-    Intake taken = TakeIn(fileName, intake);
-    return OpenedPicture{std::move(taken.pattern), std::move(taken.picture), taken.symbols, std::move(taken.dropped)};
-  }
-  if (!IsPhotoKind(KindForName(fileName))) return TakenAsItIs(LoadPictureFile(fileName), title, settings);
-  // Read as the tool reads it: each size then averages the same pixels in linear light, so the
-  // dialog's result is the tool's.
-  IntakePicture photo = IntakePicture::Read(fileName, true);
-  if (photo.Empty()) return TakenAsItIs(Picture{}, title, settings);
-  return ReduceInPhotoDialog(std::move(photo), settings, title, parent);
-}
-
-IntakePicture PictureToReduce(const std::string& fileName) {
-  if (IsOxsFileName(fileName)) return IntakePicture(PictureOfOxs(LoadOxsFile(fileName), DmcRange()).picture);
-  return IntakePicture::Read(fileName, true);
-}
-
-std::optional<OpenedPicture> ReduceInPhotoDialog(IntakePicture picture, PhotoSettings& settings, const std::string& title,
-                                                 QWidget* parent) {
-  PhotoDialog dialog(std::move(picture), settings, parent, QString::fromStdString(title));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  settings = dialog.Settings();
-  Pattern pattern = dialog.ResultPattern();
-  return OpenedPicture{std::move(pattern), dialog.Result().picture, Engine::SymbolSource::FromPattern};
 }
 
 }  // namespace kanvik

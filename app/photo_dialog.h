@@ -61,8 +61,10 @@ class PhotoDialog : public QDialog {
   Q_OBJECT
  public:
   /// Computes the first preview at once; a failure there leaves as an exception. `title` is the
-  /// pattern's title the dialog proposes (the file's name).
-  PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent = nullptr, const QString& title = {});
+  /// pattern's title the dialog proposes (the file's own, or its name). `chart`: the photo is
+  /// proposed at one stitch a pixel whatever its colours, as an OXS pattern's chart is.
+  PhotoDialog(IntakePicture photo, const PhotoSettings& settings, QWidget* parent = nullptr,
+              const QString& title = {}, bool chart = false);
   ~PhotoDialog() override;
 
   /// The settings as the controls show them.
@@ -190,31 +192,5 @@ class PhotoDialog : public QDialog {
   QThreadPool pool_;
   QFutureWatcher<PreviewWork> watcher_;
 };
-
-/// A picture read for the open flow: the pattern made of it, and the picture it was built from.
-struct OpenedPicture {
-  Pattern pattern;
-  Picture picture;
-  Engine::SymbolSource symbols = Engine::SymbolSource::Kept;
-  /// What an OXS pattern held that could not be kept, one line a kind.
-  std::vector<std::string> dropped{};
-};
-
-/// Reads a picture file for the open flow through the intake both programs share. A photo
-/// (PNG, JPEG, GIF, WebP) is decoded once and reduced to thread colours in the photo dialog,
-/// which starts from `settings` and updates them when accepted; a cancelled dialog gives nothing
-/// and changes nothing. An OXS pattern is taken in at its own size with its threads and cloth.
-/// Any other file is taken as it is. Throws TooManyColoursError past 32 colours and the readers'
-/// errors.
-std::optional<OpenedPicture> ReadPictureToOpen(const std::string& fileName, PhotoSettings& settings,
-                                               QWidget* parent);
-/// The picture a file offers the photo dialog once it was refused as it is: an OXS pattern's
-/// chart as a picture, any other file read up to the photo limits.
-IntakePicture PictureToReduce(const std::string& fileName);
-/// The photo dialog for a decoded picture, starting from `settings` and updating them when
-/// accepted: the pattern of the picture reduced to thread colours, titled `title`, or nothing
-/// when the dialog is cancelled.
-std::optional<OpenedPicture> ReduceInPhotoDialog(IntakePicture picture, PhotoSettings& settings, const std::string& title,
-                                                 QWidget* parent);
 
 }  // namespace kanvik

@@ -6,22 +6,60 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <string_view>
 
+#include "app/output_texts.h"
 #include "app/window_texts.h"
+#include "formats/inputs.h"
 
 namespace kanvik {
 
+namespace {
+
+// The open dialog's name for each type of the input table: the bitmaps', icons' and metafiles'
+// as they always were, the photos' by their formats, and the OXS pattern's in Russian.
+QString FilterName(InputType type) {
+  switch (type) {
+    case InputType::Bitmap:
+      return QStringLiteral("Bitmaps");
+    case InputType::Icon:
+      return QStringLiteral("Icons");
+    case InputType::EnhancedMetafile:
+      return QStringLiteral("Enhanced Metafiles");
+    case InputType::Metafile:
+      return QStringLiteral("Metafiles");
+    case InputType::Png:
+      return QStringLiteral("PNG");
+    case InputType::Jpeg:
+      return QStringLiteral("JPEG");
+    case InputType::Gif:
+      return QStringLiteral("GIF");
+    case InputType::Webp:
+      return QStringLiteral("WebP");
+    case InputType::Oxs:
+      return Tr(texts::kOxsFilterName);
+  }
+  return {};
+}
+
+// "*.jpg *.jpeg": the patterns of a type's extensions.
+QString Patterns(const Input& input) {
+  QStringList patterns;
+  for (const std::string_view extension : input.Extensions()) patterns << QStringLiteral("*.") + Latin(extension);
+  return patterns.join(u' ');
+}
+
+}  // namespace
+
 QStringList OpenPictureFilters() {
-  return {QStringLiteral("All (*.bmp *.ico *.emf *.wmf *.png *.jpg *.jpeg *.gif *.webp *.oxs)"),
-          QStringLiteral("Bitmaps (*.bmp)"),
-          QStringLiteral("Icons (*.ico)"),
-          QStringLiteral("Enhanced Metafiles (*.emf)"),
-          QStringLiteral("Metafiles (*.wmf)"),
-          QStringLiteral("PNG (*.png)"),
-          QStringLiteral("JPEG (*.jpg *.jpeg)"),
-          QStringLiteral("GIF (*.gif)"),
-          QStringLiteral("WebP (*.webp)"),
-          Tr(texts::kOxsFilter)};
+  QStringList all;
+  QStringList filters;
+  for (const Input& input : Inputs()) {
+    all << Patterns(input);
+    filters << FilterName(input.type) + QStringLiteral(" (") + Patterns(input) + u')';
+  }
+  filters.prepend(QStringLiteral("All (") + all.join(u' ') + u')');
+  return filters;
 }
 
 QStringList SavePictureFilters() { return {QStringLiteral("Bitmaps (*.bmp)")}; }

@@ -7,8 +7,9 @@
 
 namespace kanvik {
 
-/// The open dialog's file types: all, bitmaps, icons and the two metafiles, with the photo types
-/// after them and in the first, which is selected to begin with.
+/// The open dialog's file types, one for each type of the input table (formats/inputs.h) in its
+/// order: bitmaps, icons and the two metafiles, then the photo types and the OXS pattern; all of
+/// them in the first, which is selected to begin with.
 QStringList OpenPictureFilters();
 
 /// The save dialog's one file type: both saves write BMP files.

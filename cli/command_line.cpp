@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 
+#include "formats/inputs.h"
 #include "formats/oxs_pattern.h"
 #include "formats/picture_file.h"
 #include "formats/same_file.h"
@@ -21,12 +22,14 @@ constexpr std::string_view kUsageSettings =
     "                  [--fabric N] [--strands N] [--waste PERCENT]\n"
     "                  [--title TEXT] [--author NAME] [--copyright TEXT]\n"
     "                  [--width N] [--height N] [--colours N] [--min-area K] [--dither]\n"
-    "                  [--cloth RRGGBB|#RRGGBB|none] [--keep-margins]\n"
-    "\n"
-    "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table,\n"
-    "written as two BMP files; with any output named, just the outputs named. PICTURE is .bmp,\n"
-    ".png, .jpg, .jpeg, .gif, .webp or an .oxs pattern; .ico, .emf and .wmf give an empty scheme.\n"
-    "\n"
+    "                  [--cloth RRGGBB|#RRGGBB|none] [--keep-margins]\n";
+
+// What the tool does, before what PICTURE may be (from the input table); laid out in lines.
+constexpr std::string_view kUsageAbout =
+    "Turns PICTURE into a cross-stitch pattern: by default its scheme and colour/symbol table, "
+    "written as two BMP files; with any output named, just the outputs named.";
+
+constexpr std::string_view kUsageEditing =
     "  --symbols contrast  give the symbols so that touching colours look unlike (a reduced\n"
     "                    picture always has it), before any --swap\n"
     "  --swap A:B        exchange the symbols of palette entries A and B (0 to 31), in order given\n"
@@ -74,7 +77,53 @@ constexpr std::string_view kUsageOptions =
     "Exit codes: 0 done, 1 more than 32 colours, 2 bad usage, 3 a file could not be read or written.\n";
 
 constexpr std::size_t kUsageWidth = 100;
+constexpr std::size_t kProseWidth = 92;
 constexpr std::size_t kOptionColumn = 20;
+
+// ".a, .b and .c": the extensions of the input table's types that `take` picks, in its order.
+template <typename Take>
+std::string ExtensionList(Take&& take, std::string_view lastJoin) {
+  std::vector<std::string> names;
+  for (const Input& input : Inputs())
+    if (take(input))
+      for (const std::string_view extension : input.Extensions()) names.push_back("." + std::string(extension));
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? std::string(lastJoin) : ", ") + names[i];
+  return list;
+}
+
+// What PICTURE may be, from the input table: the pictures, the OXS pattern and the types that
+// give an empty scheme.
+std::string PictureSentence() {
+  const std::string pictures = ExtensionList(
+      [](const Input& input) { return input.kind != InputKind::Oxs && !input.emptyPicture; }, ", ");
+  const std::string patterns = ExtensionList([](const Input& input) { return input.kind == InputKind::Oxs; }, " or ");
+  const std::string empty = ExtensionList([](const Input& input) { return input.emptyPicture; }, " and ");
+  return "PICTURE is " + pictures + " or an " + patterns + " pattern; " + empty + " give an empty scheme.";
+}
+
+// Words laid out in lines of at most `width` characters, each line ended.
+std::string Wrapped(std::string_view text, std::size_t width) {
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    if (wrapped.size() > lineStart) {
+      if (wrapped.size() - lineStart + 1 + word.size() > width) {
+        wrapped += '\n';
+        lineStart = wrapped.size();
+      } else {
+        wrapped += ' ';
+      }
+    }
+    wrapped += word;
+    start = end + 1;
+  }
+  return wrapped + '\n';
+}
 
 std::string MakeUsage() {
   std::string usage =
@@ -91,6 +140,10 @@ std::string MakeUsage() {
   }
   usage += "\n";
   usage += kUsageSettings;
+  usage += "\n";
+  usage += Wrapped(std::string(kUsageAbout) + " " + PictureSentence(), kProseWidth);
+  usage += "\n";
+  usage += kUsageEditing;
   usage += "\n";
   for (const Output& output : Outputs()) {
     std::string line = "  " + std::string(output.option) + " FILE";

@@ -1,12 +1,11 @@
 #include "formats/oxs_pattern.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstddef>
 #include <string>
 
 #include "formats/file_read.h"
+#include "formats/inputs.h"
 #include "formats/picture_file.h"
 
 namespace kanvik {
@@ -52,10 +51,8 @@ OxsChart OxsChartOf(const Pattern& pattern, int fabricCount, int strands) {
 }
 
 bool IsOxsFileName(std::string_view fileName) {
-  const std::string extension = PictureExtension(fileName);
-  return extension.size() == 3 && std::equal(extension.begin(), extension.end(), "oxs", [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
+  const Input* input = InputForName(fileName);
+  return input != nullptr && input->kind == InputKind::Oxs;
 }
 
 OxsRead LoadOxsFile(const std::string& fileName) {

@@ -1,7 +1,6 @@
 #include "formats/picture_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "formats/file_read.h"
 #include "formats/gif_reader.h"
 #include "formats/icon_file.h"
+#include "formats/inputs.h"
 #include "formats/jpeg_reader.h"
 #include "formats/metafile.h"
 #include "formats/png_reader.h"
@@ -30,12 +30,6 @@ constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 // of 64 megapixels at 32 bits: 256 MiB and its headers. Compressed photos are far smaller.
 constexpr std::size_t kMaxPhotoFileBytes = (std::size_t{256} << 20) + (std::size_t{64} << 10);
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 }  // namespace
 
 std::string PictureExtension(std::string_view fileName) {
@@ -47,30 +41,16 @@ std::string PictureExtension(std::string_view fileName) {
 }
 
 PictureKind KindForName(std::string_view fileName) {
-  const std::string extension = PictureExtension(fileName);
-  if (SameLetters(extension, "bmp")) return PictureKind::Bitmap;
-  if (SameLetters(extension, "ico")) return PictureKind::Icon;
-  if (SameLetters(extension, "emf") || SameLetters(extension, "wmf")) return PictureKind::Metafile;
-  if (SameLetters(extension, "png")) return PictureKind::Png;
-  if (SameLetters(extension, "jpg") || SameLetters(extension, "jpeg")) return PictureKind::Jpeg;
-  if (SameLetters(extension, "gif")) return PictureKind::Gif;
-  if (SameLetters(extension, "webp")) return PictureKind::Webp;
-  throw Error(FormatMessage("Unknown picture file extension (.%s)", extension));
+  const Input* input = InputForName(fileName);
+  if (input == nullptr || !input->reader)
+    throw Error(FormatMessage("Unknown picture file extension (.%s)", PictureExtension(fileName)));
+  return *input->reader;
 }
 
 bool IsPhotoKind(PictureKind kind) {
-  switch (kind) {
-    case PictureKind::Png:
-    case PictureKind::Jpeg:
-    case PictureKind::Gif:
-    case PictureKind::Webp:
-      return true;
-    case PictureKind::Bitmap:
-    case PictureKind::Icon:
-    case PictureKind::Metafile:
-      return false;
-  }
-  return false;
+  const std::span<const Input> inputs = Inputs();
+  return std::any_of(inputs.begin(), inputs.end(),
+                     [kind](const Input& input) { return input.reader == kind && input.kind == InputKind::Photo; });
 }
 
 PictureLimits LimitsFor(PictureKind kind, const ReadOptions& options) {

@@ -15,7 +15,8 @@ namespace kanvik {
 /// The readers a file name can choose, by its extension alone.
 enum class PictureKind { Bitmap, Icon, Metafile, Png, Jpeg, Gif, Webp };
 
-/// Photos and drawings (PNG, JPEG, GIF, WebP): always read up to the photo limits.
+/// Photos and drawings (PNG, JPEG, GIF, WebP; the photo kinds of the input table,
+/// formats/inputs.h): always read up to the photo limits.
 bool IsPhotoKind(PictureKind kind);
 
 /// How a picture is read. Photo kinds are always read up to kPhotoLimits; a BMP up to 500 x 500
@@ -36,7 +37,7 @@ PictureLimits LimitsFor(PictureKind kind, const ReadOptions& options);
 /// The text after the last "." of a name, unless a "\", "/" or ":" follows that dot; "" if none.
 std::string PictureExtension(std::string_view fileName);
 
-/// The kind named by the file's extension (any letter case).
+/// The reader the input table (formats/inputs.h) gives the file's extension (any letter case).
 /// Throws Error "Unknown picture file extension (.%s)" for any other extension.
 PictureKind KindForName(std::string_view fileName);
 

@@ -122,14 +122,16 @@ std::string PatternTitle(const std::string& fileName);
 /// UnknownThreadsError and EmptyStashError (threads/stash.h).
 std::vector<int> LoadStash(const std::string& fileName, const ThreadRange& range);
 
-/// The whole intake for one file, made into a pattern titled with the file's name. A chart (at
-/// most 500 x 500 pixels and 32 colours), a BMP and an OXS pattern (.oxs) keep their colours
-/// unless a reduction is asked for: at their own size, or resized by the most frequent colour of
-/// each stitch (ResizeKeepingColours); an OXS pattern also keeps its threads and its cloth (see
-/// intake/oxs_intake.h). Any other picture, or one asked to be reduced, loses its plain margins
-/// (unless kept), is sized (DefaultStitchSize unless a size is asked for) and reduced to thread
-/// colours (kDefaultColours unless asked). Throws the readers' errors, OverLimitError and
-/// TooManyColoursError.
+/// The whole intake for one file, made into a pattern titled with the file's name, the way the
+/// open plan (intake/open_plan.h) gives for the tool's options. A chart (at most 500 x 500
+/// pixels and 32 colours), a BMP and an OXS pattern (.oxs) keep their colours unless a reduction
+/// is asked for: at their own size, or resized by the most frequent colour of each stitch
+/// (ResizeKeepingColours); an OXS pattern also keeps its threads, its cloth, title, author and
+/// copyright (see intake/oxs_intake.h), reduced or not. Any other picture, or one asked to be
+/// reduced, loses its plain margins (unless kept; an OXS pattern keeps them), is sized
+/// (DefaultStitchSize unless a size is asked for; an OXS pattern one stitch a cell) and reduced
+/// to thread colours (kDefaultColours unless asked). Throws the readers' errors, OverLimitError
+/// and TooManyColoursError.
 Intake TakeIn(const std::string& fileName, const IntakeSettings& settings);
 
 }  // namespace kanvik

@@ -670,7 +670,7 @@
     </message>
     <message>
         <location filename="../window_texts.h" line="93"/>
-        <source>Схемы OXS (*.oxs)</source>
+        <source>Схемы OXS</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -200,6 +200,20 @@ TEST_F(NamedAtStartTest, AFailureShowsTheErrorBoxWithTheFullName) {
   EXPECT_FALSE(Form().SaveButton->isEnabled());
 }
 
+TEST_F(OpenTest, ABitmapPastThePhotoLimitsGetsTheSizeRefusalAndThenThePhotoOneWithNoDialog) {
+  // A header of 20000 x 1 pixels: past 500 x 500, and past what the photo dialog takes.
+  std::vector<std::uint8_t> bmp = Make24BitBmp(PictureFromArt({"a"}));
+  const std::uint32_t width = 20000;
+  std::memcpy(bmp.data() + 18, &width, sizeof width);
+  const QString fileName = Path(QStringLiteral("long.bmp"));
+  WriteBytes(QFile::encodeName(fileName).toStdString(), bmp);
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(fileName), PressKey(Qt::Key_Return), PressKey(Qt::Key_Return)});
+  ASSERT_EQ(Seen().size(), 3u);
+  EXPECT_EQ(Seen()[1].text, QString::fromUtf8(kPictureTooLargeMessage) + u'.');
+  EXPECT_EQ(Seen()[2].text, QString::fromUtf8(kPhotoTooLargeMessage) + u'.');
+  EXPECT_FALSE(TheEngine().PictureOpened());
+}
+
 struct FailureCase {
   const char* fileName;
   std::vector<std::uint8_t> content;  // none: the file is not written

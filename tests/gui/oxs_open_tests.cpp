@@ -8,6 +8,12 @@
 #include <string>
 
 #include "app/photo_dialog.h"
+#include "app/source_view.h"
+#include "formats/oxs.h"
+#include "formats/oxs_pattern.h"
+#include "formats/scheme_files.h"
+#include "intake/intake.h"
+#include "scheme/engine.h"
 #include "form_fixture.h"
 #include "raster/colour.h"
 
@@ -68,33 +74,89 @@ TEST_F(OxsOpenTest, ABrokenChartShowsTheErrorBox) {
   EXPECT_FALSE(Form().SaveButton->isEnabled());
 }
 
-// A chart of 33 threads of another brand, one stitch each: one colour too many.
+// A chart of 33 threads of another brand, a column of two stitches each: one colour too many. On
+// a cream cloth that shows in a margin of one cell all round, with its title, author and
+// copyright.
 std::string ThirtyThreeThreads() {
-  std::string chart = R"(<chart><properties chartwidth="33" chartheight="1"/><palette>)";
+  std::string chart = R"(<chart><properties chartwidth="35" chartheight="4" charttitle="Пионы" author="Анна")"
+                      R"( copyright="© Анна"/><palette><palette_item index="0" number="cloth" color="F1EAED"/>)";
   std::string stitches;
   for (int i = 1; i <= 33; ++i) {
     const std::string index = std::to_string(i);
     const std::string colour = (i < 10 ? "00000" : "0000") + index;
     chart.append(R"(<palette_item index=")").append(index).append(R"(" number="Other )").append(index);
     chart.append(R"(" color=")").append(colour).append(R"("/>)");
-    stitches.append(R"(<stitch x=")").append(std::to_string(i - 1)).append(R"(" y="0" palindex=")");
-    stitches.append(index).append(R"("/>)");
+    for (const char* y : {"1", "2"})
+      stitches.append(R"(<stitch x=")").append(index).append(R"(" y=")").append(y).append(R"(" palindex=")")
+          .append(index).append(R"("/>)");
   }
   return chart + "</palette><fullstitches>" + stitches + "</fullstitches></chart>";
 }
 
-TEST_F(OxsOpenTest, PastThirtyTwoColoursTheDesignedRefusalThenThePhotoDialog) {
+// Presses a button of the photo dialog, when it is the dialog that shows.
+Answer InPhotoDialog(QDialogButtonBox::StandardButton press) {
+  return [press](QWidget* modal) {
+    if (auto* dialog = qobject_cast<PhotoDialog*>(modal)) QTest::mouseClick(dialog->Buttons->button(press), Qt::LeftButton);
+  };
+}
+
+TEST_F(OxsOpenTest, PastThirtyTwoColoursTheDesignedRefusalThenThePhotoDialogOnTheChartAsRead) {
   const std::string chart = ThirtyThreeThreads();
   const QString file = WriteChart(QStringLiteral("many.oxs"), chart.c_str());
-  const auto cancelPhotoDialog = [](QWidget* modal) {
-    if (auto* dialog = qobject_cast<PhotoDialog*>(modal))
-      QTest::mouseClick(dialog->Buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+  // The file goes while the refusal shows: the dialog reduces the chart as it was read.
+  const Answer removeAndClose = [&file](QWidget* modal) {
+    QFile::remove(file);
+    PressKey(Qt::Key_Return)(modal);
   };
-  ClickAndAnswer(Form().OpenButton, {ChooseFile(file), PressKey(Qt::Key_Return), cancelPhotoDialog});
+  PhotoSettings offered;
+  const Answer cancelPhotoDialog = [&offered](QWidget* modal) {
+    if (auto* dialog = qobject_cast<PhotoDialog*>(modal)) offered = dialog->Settings();
+    InPhotoDialog(QDialogButtonBox::Cancel)(modal);
+  };
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(file), removeAndClose, cancelPhotoDialog});
   ASSERT_EQ(Seen().size(), 3u);
   EXPECT_EQ(Seen()[1].text, QStringLiteral("Ваша картинка более 32-х цветов"));
   EXPECT_EQ(Seen()[2].title, QStringLiteral("Фотография"));
+  // It starts on the file's cloth with the margins kept, the author and copyright the file's.
+  EXPECT_EQ(offered.cloth, MakeColour(0xF1, 0xEA, 0xED));
+  EXPECT_TRUE(offered.keepMargins);
+  EXPECT_EQ(offered.author, QStringLiteral("Анна"));
+  EXPECT_EQ(offered.copyright, QStringLiteral("© Анна"));
   EXPECT_FALSE(Form().SaveButton->isEnabled());
+}
+
+TEST_F(OxsOpenTest, OkInThePhotoDialogAtItsDefaultsGivesTheToolsPatternWithTheFilesTitleAndCloth) {
+  const std::string chart = ThirtyThreeThreads();
+  const QString file = WriteChart(QStringLiteral("many.oxs"), chart.c_str());
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(file), PressKey(Qt::Key_Return), InPhotoDialog(QDialogButtonBox::Ok)});
+  ASSERT_TRUE(TheEngine().PictureOpened());
+  IntakeSettings asked;
+  asked.colours = kDefaultColours;
+  const Intake tool = TakeIn(QFile::encodeName(file).toStdString(), asked);
+  Engine engine;
+  engine.Open(tool.pattern, tool.picture, tool.symbols);
+  EXPECT_EQ(SchemeFile(TheEngine().SchemeImage()), SchemeFile(engine.SchemeImage()));
+  EXPECT_EQ(TableFile(TheEngine().TableImage()), TableFile(engine.TableImage()));
+  const Pattern& opened = TheEngine().GetPattern();
+  EXPECT_EQ(OxsBytes(OxsChartOf(opened, 14, 2)), OxsBytes(OxsChartOf(engine.GetPattern(), 14, 2)));
+  EXPECT_EQ(opened.Columns(), 35);
+  EXPECT_EQ(opened.title, "Пионы");
+  EXPECT_EQ(opened.author, "Анна");
+  EXPECT_EQ(opened.copyright, "© Анна");
+  EXPECT_EQ(opened.ClothColour(), MakeColour(0xF1, 0xEA, 0xED));
+
+  // What the file brought is not kept for the next photo, which starts from the window's own.
+  PhotoSettings offered;
+  const Answer cancelPhotoDialog = [&offered](QWidget* modal) {
+    if (auto* dialog = qobject_cast<PhotoDialog*>(modal)) offered = dialog->Settings();
+    InPhotoDialog(QDialogButtonBox::Cancel)(modal);
+  };
+  const QString photo = Path(QStringLiteral("photo.png"));
+  ASSERT_TRUE(ToQImage(MakePicture(60, 40, [](int x, int y) {
+                return MakeColour(static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(6 * y), 90);
+              })).save(photo, "PNG"));
+  ClickAndAnswer(Form().OpenButton, {ChooseFile(photo), cancelPhotoDialog});
+  EXPECT_EQ(offered, PhotoSettings{});
 }
 
 TEST_F(OxsOpenTest, AChartOverFiveHundredASideGetsTheSizeRefusal) {
