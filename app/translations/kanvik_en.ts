@@ -170,156 +170,216 @@
     </message>
     <message>
         <location filename="../help_text.cpp" line="59"/>
-        <source>(PNG, JPEG, GIF, WebP). В окне &quot;Фотография&quot; </source>
+        <source>(PNG, JPEG, GIF, WebP), и схемы других программ </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="60"/>
-        <source>выбираются размер в крестиках, сколько взять цветов </source>
+        <source>(OXS). В окне &quot;Фотография&quot; выбираются размер в </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="61"/>
-        <source>ниток, наименьший участок одного цвета и смешивание </source>
+        <source>крестиках, сколько взять ниток, наименьший участок </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="62"/>
-        <source>цветов; вышивка видна сразу, целиком или крупно. </source>
+        <source>одного цвета, смешивание цветов и ткань; вышивка </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="63"/>
-        <source>Туда же попадает и картинка .BMP больше 500 x 500 </source>
+        <source>видна сразу, целиком или крупно. Поля из одной </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="64"/>
-        <source>или больше 32 цветов - программа больше не </source>
+        <source>ткани по краям срезаются, если не попросить их </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="65"/>
-        <source>закрывается, а предлагает подобрать нитки. </source>
+        <source>оставить. Туда же попадает и картинка .BMP больше </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="66"/>
+        <source>500 x 500 или больше 32 цветов - программа больше </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="67"/>
-        <source>Цвета подбираются по ниткам DMC: подсказка над </source>
+        <source>не закрывается, а предлагает подобрать нитки. </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../help_text.cpp" line="68"/>
-        <source>таблицей называет нитку, сколько крестиков и мотков. </source>
+        <location filename="../help_text.cpp" line="69"/>
+        <source>Ткань - это цвет, ближайший к белому (или к ткани, </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="70"/>
-        <source>У схемы появилось свое меню - щелкните по ней правой </source>
+        <source>выбранной в окне &quot;Фотография&quot;); его клетки не </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="71"/>
-        <source>кнопкой мыши. Там можно записать схему для печати </source>
+        <source>вышиваются. Если пустой значок стоит не на ткани, </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="72"/>
-        <source>(PDF) с номерами ниток, список ниток (CSV) и вид </source>
+        <source>подсказка над таблицей скажет об этом - перетащите </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="73"/>
-        <source>готовой вышивки (PNG). Так что номера цветов теперь </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../help_text.cpp" line="74"/>
-        <source>есть! </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../help_text.cpp" line="76"/>
-        <source>&quot;Сохранить&quot; спрашивает, прежде чем записать поверх </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../help_text.cpp" line="77"/>
-        <source>чужого файла или открытой картинки. Клавиши: Ctrl+O - </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../help_text.cpp" line="78"/>
-        <source>&quot;Исходная&quot;, Ctrl+S - &quot;Сохранить&quot;, F1 - эта </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../help_text.cpp" line="79"/>
-        <source>справка, Esc - закрыть ее.</source>
+        <source>его на ткань, и схема совпадет с вышивкой. </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="84"/>
-        <source>И в завершение...</source>
+        <source>(PDF) с номерами ниток, список ниток с метрами и </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="85"/>
+        <source>мотками (CSV), вид готовой вышивки (PNG) и схему для </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="86"/>
-        <source> </source>
+        <source>других программ (OXS), которую можно открыть снова. </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="87"/>
-        <source>&quot;AS IS&quot;.</source>
+        <source>Так что номера цветов теперь есть! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="75"/>
+        <source>Цвета подбираются по ниткам DMC: подсказка над </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="76"/>
+        <source>таблицей называет нитку, сколько крестиков и мотков. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="77"/>
+        <source>Правая кнопка над цветом таблицы: &quot;Выбрать нитку&quot; </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="78"/>
+        <source>(сначала десять ближайших, можно искать по номеру и </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="79"/>
+        <source>названию) и &quot;Ткань&quot; - отметить цвет как ткань или </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="80"/>
+        <source>снять отметку. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="82"/>
+        <source>У схемы появилось свое меню - щелкните по ней правой </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="83"/>
+        <source>кнопкой мыши. Там можно записать схему для печати </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="89"/>
-        <source>НИКАКИХ ГАРАНТИЙ НЕ ПРИЛАГАЕТСЯ И НЕ </source>
+        <source>&quot;Сохранить&quot; спрашивает, прежде чем записать поверх </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="90"/>
-        <source>ПРЕДУСМАТРИВАЕТСЯ.</source>
+        <source>чужого файла или открытой картинки. Клавиши: Ctrl+O - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="91"/>
+        <source>&quot;Исходная&quot;, Ctrl+S - &quot;Сохранить&quot;, F1 - эта </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="92"/>
-        <source>ВЫ ИСПОЛЬЗУЕТЕ ЭТО ПРОГРАММНОЕ ОБЕСПЕЧЕНИЕ </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../help_text.cpp" line="93"/>
-        <source>НА СВОЙ РИСК.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../help_text.cpp" line="95"/>
-        <source>АВТОР НЕ БУДЕТ ОТВЕЧАТЬ НИ ЗА КАКИЕ ПОТЕРИ ИЛИ </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../help_text.cpp" line="96"/>
-        <source>ИСКАЖЕНИЯ ДАННЫХ, ЛЮБУЮ УПУЩЕННУЮ ВЫГОДУ В </source>
+        <source>справка, Esc - закрыть ее.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="97"/>
-        <source>ПРОЦЕССЕ ИСПОЛЬЗОВАНИЯ ИЛИ НЕПРАВИЛЬНОГО </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../help_text.cpp" line="98"/>
-        <source>ИСПОЛЬЗОВАНИЯ ЭТОГО ПРОГРАММНОГО </source>
+        <source>И в завершение...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="99"/>
-        <source>ОБЕСПЕЧЕНИЯ, А ТАКЖЕ ЗА ПОЛОМАННЫЕ ИГОЛКИ И </source>
+        <source> </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../help_text.cpp" line="100"/>
+        <source>&quot;AS IS&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="102"/>
+        <source>НИКАКИХ ГАРАНТИЙ НЕ ПРИЛАГАЕТСЯ И НЕ </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="103"/>
+        <source>ПРЕДУСМАТРИВАЕТСЯ.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="105"/>
+        <source>ВЫ ИСПОЛЬЗУЕТЕ ЭТО ПРОГРАММНОЕ ОБЕСПЕЧЕНИЕ </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="106"/>
+        <source>НА СВОЙ РИСК.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="108"/>
+        <source>АВТОР НЕ БУДЕТ ОТВЕЧАТЬ НИ ЗА КАКИЕ ПОТЕРИ ИЛИ </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="109"/>
+        <source>ИСКАЖЕНИЯ ДАННЫХ, ЛЮБУЮ УПУЩЕННУЮ ВЫГОДУ В </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="110"/>
+        <source>ПРОЦЕССЕ ИСПОЛЬЗОВАНИЯ ИЛИ НЕПРАВИЛЬНОГО </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="111"/>
+        <source>ИСПОЛЬЗОВАНИЯ ЭТОГО ПРОГРАММНОГО </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="112"/>
+        <source>ОБЕСПЕЧЕНИЯ, А ТАКЖЕ ЗА ПОЛОМАННЫЕ ИГОЛКИ И </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../help_text.cpp" line="113"/>
         <source>ИСКОЛОТЫЕ ПАЛЬЦЫ.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -460,361 +520,436 @@
     </message>
     <message>
         <location filename="../window_texts.h" line="49"/>
-        <source>Ширина, крестиков:</source>
+        <source>Картинка %1 × %2 точек, без полей %3 × %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="50"/>
-        <source>Сколько крестиков в ряду</source>
+        <source>Оставить поля</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="51"/>
-        <source>Высота, крестиков:</source>
+        <source>Не обрезать по краям ряды и столбцы одного цвета с тканью</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="52"/>
-        <source>Сколько рядов крестиков</source>
+        <source>Название:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="53"/>
-        <source>Цветов ниток:</source>
+        <source>Название схемы: на обложке и над каждым листом схемы</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="54"/>
-        <source>Сколько цветов ниток взять</source>
+        <source>Автор:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="55"/>
-        <source>Наименьший участок, крестиков:</source>
+        <source>Кто составил схему</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="56"/>
-        <source>Перекрасить в соседний цвет участки меньше стольких крестиков</source>
+        <source>Права:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="57"/>
-        <source>любой</source>
+        <source>Строка об авторских правах, например © 2027 Анна Петрова</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="58"/>
-        <source>Смешивать цвета</source>
+        <source>Ширина, крестиков:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="59"/>
-        <source>Передать плавные переходы крестиками соседних цветов</source>
+        <source>Сколько крестиков в ряду</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="60"/>
-        <source>Так будет выглядеть вышивка</source>
+        <source>Высота, крестиков:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="61"/>
-        <source>Масштаб:</source>
+        <source>Сколько рядов крестиков</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="62"/>
-        <source>Ткань:</source>
+        <source>Цветов ниток:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="63"/>
-        <source>На какой ткани вышивать: клетки её цвета остаются без крестиков</source>
+        <source>Сколько цветов ниток взять</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="64"/>
-        <source>белая</source>
+        <source>Наименьший участок, крестиков:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="65"/>
-        <source>кремовая</source>
+        <source>Перекрасить в соседний цвет участки меньше стольких крестиков</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="66"/>
-        <source>чёрная</source>
+        <source>любой</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="67"/>
-        <source>своя…</source>
+        <source>Смешивать цвета</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="68"/>
-        <source>нет</source>
+        <source>Передать плавные переходы крестиками соседних цветов</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="69"/>
-        <source>Цвет ткани</source>
+        <source>Так будет выглядеть вышивка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="70"/>
-        <source>Только мои нитки…</source>
+        <source>Масштаб:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="71"/>
-        <source>Брать только нитки из своего списка: номера или названия, по одной или через запятую в строке (310, DMC 310 Black, Blanc, Ecru), или список ниток, сохранённый программой (CSV)</source>
+        <source>Ткань:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="72"/>
-        <source>Мои нитки</source>
+        <source>На какой ткани вышивать: клетки её цвета остаются без крестиков</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="73"/>
-        <source>Списки ниток (*.txt);;Все файлы (*)</source>
+        <source>белая</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="74"/>
-        <source>Только мои нитки (%1)</source>
+        <source>кремовая</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="75"/>
-        <source>Таких ниток нет: %1</source>
+        <source>чёрная</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="76"/>
-        <source>В списке нет ни одной нитки</source>
+        <source>своя…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="77"/>
-        <source>Показать вышивку целиком или крупнее, по крестикам</source>
+        <source>нет</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="78"/>
-        <source>вся вышивка</source>
+        <source>Цвет ткани</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="79"/>
-        <source>%1 %2 на крестик</source>
+        <source>Только мои нитки…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="80"/>
-        <source>точки</source>
+        <source>Брать только нитки из своего списка: номера или названия, по одной или через запятую в строке (310, DMC 310 Black, Blanc, Ecru), или список ниток, сохранённый программой (CSV)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="81"/>
-        <source>точек</source>
+        <source>Мои нитки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="82"/>
-        <source>Насколько в среднем цвета ниток отличаются от цветов картинки</source>
+        <source>Списки ниток (*.txt);;Все файлы (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="83"/>
-        <source>Средняя ошибка цвета (CIEDE2000): %1</source>
+        <source>Только мои нитки (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="84"/>
-        <source>Доля крестиков без соседа того же цвета</source>
+        <source>Таких ниток нет: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="85"/>
-        <source>Одиночных крестиков: %1 %</source>
+        <source>В списке нет ни одной нитки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="86"/>
+        <source>Показать вышивку целиком или крупнее, по крестикам</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="87"/>
+        <source>вся вышивка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="88"/>
-        <source>Сохранить для печати (PDF)</source>
+        <source>%1 %2 на крестик</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="89"/>
-        <source>Сохранить список ниток (CSV)</source>
+        <source>точки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="90"/>
-        <source>-нитки</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="91"/>
-        <source>Сохранить вид вышивки (PNG)</source>
+        <source>точек</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="92"/>
-        <source>-вышивка</source>
+        <source>Сколько ниток понадобится; клетки цвета ткани не вышиваются</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="93"/>
-        <source>Схемы OXS</source>
+        <source>Ниток: %1 и ткань</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="94"/>
-        <source>Сохранить для других программ (OXS)</source>
+        <source>Ниток: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="95"/>
-        <source>Из схемы OXS не перенесено:</source>
+        <source>Насколько в среднем цвета ниток отличаются от цветов картинки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="96"/>
-        <source>Сохранить просмотр (PNG)</source>
+        <source>Средняя ошибка цвета (CIEDE2000): %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="97"/>
-        <source>-просмотр</source>
+        <source>Доля крестиков без соседа того же цвета</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window_texts.h" line="100"/>
-        <source>Ткань (не вышивается)</source>
+        <location filename="../window_texts.h" line="98"/>
+        <source>Одиночных крестиков: %1 %</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="101"/>
-        <source>%1 %2 %3: крестиков %4, мотков %5</source>
+        <source>Сохранить для печати (PDF)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="102"/>
+        <source>Сохранить список ниток (CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="103"/>
+        <source>-нитки</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="104"/>
-        <source>Выбрать нитку</source>
+        <source>Сохранить вид вышивки (PNG)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="105"/>
-        <source>Номер или название</source>
+        <source>-вышивка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="106"/>
+        <source>Схемы OXS</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="107"/>
-        <source>Нет такого файла</source>
+        <source>Сохранить для других программ (OXS)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="108"/>
-        <source>Нет места на диске</source>
+        <source>Из схемы OXS не перенесено:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="109"/>
-        <source>Превышена квота на диске</source>
+        <source>Сохранить просмотр (PNG)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="110"/>
-        <source>Это папка</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="111"/>
-        <source>Часть пути — не папка</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="112"/>
-        <source>Нет доступа</source>
+        <source>-просмотр</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="113"/>
-        <source>Действие не разрешено</source>
+        <source>Ткань (не вышивается)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="114"/>
-        <source>Диск только для чтения</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="115"/>
-        <source>Слишком длинное имя файла</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="116"/>
-        <source>Слишком много символических ссылок</source>
+        <source>Ткань</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="117"/>
-        <source>Файл слишком велик</source>
+        <source>Этот цвет вышивается, хотя в схеме его клетки пустые</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="118"/>
-        <source>Ошибка ввода-вывода</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="119"/>
-        <source>Файл занят</source>
+        <source>Перетащите пустой значок на ткань, и схема совпадёт с вышивкой</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="120"/>
-        <source>Файл уже существует</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="121"/>
-        <source>Открыто слишком много файлов</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window_texts.h" line="122"/>
-        <source>Не хватает памяти</source>
+        <source>%1 %2 %3: крестиков %4, мотков %5</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="123"/>
-        <source>Нет такого устройства</source>
+        <source>Выбрать нитку</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="124"/>
-        <source>Это не обычный файл</source>
+        <source>Номер или название</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="126"/>
+        <source>Нет такого файла</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="127"/>
+        <source>Нет места на диске</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="128"/>
-        <source>Ваша картинка более 32-х цветов</source>
+        <source>Превышена квота на диске</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="129"/>
-        <source>Картинка больше 500 x 500 пикселов</source>
+        <source>Это папка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="130"/>
+        <source>Часть пути — не папка</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../window_texts.h" line="131"/>
+        <source>Нет доступа</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="132"/>
+        <source>Действие не разрешено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="133"/>
+        <source>Диск только для чтения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="134"/>
+        <source>Слишком длинное имя файла</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="135"/>
+        <source>Слишком много символических ссылок</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="136"/>
+        <source>Файл слишком велик</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="137"/>
+        <source>Ошибка ввода-вывода</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="138"/>
+        <source>Файл занят</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="139"/>
+        <source>Файл уже существует</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="140"/>
+        <source>Открыто слишком много файлов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="141"/>
+        <source>Не хватает памяти</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="142"/>
+        <source>Нет такого устройства</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="143"/>
+        <source>Это не обычный файл</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="147"/>
+        <source>Ваша картинка более 32-х цветов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="148"/>
+        <source>Картинка больше 500 x 500 пикселов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../window_texts.h" line="150"/>
         <source>Картинка больше 16384 пикселов по стороне или 64 мегапикселов</source>
         <translation type="unfinished"></translation>
     </message>
