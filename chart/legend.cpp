@@ -63,7 +63,7 @@ std::string LegendCsv(const Pattern& pattern, const ThreadUseSettings& use) {
   std::string csv(kLegendHeader);
   csv += kLineEnd;
   const std::vector<EntryThread> entries = EntryThreads(pattern, use);
-  const std::array<Colour, kPaletteSize> colours = ThreadColours(pattern, entries);
+  const std::array<Colour, kPaletteSize> colours = ThreadColours(pattern);
   for (const EntryThread& entry : entries) AppendLine(csv, entry, colours[static_cast<std::size_t>(entry.entry)]);
   return csv;
 }

@@ -113,10 +113,13 @@ std::vector<std::uint8_t> LookPng(const Pattern& pattern, int scale) {
   // One tile for each entry that occurs; each row of the picture is copied from them.
   const Colour cloth = pattern.ClothColour();
   std::array<std::vector<std::uint8_t>, kPaletteSize> tiles;
-  for (const EntryThread& used : EntryThreads(pattern, {})) {
-    const std::optional<Colour> thread =
-        used.cloth || !used.thread ? std::nullopt : std::optional<Colour>(used.thread->colour);
-    tiles[static_cast<std::size_t>(used.entry)] = StitchTile(thread, cloth, scale);
+  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
+  for (int entry = 0; entry < kPaletteSize; ++entry) {
+    const auto e = static_cast<std::size_t>(entry);
+    if (cells[e] == 0) continue;
+    const std::optional<PatternThread>& named = pattern.threads[e];
+    const bool bare = entry == pattern.ClothEntry() || !named;
+    tiles[e] = StitchTile(bare ? std::nullopt : std::optional<Colour>(named->colour), cloth, scale);
   }
 
   const auto side = static_cast<std::size_t>(scale);

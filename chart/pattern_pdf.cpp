@@ -45,7 +45,7 @@ pdf::CoverContent CoverContentOf(const Pattern& pattern, const PdfSettings& sett
   content.pattern = &pattern;
   content.settings = &settings;
   content.threads = EntryThreads(pattern, settings.use);
-  content.threadColours = ThreadColours(pattern, content.threads);
+  content.threadColours = ThreadColours(pattern);
   if (!pattern.Empty()) {
     content.columns = pattern.Columns();
     content.rows = pattern.Rows();

@@ -219,14 +219,16 @@ std::vector<EntryThread> EntryThreads(const Pattern& pattern, const ThreadUseSet
   return entries;
 }
 
-std::array<Colour, kPaletteSize> ThreadColours(const Pattern& pattern, const std::vector<EntryThread>& entries) {
+std::array<Colour, kPaletteSize> ThreadColours(const Pattern& pattern) {
   std::array<Colour, kPaletteSize> colours{};
-  for (const EntryThread& used : entries) {
-    Colour& colour = colours.at(static_cast<std::size_t>(used.entry));
-    if (used.cloth)
-      colour = pattern.ClothColour();
-    else if (used.thread)
-      colour = used.thread->colour;
+  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
+  for (int entry = 0; entry < kPaletteSize; ++entry) {
+    const auto e = static_cast<std::size_t>(entry);
+    if (cells[e] == 0) continue;
+    if (entry == pattern.ClothEntry())
+      colours[e] = pattern.ClothColour();
+    else if (pattern.threads[e])
+      colours[e] = pattern.threads[e]->colour;
   }
   return colours;
 }

@@ -48,8 +48,9 @@ EntryAreas CountEntryAreas(const Pattern& pattern);
 /// Throws Error kRangeCheckError for thread use settings out of range.
 std::vector<EntryThread> EntryThreads(const Pattern& pattern, const ThreadUseSettings& settings);
 
-/// Each listed entry's colour as stitched, by palette index: its thread's colour, the cloth's
-/// colour for the cloth entry; black for entries not listed.
-std::array<Colour, kPaletteSize> ThreadColours(const Pattern& pattern, const std::vector<EntryThread>& entries);
+/// Each entry's colour as stitched, by palette index: its thread's colour, the cloth's colour for
+/// the cloth entry; black for entries that do not occur or have no thread. Counts no thread use,
+/// so it costs one pass over the cells.
+std::array<Colour, kPaletteSize> ThreadColours(const Pattern& pattern);
 
 }  // namespace kanvik
