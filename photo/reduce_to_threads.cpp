@@ -268,9 +268,9 @@ std::vector<double> MeanSquareSpreads(const PictureColours& picture, const Colou
 // How far each cell lies from each candidate. A cell stands for colours spread round its centre, and
 // what the choice sums is their distances to the thread, not the centre's: for a thread near the
 // centre those are larger, as the colours cannot all be near it. Given each cell's mean square
-// spread, the distance is the root mean square of its colours' distances (for a distance locally
-// Euclidean, as CIEDE2000 is, its square is the centre's squared plus the mean square spread);
-// without it, the centre's.
+// spread, the distance is the root of the centre's squared plus that spread: the root mean square of
+// the colours' distances were CIEDE2000 Euclidean, as it nearly is across a cell (the centre being
+// their mean); without it, the centre's.
 DistanceTable CellsToEntries(const ColourCells& cells, const std::vector<double>& meanSquareSpread,
                              const Palette& palette, const std::vector<std::size_t>& candidates, const Work& work) {
   DistanceTable table(candidates.size(), cells.centre.size());
