@@ -5,16 +5,11 @@
 
 namespace kanvik::photo {
 
-NearSlots::NearSlots(const std::vector<Lab>& colourLab, const ColourCells& cells, const DistanceTable& table,
+NearSlots::NearSlots(const std::vector<double>& fromCentre, const ColourCells& cells, const DistanceTable& table,
                      const std::vector<std::size_t>& slotRow, const Work& work)
     : slots_(slotRow.size()), order_(cells.centre.size() * slots_), reach_(cells.centre.size()) {
-  std::vector<double> fromCentre(colourLab.size());
-  ForEachPart(work, colourLab.size(), 2048, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      fromCentre[i] = Ciede2000(colourLab[i], cells.centre[static_cast<std::size_t>(cells.cellOf[i])]);
-  });
   std::vector<double> spread(cells.centre.size(), 0.0);
-  for (std::size_t i = 0; i < colourLab.size(); ++i) {
+  for (std::size_t i = 0; i < fromCentre.size(); ++i) {
     const auto c = static_cast<std::size_t>(cells.cellOf[i]);
     spread[c] = std::max(spread[c], fromCentre[i]);
   }

@@ -13,11 +13,14 @@ namespace kanvik::photo {
 
 /// For every cell, the chosen slots in order of distance from its centre, and how many of them its
 /// colours need to be compared with: those within the cell's spread, twice over and with a margin, of
-/// the nearest. CIEDE2000 is not a metric, but close enough to one at these distances.
+/// the nearest. CIEDE2000 is not a metric, but close enough to one at these distances. A table whose
+/// distances add a cell's mean square spread (the root of d² + s²) gives the same order and brings
+/// the others no further from the nearest than d does, so the reach only widens.
 class NearSlots {
  public:
-  /// slotRow holds each slot's row of the table; colourLab the picture's distinct colours.
-  NearSlots(const std::vector<Lab>& colourLab, const ColourCells& cells, const DistanceTable& table,
+  /// slotRow holds each slot's row of the table; fromCentre each of the picture's distinct colours'
+  /// CIEDE2000 from its cell's centre.
+  NearSlots(const std::vector<double>& fromCentre, const ColourCells& cells, const DistanceTable& table,
             const std::vector<std::size_t>& slotRow, const Work& work);
 
   const std::uint8_t* Order(std::size_t cell) const { return order_.data() + cell * slots_; }

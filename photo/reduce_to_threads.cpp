@@ -9,6 +9,7 @@
 //   -> dithering, clean-up and the result (built anew every time).
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -244,8 +245,34 @@ std::vector<std::size_t> CandidateEntries(const ColourCells& cells, const Palett
   return nearest;
 }
 
-DistanceTable CellsToEntries(const ColourCells& cells, const Palette& palette,
-                             const std::vector<std::size_t>& candidates, const Work& work) {
+// Each distinct colour's CIEDE2000 from the centre of its cell.
+std::vector<double> DistancesFromCentres(const PictureColours& picture, const ColourCells& cells, const Work& work) {
+  std::vector<double> distances(picture.lab.size());
+  photo::ForEachPart(work, distances.size(), kColoursPerPart, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      distances[i] = Ciede2000(picture.lab[i], cells.centre[static_cast<std::size_t>(cells.cellOf[i])]);
+  });
+  return distances;
+}
+
+// The pixel-weighted mean square of each cell's colours' distances from its centre.
+std::vector<double> MeanSquareSpreads(const PictureColours& picture, const ColourCells& cells,
+                                      const std::vector<double>& fromCentre) {
+  std::vector<double> spread(cells.centre.size(), 0.0);
+  for (std::size_t i = 0; i < fromCentre.size(); ++i)
+    spread[static_cast<std::size_t>(cells.cellOf[i])] += picture.colours[i].count * fromCentre[i] * fromCentre[i];
+  for (std::size_t c = 0; c < spread.size(); ++c) spread[c] /= cells.weight[c];
+  return spread;
+}
+
+// How far each cell lies from each candidate. A cell stands for colours spread round its centre, and
+// what the choice sums is their distances to the thread, not the centre's: for a thread near the
+// centre those are larger, as the colours cannot all be near it. Given each cell's mean square
+// spread, the distance is the root of the centre's squared plus that spread: the root mean square of
+// the colours' distances were CIEDE2000 Euclidean, as it nearly is across a cell (the centre being
+// their mean); without it, the centre's.
+DistanceTable CellsToEntries(const ColourCells& cells, const std::vector<double>& meanSquareSpread,
+                             const Palette& palette, const std::vector<std::size_t>& candidates, const Work& work) {
   DistanceTable table(candidates.size(), cells.centre.size());
   photo::ForEachPart(work, candidates.size(), kRowsPerPart, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
@@ -253,6 +280,11 @@ DistanceTable CellsToEntries(const ColourCells& cells, const Palette& palette,
       float* row = table.Row(k);
       const Lab& entry = palette.lab[candidates[k]];
       for (std::size_t c = 0; c < cells.centre.size(); ++c) row[c] = static_cast<float>(Ciede2000(cells.centre[c], entry));
+      for (std::size_t c = 0; c < meanSquareSpread.size(); ++c) {
+        if (meanSquareSpread[c] <= 0) continue;
+        const double fromCentre = row[c];
+        row[c] = static_cast<float>(std::sqrt(fromCentre * fromCentre + meanSquareSpread[c]));
+      }
     }
   });
   return table;
@@ -288,6 +320,7 @@ Choice ChoiceFor(std::size_t distinctColours, std::size_t count) {
 // of distances between the two.
 struct CandidateTable {
   ColourCells cells;
+  std::vector<double> fromCentre;  ///< each distinct colour's CIEDE2000 from its cell's centre
   std::vector<std::size_t> candidates;  ///< palette entries, increasing
   DistanceTable table{0, 0};
 };
@@ -310,7 +343,7 @@ CandidateTable BuildCandidateTable(const PictureColours& picture, const Palette&
       const ColourCells coarse = photo::GatherCells(picture.colours, picture.lab, kFewChoiceCells);
       std::vector<std::size_t> every(palette.lab.size());
       for (std::size_t t = 0; t < every.size(); ++t) every[t] = t;
-      const DistanceTable coarseTable = CellsToEntries(coarse, palette, every, work);
+      const DistanceTable coarseTable = CellsToEntries(coarse, {}, palette, every, work);
       std::vector<std::size_t> medians = photo::ChooseMedians(coarseTable, coarse.weight, 1, work);
       for (const std::size_t m : photo::ChooseMedians(coarseTable, coarse.weight, kFewChoices, work))
         medians.push_back(m);
@@ -330,7 +363,9 @@ CandidateTable BuildCandidateTable(const PictureColours& picture, const Palette&
       }
       break;
   }
-  result.table = CellsToEntries(result.cells, palette, result.candidates, work);
+  result.fromCentre = DistancesFromCentres(picture, result.cells, work);
+  result.table = CellsToEntries(result.cells, MeanSquareSpreads(picture, result.cells, result.fromCentre), palette,
+                                result.candidates, work);
   return result;
 }
 
@@ -362,7 +397,7 @@ Assignment Assign(const PictureColours& picture, const CandidateTable& table, co
                   std::size_t count, const Work& work) {
   Assignment result;
   result.slotRow = ChooseSlots(table, choice, count, work);
-  result.near.emplace(picture.lab, table.cells, table.table, result.slotRow, work);
+  result.near.emplace(table.fromCentre, table.cells, table.table, result.slotRow, work);
   const std::vector<Lab> slotLab = SlotLabs(result.slotRow, table, palette);
   result.slotOfColour.resize(picture.lab.size());
   result.distanceOfColour.resize(picture.lab.size());

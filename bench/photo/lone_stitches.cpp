@@ -1,15 +1,20 @@
 // Lone stitches at the intake's defaults, for choosing the default smallest area: each picture
 // file named is taken in as the tool takes it (margins cut, sized, reduced to 24 colours) with
 // each smallest area asked for, and a line printed for each: the share of stitches without a
-// 4-neighbour of their colour and the mean CIEDE2000 from the picture at stitch size.
+// 4-neighbour of their colour, the mean CIEDE2000 from the picture at stitch size, and how many of
+// the pattern's threads the legend flags «!» (their delta_e above 5 once rounded) of how many.
 //   kanvik-lone-stitches MIN_AREA,MIN_AREA,... FILE...
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "intake/intake.h"
+#include "scheme/pattern.h"
 #include "threads/colour_science.h"
 
 namespace kanvik {
@@ -36,6 +41,18 @@ double MeanError(const Picture& sized, const Picture& reduced) {
   return sized.pixels.empty() ? 0 : sum / static_cast<double>(sized.pixels.size());
 }
 
+// The threads whose delta_e the legend shows above 5,0.
+long FlaggedThreads(const Pattern& pattern) {
+  return std::count_if(pattern.threads.begin(), pattern.threads.end(), [](const std::optional<PatternThread>& thread) {
+    return thread && std::round(thread->deltaE * 10) > 50;
+  });
+}
+
+long Threads(const Pattern& pattern) {
+  return std::count_if(pattern.threads.begin(), pattern.threads.end(),
+                       [](const std::optional<PatternThread>& thread) { return thread.has_value(); });
+}
+
 }  // namespace
 }  // namespace kanvik
 
@@ -52,8 +69,9 @@ int main(int argc, char** argv) {
       kanvik::IntakeSettings settings;
       settings.minArea = area;
       const kanvik::Intake intake = kanvik::TakeIn(argv[i], settings);
-      std::printf("%s\t%d\t%dx%d\t%.5f\t%.4f\n", argv[i], area, intake.size.width, intake.size.height,
-                  kanvik::LoneShare(intake.picture), kanvik::MeanError(intake.pattern.stitchPicture, intake.picture));
+      std::printf("%s\t%d\t%dx%d\t%.5f\t%.4f\t%ld/%ld\n", argv[i], area, intake.size.width, intake.size.height,
+                  kanvik::LoneShare(intake.picture), kanvik::MeanError(intake.pattern.stitchPicture, intake.picture),
+                  kanvik::FlaggedThreads(intake.pattern), kanvik::Threads(intake.pattern));
     }
   }
   return 0;

@@ -723,10 +723,10 @@ TEST_F(CliTest, APhotoTakesTheDefaultsThePhotoDialogStartsFrom) {
   EXPECT_EQ(test::ReadBytes((folder_ / "p.png").string()), test::ReadBytes((folder_ / "q.png").string()));
   EXPECT_EQ(test::ReadBytes((folder_ / "p.oxs").string()), test::ReadBytes((folder_ / "q.oxs").string()));
 
-  // Lone stitches are cleaned up by default; --min-area 1 leaves them.
+  // Lone stitches are cleaned up by default; --min-area 1 leaves them (some 150 of the 15,000).
   EXPECT_EQ(LoneShare(LoadPictureFile((folder_ / "p.png").string())), 0);
   ASSERT_EQ(Run("photo.jpg --min-area 1 --preview r.png").exitCode, 0);
-  EXPECT_GT(LoneShare(LoadPictureFile((folder_ / "r.png").string())), 0.01);
+  EXPECT_GT(LoneShare(LoadPictureFile((folder_ / "r.png").string())), 0.005);
 }
 
 // A drawing off-centre on a white ground: a block of bands, 80 x 70 from (30, 20) of 200 x 120.

@@ -136,6 +136,27 @@ INSTANTIATE_TEST_SUITE_P(Settings, ReductionGuarantees,
                                          GuaranteeCase{32, 5, false}, GuaranteeCase{16, 1, true},
                                          GuaranteeCase{16, 3, true}));
 
+// Without clean-up or dithering every stitch shows the nearest of the chosen threads to its colour:
+// the cells' distances, which count their spread, only choose the threads, and each colour's
+// search among the slots its cell finds near still reaches its nearest.
+TEST(ReduceToThreads, EveryStitchTakesItsNearestChosenThread) {
+  for (const int colours : {3, 8, 24, 32}) {
+    SCOPED_TRACE(colours);
+    const Picture picture = test::PhotoLike(90, 70, 9, 10);
+    const Reduction reduction = ReduceToThreads(picture, {colours, 1, false});
+    std::vector<Lab> chosen;
+    for (const ReducedColour& c : reduction.colours) chosen.push_back(LabFromColour(c.colour));
+    int far = 0;
+    for (std::size_t p = 0; p < picture.pixels.size(); ++p) {
+      const Lab source = LabFromColour(picture.pixels[p]);
+      double nearest = Ciede2000(source, chosen.front());
+      for (const Lab& thread : chosen) nearest = std::min(nearest, Ciede2000(source, thread));
+      far += Ciede2000(source, LabFromColour(reduction.picture.pixels[p])) > nearest ? 1 : 0;
+    }
+    EXPECT_EQ(far, 0);
+  }
+}
+
 TEST(ReduceToThreads, MoreColoursNeverFitWorse) {
   const Picture picture = test::PhotoLike(80, 60, 6, 8);
   double previous = 1e9;
