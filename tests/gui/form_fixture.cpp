@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include "app/scheme_view.h"
@@ -94,6 +96,22 @@ void FormTest::DragOnTable(QPoint from, QPoint to, Qt::MouseButton button) {
   QWidget* table = form_->TABimage;
   QTest::mousePress(window, button, {}, table->mapTo(form_.get(), from));
   QTest::mouseRelease(window, button, {}, table->mapTo(form_.get(), to));
+}
+
+QString HintAtTimer(QWidget* widget, QPoint point, int ms) {
+  bool fired = false;
+  QString shown;
+  QTimer reference;
+  reference.setSingleShot(true);
+  reference.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&reference, &QTimer::timeout, [&] {
+    fired = true;
+    if (QToolTip::isVisible()) shown = QToolTip::text();
+  });
+  QTest::mouseMove(widget, point);
+  reference.start(ms);
+  EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, kGenerousWaitMs));
+  return shown;
 }
 
 }  // namespace kanvik::test

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
@@ -34,6 +35,12 @@ Picture PictureFromArt(const std::vector<std::string>& rows);
 Colour LetterColour(char letter);
 /// A picture of `width` x `height` whose colour is chosen per pixel.
 Picture MakePicture(int width, int height, Colour (*colourAt)(int x, int y));
+
+/// Rests the pointer on a point of a widget and returns the hint shown when a timer of `ms`,
+/// started at the same moment, fires (empty when none). Timers fire in the order they fall due,
+/// however late a loaded machine runs them, so this tells whether the hint came before or after
+/// that moment.
+QString HintAtTimer(QWidget* widget, QPoint point, int ms);
 
 /// The grabbed pixels of a widget as a 1-bit image: white stays paper, anything else is ink.
 MonoImage GrabMono(QWidget* widget);

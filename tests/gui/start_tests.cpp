@@ -161,34 +161,18 @@ QString HintAfter(QWidget* control, int rest) {
   return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-// Rests the pointer on a control and returns the hint shown when a timer of `ms`, started at the
-// same moment, fires (empty when none). Timers fire in the order they fall due, however late a
-// loaded machine runs them, so this tells whether the hint came before or after that moment.
-QString HintAtTimer(QWidget* control, int ms) {
-  bool fired = false;
-  QString shown;
-  QTimer reference;
-  reference.setSingleShot(true);
-  reference.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&reference, &QTimer::timeout, [&] {
-    fired = true;
-    if (QToolTip::isVisible()) shown = QToolTip::text();
-  });
-  QTest::mouseMove(control, control->rect().center());
-  reference.start(ms);
-  EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, kGenerousWaitMs));
-  return shown;
-}
-
 TEST_F(StartTest, HintsComeAfterAPauseAndFollowOnQuickly) {
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
   // Not before the pause is over, and then the control's hint.
-  EXPECT_EQ(HintAtTimer(Form().OpenButton, HintController::kPause - HintController::kShortPause), QString());
+  EXPECT_EQ(HintAtTimer(Form().OpenButton, Form().OpenButton->rect().center(),
+                        HintController::kPause - HintController::kShortPause),
+            QString());
   EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, kGenerousWaitMs));
   EXPECT_EQ(QToolTip::text(), QStringLiteral("Прочесть исходную картинку"));
   // Straight on to another control while a hint is up: the next one comes after the short
   // pause, well before a full one.
-  EXPECT_EQ(HintAtTimer(Form().NSos, HintController::kPause), QStringLiteral("Сколько обводить"));
+  EXPECT_EQ(HintAtTimer(Form().NSos, Form().NSos->rect().center(), HintController::kPause),
+            QStringLiteral("Сколько обводить"));
   // A hint lasts its time (Qt's own timer for it may fire a little early), then stays away.
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
   QTest::qWait(HintController::kPause);

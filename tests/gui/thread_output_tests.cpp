@@ -240,43 +240,24 @@ QString ThreadLineFromLegend(const std::string& legend, int entry) {
   return {};
 }
 
-// Rests the pointer on a point of the table; the hint shown when a timer of `rest` milliseconds,
-// started at the same moment, fires (empty when none). Timers fire in the order they fall due,
-// however late a busy machine runs them, so a hint due sooner is up by then.
-QString TableHintAt(TableView* table, QPoint point, int rest) {
-  bool fired = false;
-  QString shown;
-  QTimer reference;
-  reference.setSingleShot(true);
-  reference.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&reference, &QTimer::timeout, [&] {
-    fired = true;
-    if (QToolTip::isVisible()) shown = QToolTip::text();
-  });
-  QTest::mouseMove(table, point);
-  reference.start(rest);
-  EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, kGenerousWaitMs));
-  return shown;
-}
-
 using TableHintTest = FormTest;
 
 TEST_F(TableHintTest, OverAnEntryTheHintNamesItsThreadOnASecondLine) {
   const QString tableHint = QStringLiteral("Таблица цветов/значков");
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
-  EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause), tableHint);
+  EXPECT_EQ(HintAtTimer(Form().TABimage, {20, 20}, 2 * HintController::kPause), tableHint);
 
   OpenThroughDialog(kFlower);
   const std::string legend = LegendCsv(TheEngine().GetPattern(), {});
   QTest::mouseMove(Form().widget(), QPoint(5, 400));
   // Entry 0, the purple, shows the blank symbol but is stitched: the hint says so, and how to
   // make the scheme agree.
-  EXPECT_EQ(TableHintAt(Form().TABimage, {20, 20}, 2 * HintController::kPause),
+  EXPECT_EQ(HintAtTimer(Form().TABimage, {20, 20}, 2 * HintController::kPause),
             tableHint + u'\n' + ThreadLineFromLegend(legend, 0) +
                 QStringLiteral("\nЭтот цвет вышивается, хотя в схеме его клетки пустые"
                                "\nПеретащите пустой значок на ткань, и схема совпадёт с вышивкой"));
   // Straight on to the next entry: its own thread, after the short pause.
-  EXPECT_EQ(TableHintAt(Form().TABimage, {45, 20}, 4 * HintController::kShortPause),
+  EXPECT_EQ(HintAtTimer(Form().TABimage, {45, 20}, 4 * HintController::kShortPause),
             tableHint + u'\n' + ThreadLineFromLegend(legend, 1));
   // Entry 2, the white, is the cloth.
   EXPECT_EQ(Form().TABimage->HintAt({70, 20}), tableHint + QStringLiteral("\nТкань (не вышивается)"));
