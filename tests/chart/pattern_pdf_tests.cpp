@@ -28,6 +28,7 @@
 #include "chart/symbol_font_cmap.h"
 #include "chart/symbol_font_data.h"
 #include "engine/test_pictures.h"
+#include "intake/intake.h"
 #include "scheme/engine.h"
 #include "support/opened_pattern.h"
 #include "support/scratch_folder.h"
@@ -453,6 +454,79 @@ TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIs
   }
   EXPECT_EQ(cmap.text, expected + "name KanvikSymbols\n");
 }
+
+// A chart-reading app's import, done by read_back.py with pdfminer alone: the legend's pairs of
+// symbol and thread, each page's heading and its symbols on the grid, put together into the
+// whole pattern. It must be the pattern, cell for cell, the cloth's cells blank.
+struct ReadBackCase {
+  const char* name;
+  Pattern (*make)();
+  Paper paper;
+  bool colour;
+  bool extraSymbol = false;  // the case prints the 33rd symbol
+};
+
+Pattern OpenedPattern(Picture picture, std::optional<Colour> cloth) {
+  Engine engine;
+  test::OpenWithThreads(engine, std::move(picture), cloth);
+  return engine.GetPattern();
+}
+
+Pattern TakenIn(const char* name, int width, int colours) {
+  IntakeSettings settings;
+  settings.width = width;
+  settings.colours = colours;
+  return TakeIn(std::string(KANVIK_TEST_PICTURES) + "/" + name, settings).pattern;
+}
+
+// The thread number of each cell, row by row, "-" for the cloth: as read_back.py prints it.
+std::string ThreadGrid(const Pattern& pattern, const PdfSettings& settings) {
+  std::array<std::string, kPaletteSize> numbers;
+  for (const EntryThread& entry : EntryThreads(pattern, settings.use))
+    numbers[static_cast<std::size_t>(entry.entry)] = entry.cloth ? "-" : entry.thread->number;
+  std::string grid;
+  for (int y = 0; y < pattern.Rows(); ++y)
+    for (int x = 0; x < pattern.Columns(); ++x)
+      grid += numbers[static_cast<std::size_t>(pattern.model.grid.EntryAt(x, y))] +
+              (x + 1 < pattern.Columns() ? " " : "\n");
+  return grid;
+}
+
+class PdfReadBackTest : public PatternPdfTest, public testing::WithParamInterface<ReadBackCase> {};
+
+TEST_P(PdfReadBackTest, RebuildsThePatternCellForCellFromTheLegendHeadingsAndSymbols) {
+  REQUIRE_PYTHON("pdfminer");
+  const ReadBackCase& c = GetParam();
+  const Pattern pattern = c.make();
+  ASSERT_FALSE(pattern.Empty());
+  const std::array<int, kPaletteSize> printed = pattern.PrintedSymbols();
+  ASSERT_EQ(std::count(printed.begin(), printed.end(), kExtraSymbol) > 0, c.extraSymbol) << c.name;
+  PdfSettings settings;
+  settings.paper = c.paper;
+  settings.colour = c.colour;
+  settings.title = "узор 2027";  // digits in the heading are not the grid's tens
+  const std::vector<std::uint8_t> bytes = PatternPdf(pattern, settings);
+  const fs::path file = folder_ / "pattern.pdf";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const Output read = RunTool(std::string(KANVIK_PYTHON) + " " + KANVIK_READ_BACK + " '" + file.string() + "' 2>&1");
+  ASSERT_EQ(read.exitCode, 0) << c.name << ": " << read.text;
+  EXPECT_TRUE(read.text == ThreadGrid(pattern, settings)) << c.name << " reads back otherwise";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, PdfReadBackTest,
+    testing::Values(
+        ReadBackCase{"photo", [] { return TakenIn("chelsea.jpg", 70, 20); }, Paper::A4, true},
+        ReadBackCase{"drawing", [] { return TakenIn("logo.png", 60, 12); }, Paper::Letter, false},
+        // 2 across and 2 down, each page with its neighbours' edges drawn round it.
+        ReadBackCase{"pages_a4", [] { return OpenedPattern(Bands(130, 120, 24), kBandsCloth); }, Paper::A4, false},
+        ReadBackCase{"pages_letter", [] { return OpenedPattern(Bands(230, 170, 24), kBandsCloth); }, Paper::Letter,
+                     true},
+        // 32 stitched entries and no cloth: the one the scheme shows blank prints the 33rd symbol.
+        ReadBackCase{"extra_symbol", [] { return OpenedPattern(Bands(60, 60, 32), std::nullopt); }, Paper::A4, true,
+                     true}),
+    [](const testing::TestParamInfo<ReadBackCase>& info) { return std::string(info.param.name); });
 
 struct BreakCase {
   int width;
