@@ -52,20 +52,20 @@ void BM_PatternPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternPdf)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmark::kMillisecond);
 
-// The part of BM_PatternPdf that gives the embedded symbol font its Unicode map: qpdf reading
-// the finished PDF and writing it again.
-void BM_WithSymbolCmaps(benchmark::State& state) {
+// qpdf reading a finished PDF and looking for a symbol font subset to embed whole: the PDF's
+// font is whole already, so this is the reading and the search alone, not the rewrite.
+void BM_WithWholeSymbolFont(benchmark::State& state) {
   int framedAreas = 0;
   const Engine engine = OutlinedEngine(framedAreas);
   PdfSettings settings;
   settings.colour = state.range(0) != 0;
   const std::vector<std::uint8_t> pdf = PatternPdf(engine.GetPattern(), settings);
   for (auto _ : state) {
-    const std::vector<std::uint8_t> rewritten = WithSymbolCmaps(pdf);
+    const std::vector<std::uint8_t> rewritten = WithWholeSymbolFont(pdf);
     benchmark::DoNotOptimize(rewritten.data());
   }
 }
-BENCHMARK(BM_WithSymbolCmaps)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WithWholeSymbolFont)->Arg(0)->Arg(1)->ArgName("colour")->Unit(benchmark::kMillisecond);
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
   auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);

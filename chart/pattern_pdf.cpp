@@ -95,7 +95,7 @@ std::vector<std::uint8_t> PatternPdf(const Pattern& pattern, const PdfSettings& 
   }
   cairo_surface_finish(surface.get());
   ThrowOnFailure(cairo_surface_status(surface.get()));
-  return WithSymbolCmaps(bytes);
+  return WithWholeSymbolFont(bytes);
 }
 
 }  // namespace kanvik

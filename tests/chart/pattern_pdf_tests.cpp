@@ -195,17 +195,21 @@ TEST_P(PdfPaperTest, ParsesWithItsFontsEmbeddedAndTheSymbolFontAsTrueTypeOnce) {
     }
     std::string encoding;
     std::string embedded;
-    fields >> encoding >> embedded;
+    std::string subset;
+    fields >> encoding >> embedded >> subset;
     EXPECT_EQ(embedded, "yes") << line;
     type3 += type == "Type 3" ? 1 : 0;
     dejaVu += line.find("DejaVuSans") != std::string::npos ? 1 : 0;
-    if (line.find("+KanvikSymbols ") != std::string::npos) {
+    if (line.find("KanvikSymbols ") != std::string::npos) {
       ++symbolFonts;
       EXPECT_EQ(type, "CID TrueType") << line;
+      // Whole: named without a subset's tag, which is what pdffonts tells a subset by.
+      EXPECT_TRUE(line.starts_with("KanvikSymbols ")) << line;
+      EXPECT_EQ(subset, "no") << line;
     }
   }
   EXPECT_EQ(type3, 0) << fonts.text;
-  EXPECT_EQ(symbolFonts, 1) << "the symbol font, embedded as TrueType once\n" << fonts.text;
+  EXPECT_EQ(symbolFonts, 1) << "the symbol font, embedded whole as TrueType once\n" << fonts.text;
   EXPECT_GT(dejaVu, 0) << fonts.text;
   EXPECT_NE(PageText(pdf, 1, 1).find("узор.bmp"), std::string::npos);
 }
@@ -427,9 +431,10 @@ TEST_P(PdfReaderTest, PutsEverySymbolInItsOwnCell) {
 INSTANTIATE_TEST_SUITE_P(Readers, PdfReaderTest, testing::Values("poppler", "pdfminer", "mupdf"));
 
 // Apps that read the symbols from the font itself look them up in its own character map: the
-// embedded subset must map U+E000 + k to the glyph of symbol k, whatever order cairo gave its
-// glyphs (the swaps put the symbols out of entry order), and carry its name.
-TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIsNamed) {
+// embedded font is the whole of KanvikSymbols, every glyph mapped, the 33rd symbol's too, each
+// symbol's character to its own glyph whichever symbols the chart uses (the swaps put them out
+// of entry order), and named as itself.
+TEST_F(PatternPdfTest, EmbeddedSymbolFontIsTheWholeFontEveryGlyphMappedAndNamed) {
   REQUIRE_PYTHON("pdfminer");
   REQUIRE_PYTHON("fontTools");
   Engine engine;
@@ -438,7 +443,6 @@ TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIs
   engine.SwapSymbols(2, 31);
   engine.SwapSymbols(5, 9);
   const std::string pdf = Write(engine);
-  const std::array<int, kPaletteSize> printed = engine.GetPattern().PrintedSymbols();
   const fs::path original = folder_ / "KanvikSymbols.ttf";
   const std::span<const unsigned char> font = SymbolFontBytes();
   std::ofstream(original, std::ios::binary)
@@ -447,17 +451,10 @@ TEST_F(PatternPdfTest, EmbeddedSymbolFontMapsEachSymbolsCharacterToItsGlyphAndIs
       RunTool(std::string(KANVIK_PYTHON) + " " + KANVIK_PDF_READERS + " cmap " + pdf + " '" + original.string() + "'");
   ASSERT_EQ(cmap.exitCode, 0);
   std::string expected;
-  for (int k = 0; k < kSymbolCount; ++k) {
-    bool used = false;
-    for (int entry = 0; entry < 12; ++entry) used = used || printed[static_cast<std::size_t>(entry)] == k;
-    expected += std::to_string(k) + (used ? " same\n" : " unmapped\n");
-  }
-  EXPECT_EQ(cmap.text, expected + "name KanvikSymbols\n");
+  for (int k = 0; k < kPrintedSymbolCount; ++k) expected += std::to_string(k) + " same\n";
+  EXPECT_EQ(cmap.text, expected + "name KanvikSymbols\nunmapped glyphs 0\ntables cmap OS/2 post name\n");
 }
 
-// A chart-reading app's import, done by read_back.py with pdfminer alone: the legend's pairs of
-// symbol and thread, each page's heading and its symbols on the grid, put together into the
-// whole pattern. It must be the pattern, cell for cell, the cloth's cells blank.
 struct ReadBackCase {
   const char* name;
   Pattern (*make)();
@@ -1142,20 +1139,6 @@ TEST(ValidUtf8, KeepsWellFormedTextAndReplacesEachBadByte) {
   for (const auto& c : cases) EXPECT_EQ(pdf::ValidUtf8(c.in), c.out) << c.in;
 }
 
-// The glyph FreeType finds for each character of a font file, 0 for none.
-std::vector<unsigned> GlyphsFor(const std::vector<std::uint8_t>& font, const std::vector<char32_t>& characters) {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  std::vector<unsigned> glyphs;
-  if (FT_Init_FreeType(&library) != 0) return glyphs;
-  if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) == 0) {
-    for (const char32_t c : characters) glyphs.push_back(FT_Get_Char_Index(face, c));
-    FT_Done_Face(face);
-  }
-  FT_Done_FreeType(library);
-  return glyphs;
-}
-
 // The built font has the metrics the chart places its glyphs by: one em advances, ascent and
 // descent that add up to one em, and each glyph's ink where its pixels are.
 TEST(SymbolFontFile, HasTheMetricsAndInkTheChartPlacesItsGlyphsBy) {
@@ -1204,17 +1187,22 @@ TEST(SymbolFontFile, HasTheMetricsAndInkTheChartPlacesItsGlyphsBy) {
   FT_Done_FreeType(library);
 }
 
-TEST(WithUnicodeCmap, ReplacesTheFontsMapAndRefusesFilesWhoseTablesLieOutside) {
-  const std::span<const unsigned char> whole = SymbolFontBytes();
-  EXPECT_EQ(GlyphsFor({whole.begin(), whole.end()}, {0xE000, 0xE01F, 'A'}), (std::vector<unsigned>{1, 32, 0}));
-  const std::vector<std::uint8_t> remapped = WithUnicodeCmap(whole, {{'A', 5}, {0xE000, 7}, {0xE001, 8}});
-  EXPECT_EQ(GlyphsFor(remapped, {'A', 0xE000, 0xE001, 0xE002}), (std::vector<unsigned>{5, 7, 8, 0}));
-  // Rewritten again, the result stays the same bytes: its tables, padding and checksums are read back as written.
-  EXPECT_EQ(WithUnicodeCmap(remapped, {{'A', 5}, {0xE000, 7}, {0xE001, 8}}), remapped);
-  for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{12}, std::size_t{40}, whole.size() / 2}) {
-    EXPECT_THROW(WithUnicodeCmap(whole.first(size), {{0xE000, 1}}), Error) << size << " bytes";
-    EXPECT_THROW(WithNamingTables(whole.first(size), whole), Error) << size << " bytes";
-  }
+// The content's codes (cairo's subset glyphs) through the ToUnicode map to the whole font's
+// glyphs: bfchar pairs and bfrange triples, symbol k's glyph k + 1, and a code or character that
+// is no symbol's refused rather than drawn as .notdef.
+TEST(WholeFontGlyphs, MapsEachCodeThroughItsSymbolsCharacterAndRefusesOthers) {
+  const std::string pairs = "2 beginbfchar\n<0001> <E01F>\n<0002> <E020>\nendbfchar\n";
+  const std::string range = "1 beginbfrange\n<0001> <0003> <E004>\nendbfrange\n";
+  EXPECT_EQ(WholeFontGlyphs(pairs, 3), (std::vector<std::uint16_t>{0, 32, 33}));
+  EXPECT_EQ(WholeFontGlyphs(range, 4), (std::vector<std::uint16_t>{0, 5, 6, 7}));
+  EXPECT_EQ(WholeFontGlyphs(range + pairs, 4), (std::vector<std::uint16_t>{0, 32, 33, 7}));
+  EXPECT_EQ(WholeFontGlyphs("", 1), (std::vector<std::uint16_t>{0}));
+  for (const auto& [cmap, glyphs] : std::vector<std::pair<std::string, int>>{
+           {pairs, 4},                                         // code 3 has no character
+           {range, 3},                                         // a code beyond the subset
+           {"1 beginbfchar\n<0001> <0041>\nendbfchar\n", 2},  // 'A', no symbol
+           {"1 beginbfchar\n<0001> <E021>\nendbfchar\n", 2}})  // past the 33rd symbol
+    EXPECT_THROW(WholeFontGlyphs(cmap, glyphs), Error) << cmap << glyphs << " glyphs";
 }
 
 TEST(SymbolInkOn, GivesEveryDmcThreadAContrastOfAtLeast4Point5) {

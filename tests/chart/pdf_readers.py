@@ -7,9 +7,11 @@ pdf_readers.py poppler|pdfminer|mupdf PDF PAGE
     bottom". poppler (pdftotext -bbox) gives words only; a word of n symbols, each one em wide,
     is cut into n equal boxes.
 pdf_readers.py cmap PDF FONT
-    Whether the KanvikSymbols font embedded in the PDF maps each symbol's character to the glyph
-    of FONT's (fontTools): one line a symbol, "k same", "k different" or "k unmapped", then
-    "name FAMILY" with the family name the embedded font file gives itself.
+    Whether the KanvikSymbols font embedded in the PDF maps each symbol's character (the 33rd
+    symbol's too) to the glyph of FONT's (fontTools): one line a symbol, "k same", "k different"
+    or "k unmapped"; then "name FAMILY" with the family name the embedded font file gives
+    itself, "unmapped glyphs N" with the number of its glyphs besides .notdef that no character
+    maps to, and "tables ..." with those of cmap, OS/2, post and name it carries.
 """
 
 import subprocess
@@ -18,6 +20,7 @@ import xml.etree.ElementTree as ElementTree
 
 FIRST = 0xE000
 LAST = 0xE01F
+EXTRA = 0xE020  # the 33rd symbol, for a stitched entry the scheme shows blank
 
 
 def is_symbol(character):
@@ -87,8 +90,8 @@ def embedded_font(pdf):
                     continue
                 if not isinstance(item, dict) or "FontFile2" not in item:
                     continue
-                name = resolve1(item.get("FontName"))
-                if not str(getattr(name, "name", name)).endswith("+KanvikSymbols"):
+                name = str(getattr(resolve1(item.get("FontName")), "name", ""))
+                if name.split("+")[-1] != "KanvikSymbols":
                     continue
                 return resolve1(item["FontFile2"]).get_data()
     raise SystemExit("no embedded KanvikSymbols font")
@@ -108,7 +111,7 @@ def compare_cmaps(pdf, original):
         coordinates, ends, flags = glyf[name].getCoordinates(glyf)
         return list(coordinates), list(ends), list(flags)
 
-    for k in range(LAST - FIRST + 1):
+    for k in range(EXTRA - FIRST + 1):
         if FIRST + k not in embedded_map:
             state = "unmapped"
         elif outline(embedded, embedded_map[FIRST + k]) == outline(reference, reference_map[FIRST + k]):
@@ -117,6 +120,9 @@ def compare_cmaps(pdf, original):
             state = "different"
         print(k, state)
     print("name", embedded["name"].getDebugName(1) if "name" in embedded else "")
+    mapped = set(embedded_map.values())
+    print("unmapped glyphs", sum(1 for name in embedded.getGlyphOrder()[1:] if name not in mapped))
+    print("tables", " ".join(tag for tag in ("cmap", "OS/2", "post", "name") if tag in embedded))
 
 
 def main():

@@ -126,10 +126,10 @@ def read_back(pdf):
         if heading is None:
             pairs.update(legend_pairs(layout))
             continue
-        heading_lines = [line for line in walk(layout, LTTextLine) if HEADING.search(line.get_text())]
-        # The heading's own numbers (its ranges, the page number, the title's) are not the tens.
-        heading_chars = {id(c) for line in heading_lines for c in walk(line, LTChar)}
-        chars = [c for c in chars if id(c) not in heading_chars]
+        # The numbers among words (the heading's ranges, "лист n из N", the title's) are not the tens.
+        worded = [line for line in walk(layout, LTTextLine) if any(c.isalpha() for c in line.get_text())]
+        worded_chars = {id(c) for line in worded for c in walk(line, LTChar)}
+        chars = [c for c in chars if id(c) not in worded_chars]
         pages.append(read_chart_page(number, heading, chars, layout.height))
     if not pages:
         fail("no chart page")
