@@ -228,7 +228,13 @@ double CoverFigures(cairo_t* cr, const CoverContent& c, const ChartLayout& layou
     const Corner map{kCoverMargin + boxWidth + kFigureGap, look.y};
     SelectTextFont(cr, 9, true);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    ShowText(cr, map.x, top, "Листы схемы");
+    const std::string caption = "Листы схемы";
+    ShowText(cr, map.x, top, caption);
+    // The order in the words chart-reading apps' import help gives, so that a stitcher can tell
+    // the pages come as the app expects them.
+    const double after = map.x + TextWidth(cr, caption + " ");
+    SelectTextFont(cr, 8);
+    ShowText(cr, after, top, "по порядку: слева направо, сверху вниз");
     DrawPageMap(cr, image.get(), c, layout, map, cell);
   }
   return look.y + cell * c.rows + kFigureBelow;

@@ -461,6 +461,7 @@ struct ReadBackCase {
   Paper paper;
   bool colour;
   bool extraSymbol = false;  // the case prints the 33rd symbol
+  std::size_t leastPages = 1;  // of the chart
 };
 
 Pattern OpenedPattern(Picture picture, std::optional<Colour> cloth) {
@@ -498,6 +499,8 @@ TEST_P(PdfReadBackTest, RebuildsThePatternCellForCellFromTheLegendHeadingsAndSym
   ASSERT_FALSE(pattern.Empty());
   const std::array<int, kPaletteSize> printed = pattern.PrintedSymbols();
   ASSERT_EQ(std::count(printed.begin(), printed.end(), kExtraSymbol) > 0, c.extraSymbol) << c.name;
+  const pdf::PageSize paper = c.paper == Paper::Letter ? pdf::PageSize{612, 792} : kA4;
+  ASSERT_GE(pdf::LayOutChart(pattern.Columns(), pattern.Rows(), paper).pages.size(), c.leastPages) << c.name;
   PdfSettings settings;
   settings.paper = c.paper;
   settings.colour = c.colour;
@@ -517,9 +520,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"photo", [] { return TakenIn("chelsea.jpg", 70, 20); }, Paper::A4, true},
         ReadBackCase{"drawing", [] { return TakenIn("logo.png", 60, 12); }, Paper::Letter, false},
         // 2 across and 2 down, each page with its neighbours' edges drawn round it.
-        ReadBackCase{"pages_a4", [] { return OpenedPattern(Bands(130, 120, 24), kBandsCloth); }, Paper::A4, false},
+        ReadBackCase{"pages_a4", [] { return OpenedPattern(Bands(130, 120, 24), kBandsCloth); }, Paper::A4, false,
+                     false, 4},
         ReadBackCase{"pages_letter", [] { return OpenedPattern(Bands(230, 170, 24), kBandsCloth); }, Paper::Letter,
-                     true},
+                     true, false, 6},
+        // Sheet numbers of two digits beside the tens.
+        ReadBackCase{"twelve_pages", [] { return OpenedPattern(Bands(330, 200, 24), kBandsCloth); }, Paper::A4,
+                     false, false, 12},
         // 32 stitched entries and no cloth: the one the scheme shows blank prints the 33rd symbol.
         ReadBackCase{"extra_symbol", [] { return OpenedPattern(Bands(60, 60, 32), std::nullopt); }, Paper::A4, true,
                      true}),
@@ -762,6 +769,14 @@ TEST_F(PatternPdfTest, ThirtyTwoThreadsAndEveryNoteFitTheCoverOnBothPapersUnderA
     for (std::size_t at = words.find("yMax=\""); at != std::string::npos; at = words.find("yMax=\"", at + 1))
       lowest = std::max(lowest, std::stod(words.substr(at + 6)));
     EXPECT_LE(lowest, height - pdf::Mm(15)) << "within the cover's margin";
+    // The page map's order, in the words of the chart apps' import help, within the margin too.
+    const double width = paper == Paper::Letter ? 612 : pdf::Mm(210);
+    double rightmost = 0;
+    for (std::size_t at = words.find("xMax=\""); at != std::string::npos; at = words.find("xMax=\"", at + 1))
+      rightmost = std::max(rightmost, std::stod(words.substr(at + 6)));
+    EXPECT_LE(rightmost, width - pdf::Mm(15)) << "within the cover's margin";
+    EXPECT_NE(PageText(Write(engine, settings), 1, 1).find("Листы схемы по порядку: слева направо, сверху вниз"),
+              std::string::npos);
     EXPECT_NE(words.find(">обводка<"), std::string::npos);
     EXPECT_NE(words.find(">Серые<"), std::string::npos);
   }
