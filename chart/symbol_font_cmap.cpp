@@ -29,6 +29,7 @@ std::uint32_t Read16(std::span<const std::uint8_t> bytes, std::size_t at) {
 std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return (Read16(bytes, at) << 16) | Read16(bytes, at + 2);
 }
+
 constexpr std::uint32_t Tag(const char (&name)[5]) {
   return (std::uint32_t{static_cast<unsigned char>(name[0])} << 24) |
          (std::uint32_t{static_cast<unsigned char>(name[1])} << 16) |
@@ -129,6 +130,8 @@ class QpdfDocument {
   qpdf_data q_;
 };
 
+// A Type 0 font of a KanvikSymbols subset, named with its tag: the whole font, once embedded, is
+// named without one and left as it is.
 bool IsSymbolFont(qpdf_data q, qpdf_oh font) {
   if (qpdf_oh_is_dictionary(q, font) == QPDF_FALSE ||
       qpdf_oh_is_name_and_equals(q, qpdf_oh_get_key(q, font, "/Subtype"), "/Type0") == QPDF_FALSE)
