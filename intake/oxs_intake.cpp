@@ -60,16 +60,6 @@ std::vector<std::pair<Colour, int>> OurSymbols(const OxsChart& chart, const std:
 
 bool HasVisibleText(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }
 
-// The entry of the cloth's cells, or -1 where every cell is stitched.
-int ClothCellsEntry(const Pattern& pattern, const OxsPicture& oxs) {
-  if (!oxs.clothCells) return -1;
-  const auto& palette = pattern.model.palette;
-  const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
-  for (std::size_t e = 0; e < palette.size(); ++e)
-    if (cells[e] > 0 && palette[e] == oxs.clothPixel) return static_cast<int>(e);
-  return -1;
-}
-
 // Exchanges symbols until each entry shows the one it is given (a permutation of them all).
 void AssignSymbols(SymbolAssignment& symbols, const std::array<int, kPaletteSize>& given) {
   for (int entry = 0; entry < kPaletteSize; ++entry)
@@ -153,7 +143,7 @@ Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadSe
 bool KeepChartSymbols(Pattern& pattern, const OxsPicture& oxs) {
   if (oxs.symbols.empty()) return false;
   const std::array<long, kPaletteSize> cells = pattern.CellsPerEntry();
-  const int clothEntry = ClothCellsEntry(pattern, oxs);
+  const int clothEntry = pattern.ClothEntry();
   constexpr int kNone = -1;
   std::array<int, kPaletteSize> given{};
   given.fill(kNone);

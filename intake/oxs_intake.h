@@ -50,8 +50,8 @@ OxsPicture PictureOfOxs(const OxsRead& read, const ThreadRange& range);
 /// TooManyColoursError past 32 colours.
 Pattern PatternOfOxs(const Picture& sized, const OxsPicture& oxs, const ThreadSelection& threads);
 
-/// Gives each stitched entry the symbol a chart of ours names for its colour, the cloth's entry
-/// (the cloth's cells) the blank unless a thread has it, and the entries without cells the
+/// Gives each stitched entry the symbol a chart of ours names for its colour, the pattern's cloth
+/// entry (the cloth's cells, as PatternOfOxs marks it) the blank unless a thread has it, and the entries without cells the
 /// symbols left, in order. Returns false, the symbols as they were, when the chart's symbols are
 /// not ours, or a stitched colour has none, or two name the same.
 bool KeepChartSymbols(Pattern& pattern, const OxsPicture& oxs);

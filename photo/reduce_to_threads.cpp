@@ -446,9 +446,10 @@ void RefitSlots(const SlotPicture& picture, const ColourCells& cells, const Dist
 
 // What the reduced picture comes to: the colours it uses in palette order (the cloth first, then
 // the threads), each with its stitches, their mean CIEDE2000 from the sized picture and the
-// CIEDE2000 from their mean colour in the sized picture, and the mean over all stitches. The distances are those already known for the stitches that kept their
-// colour's slot and its thread, worked out only for those the dithering, the clean-up or the re-fit
-// changed. Each sum runs in pixel order, as a count over the pattern's cells would.
+// CIEDE2000 from their mean colour in the sized picture, and the mean over all stitches. The
+// distances are those already known for the stitches that kept their colour's slot and its thread,
+// worked out only for those the dithering, the clean-up or the re-fit changed. Each sum runs in
+// pixel order, as a count over the pattern's cells would.
 void SumUp(const SlotPicture& picture, const Assignment& assignment, const std::vector<bool>& refitted,
            const std::vector<std::size_t>& slotEntry, const Palette& palette, Reduction& reduction) {
   std::vector<double> entryError(palette.colour.size(), 0.0);
